@@ -1,0 +1,42 @@
+// The console dialogue: start screen, menu, transmit and receive dialogues,
+// the result table and the repeat question.
+#pragma once
+
+#include <cstdint>
+
+#include "arith/diodes.h"
+
+// What the user wants after a table: another calculation, or the end.
+enum class dialogue_result { again, finish };
+
+enum class direction { transmit, receive };
+
+// The frequency code of the run: transmit answers are read into it, and every
+// receive answer stores its code in it, so that a null answer at the transmit
+// question takes the latest of them. 0 at start.
+extern std::int32_t frequency_code;
+
+// Rows 1 to 17 of the start screen: banner, disclaimer and introduction.
+void show_introduction();
+
+// Rows 18 to 21 of the start screen, written once the weight table is built.
+void explain_separate_dialogues();
+
+// The menu loop; ends only in the farewell or a failure.
+[[noreturn]] void run_main_menu();
+
+// The farewell rows and the stop.
+[[noreturn]] void say_farewell();
+
+dialogue_result run_transmit_dialogue();
+
+// The note on how to type a frequency, the same in both dialogues.
+void explain_frequency_typing();
+
+dialogue_result run_receive_dialogue();
+
+// Heading, pause, requested frequency, legend and the 16 diode rows.
+void show_result_table(direction way, std::int32_t shown_frequency, const diode_pattern& pattern);
+
+// Asks whether to calculate again until the answer is 0 or 1.
+dialogue_result ask_repeat();

@@ -1,0 +1,49 @@
+// Option 1: the diodes for a transmit frequency.
+#include <array>
+
+#include "console/cp437.h"
+#include "console/input.h"
+#include "console/output.h"
+#include "dialogue/dialogue.h"
+
+namespace {
+
+constexpr std::array transmit_limit_row = {
+    blank_field(1), literal_field(cp437<"La frecuencia máxima en TX es: ">),
+    integer_field(6), literal_field(cp437<" KHz">)};
+
+constexpr std::array reached_frequency_row = {
+    blank_field(1), literal_field(cp437<"La frecuencia de TX solicitada es: ">),
+    integer_field(6), literal_field(cp437<" KHz">)};
+
+}  // namespace
+
+void explain_frequency_typing()
+{
+    write_text_line(cp437<"(Nota: no utilizar puntos ni comas para introducir">);
+    write_text_line(cp437<"la frecuencia. Ejemplo: para una frecuencia de">);
+    write_text_line(cp437<"145.925 KHz, teclear: \"145925\").">);
+}
+
+dialogue_result run_transmit_dialogue()
+{
+    write_formatted_line(transmit_limit_row, std::array{transmit_maximum()});
+    write_blank_line();
+    explain_frequency_typing();
+    for (;;) {
+        write_text_line(cp437<"¿QUE FRECUENCIA DE TRANSMISION DESEAS?">);
+        read_integer(frequency_code);
+        if (check_transmit_frequency(frequency_code) == frequency_check::accepted)
+            break;
+        write_blank_line();
+        write_text_line(cp437<"  \a** ERROR: La frecuencia máxima que este">);
+        write_text_line(cp437<"            equipo permite es 327.675 KHz.">);
+        write_text_line(cp437<"            PRUEBA DE NUEVO:">);
+        write_blank_line();
+    }
+    const diode_pattern pattern = find_diode_pattern(transmit_code(frequency_code));
+    write_blank_line();
+    write_formatted_line(reached_frequency_row, std::array{pattern.reached_code});
+    show_result_table(direction::transmit, pattern.reached_code, pattern);
+    return ask_repeat();
+}

@@ -1,0 +1,108 @@
+// The platform layer on a POSIX host (Linux).
+#include "host/host.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Bytes given back to a standard input that cannot seek (a pipe, a terminal).
+// A give-back never holds more than one read delivered, and a read delivers
+// them before anything new, so twice the largest read is room enough.
+constexpr std::size_t given_back_room = 2 * 132;
+char given_back[given_back_room];
+std::size_t given_back_count = 0;
+
+}  // namespace
+
+write_outcome host_write(int handle, const char* bytes, std::size_t count)
+{
+    ssize_t taken;
+    do {
+        taken = write(handle, bytes, count);
+    } while (taken < 0 && errno == EINTR);
+    if (taken < 0)
+        return errno == ENOSPC || errno == EDQUOT ? write_outcome::medium_full
+                                                  : write_outcome::refused;
+    if (taken == 0 && count > 0)
+        return write_outcome::medium_full;
+    return static_cast<std::size_t>(taken) == count ? write_outcome::all_taken
+                                                    : write_outcome::part_taken;
+}
+
+long host_read_input(char* buffer, std::size_t room)
+{
+    std::size_t delivered = 0;
+    if (given_back_count > 0) {
+        delivered = given_back_count < room ? given_back_count : room;
+        std::memcpy(buffer, given_back, delivered);
+        given_back_count -= delivered;
+        std::memmove(given_back, given_back + delivered, given_back_count);
+        // The given-back bytes are followed by what one read of the
+        // remaining room brings.
+        if (delivered == room)
+            return static_cast<long>(delivered);
+    }
+    ssize_t got;
+    do {
+        got = read(standard_input, buffer + delivered, room - delivered);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return delivered > 0 ? static_cast<long>(delivered) : -1;
+    return static_cast<long>(delivered + static_cast<std::size_t>(got));
+}
+
+void host_give_back_input(const char* bytes, std::size_t count)
+{
+    if (lseek(standard_input, -static_cast<off_t>(count), SEEK_CUR) >= 0)
+        return;
+    // The bytes given back stood before any still kept.
+    if (count > given_back_room - given_back_count)
+        count = given_back_room - given_back_count;
+    std::memmove(given_back + count, given_back, given_back_count);
+    std::memcpy(given_back, bytes, count);
+    given_back_count += count;
+}
+
+bool host_is_character_device(int handle)
+{
+    return isatty(handle) == 1;
+}
+
+const char* host_environment_variable(const char* name)
+{
+    return std::getenv(name);
+}
+
+bool host_run_program(const char* path, char* const arguments[])
+{
+    pid_t child;
+    if (posix_spawn(&child, path, nullptr, nullptr, arguments, environ) != 0)
+        return false;
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+void* host_allocate(std::size_t size)
+{
+    return std::malloc(size);
+}
+
+void host_release(void* block)
+{
+    std::free(block);
+}
+
+void host_exit(int status)
+{
+    _exit(status);
+}
