@@ -65,6 +65,11 @@ char* append(char* at, const char* text)
 
 }  // namespace
 
+void start_failure_reports()
+{
+    reporting = false;
+}
+
 void report_io_failure(operation_word operation, failure_code failure)
 {
     if (reporting)

@@ -15,6 +15,9 @@ enum class failure_code {
 // READ for the number reads, WRITE for the lines, the pause and the stop.
 enum class operation_word { read, write };
 
+// No report has been written yet: the state of the run at start.
+void start_failure_reports();
+
 // Writes the failure report on standard error and ends the run with exit
 // status 1. Returns only when a report has already begun (a failure met
 // while reporting); the caller then goes on as if its operation had succeeded.

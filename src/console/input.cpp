@@ -293,6 +293,12 @@ failure_code end_read(const scanned_value& value)
 
 }  // namespace
 
+void start_number_input()
+{
+    input_position = 0;
+    input_end = 0;
+}
+
 std::size_t give_back_end_bytes(const char* bytes, std::size_t count)
 {
     std::size_t kept = count;

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Empties the input line buffer: the state of the number reads at start.
+void start_number_input();
+
 // Reads one integer answer into the target.
 void read_integer(std::int32_t& target);
 

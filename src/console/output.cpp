@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/input.h"
 #include "host/host.h"
 
 console_state console;
@@ -53,6 +54,9 @@ bool names_utf8_locale(const char* locale)
 
 void start_console()
 {
+    start_number_input();
+    start_failure_reports();
+    console.line_pending = false;
     console.input_is_device = host_is_character_device(standard_input);
     const bool output_is_device = host_is_character_device(standard_output);
     console.shared_console = console.input_is_device && output_is_device;

@@ -27,8 +27,10 @@ struct console_state {
 
 extern console_state console;
 
-// Fixes the console state from the host: which of standard input and
-// standard output are terminals, and whether the terminal shows UTF-8.
+// Sets the console services to their state at start (no line pending, no
+// input buffered, no report written) and fixes the console state from the
+// host: which of standard input and standard output are terminals, and
+// whether the terminal shows UTF-8.
 void start_console();
 
 // Whether a locale name (LC_ALL, LC_CTYPE or LANG) asks for UTF-8.
