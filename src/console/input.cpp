@@ -284,11 +284,15 @@ failure_code find_value(scanned_value& value)
     return failure_code::none;
 }
 
-// The rest of the line on which the value ended is skipped, unless that
-// line's end itself ended the value.
-failure_code end_read(const scanned_value& value)
+// Once the value is stored or left as it was, the rest of the line on which
+// it ended is skipped, unless that line's end itself ended the value. A
+// failure of the read ends the run here.
+void finish_read(const scanned_value& value, failure_code failure)
 {
-    return value.ended_by_line_end ? failure_code::none : skip_rest_of_line();
+    if (failure == failure_code::none && !value.ended_by_line_end)
+        failure = skip_rest_of_line();
+    if (failure != failure_code::none)
+        report_io_failure(operation_word::read, failure);
 }
 
 }  // namespace
@@ -319,10 +323,7 @@ void read_integer(std::int32_t& target)
         if (failure == failure_code::none)
             target = conversion.value;
     }
-    if (failure == failure_code::none)
-        failure = end_read(value);
-    if (failure != failure_code::none)
-        report_io_failure(operation_word::read, failure);
+    finish_read(value, failure);
 }
 
 void read_real(float& target)
@@ -336,8 +337,5 @@ void read_real(float& target)
         if (failure == failure_code::none)
             target = conversion.value;
     }
-    if (failure == failure_code::none)
-        failure = end_read(value);
-    if (failure != failure_code::none)
-        report_io_failure(operation_word::read, failure);
+    finish_read(value, failure);
 }

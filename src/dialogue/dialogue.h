@@ -2,9 +2,20 @@
 // the result table and the repeat question.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "arith/diodes.h"
+#include "console/cp437.h"
+#include "console/output.h"
+
+// A row that shows a frequency: blanks, the literal, the frequency
+// right-aligned in six columns, and " KHz".
+constexpr std::array<layout_field, 4> frequency_row(int blanks, std::string_view literal)
+{
+    return {blank_field(blanks), literal_field(literal), integer_field(6), literal_field(cp437<" KHz">)};
+}
 
 // What the user wants after a table: another calculation, or the end.
 enum class dialogue_result { again, finish };

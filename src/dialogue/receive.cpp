@@ -11,13 +11,8 @@ namespace {
 // The last receive answer read, accepted or rejected; a null answer reuses it.
 std::int32_t typed_receive_frequency = 0;
 
-constexpr std::array receive_maximum_row = {
-    blank_field(1), literal_field(cp437<"La frecuencia máxima en RX es: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
-
-constexpr std::array receive_minimum_row = {
-    blank_field(1), literal_field(cp437<"La frecuencia mínima en RX es: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
+constexpr auto receive_maximum_row = frequency_row(1, cp437<"La frecuencia máxima en RX es: ">);
+constexpr auto receive_minimum_row = frequency_row(1, cp437<"La frecuencia mínima en RX es: ">);
 
 }  // namespace
 

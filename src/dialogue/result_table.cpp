@@ -10,13 +10,8 @@
 
 namespace {
 
-constexpr std::array transmit_request_row = {
-    blank_field(15), literal_field(cp437<"FRECUENCIA TX SOLICITADA: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
-
-constexpr std::array receive_request_row = {
-    blank_field(15), literal_field(cp437<"FRECUENCIA RX SOLICITADA: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
+constexpr auto transmit_request_row = frequency_row(15, cp437<"FRECUENCIA TX SOLICITADA: ">);
+constexpr auto receive_request_row = frequency_row(15, cp437<"FRECUENCIA RX SOLICITADA: ">);
 
 constexpr std::array diode_row = {
     blank_field(20), literal_field(cp437<"DIODO( ">), integer_field(2),

@@ -8,13 +8,8 @@
 
 namespace {
 
-constexpr std::array transmit_limit_row = {
-    blank_field(1), literal_field(cp437<"La frecuencia máxima en TX es: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
-
-constexpr std::array reached_frequency_row = {
-    blank_field(1), literal_field(cp437<"La frecuencia de TX solicitada es: ">),
-    integer_field(6), literal_field(cp437<" KHz">)};
+constexpr auto transmit_limit_row = frequency_row(1, cp437<"La frecuencia máxima en TX es: ">);
+constexpr auto reached_frequency_row = frequency_row(1, cp437<"La frecuencia de TX solicitada es: ">);
 
 }  // namespace
 
