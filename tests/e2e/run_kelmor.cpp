@@ -1,0 +1,371 @@
+#include "run_kelmor.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+
+namespace {
+
+// A handle of the test process that must not land on 0, 1 or 2, which the
+// child's standard handles are copied onto.
+int keep_above_standard_handles(int handle)
+{
+    if (handle < 0)
+        return handle;
+    const int moved = fcntl(handle, F_DUPFD_CLOEXEC, 3);
+    close(handle);
+    return moved;
+}
+
+void close_handle(int& handle)
+{
+    if (handle >= 0)
+        close(handle);
+    handle = -1;
+}
+
+void set_non_blocking(int handle)
+{
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) | O_NONBLOCK);
+}
+
+// A temporary file holding the bytes, opened for reading at its start.
+int open_input_file(std::string_view bytes)
+{
+    char name[] = "/tmp/kelmor-e2e-input-XXXXXX";
+    const int handle = mkstemp(name);
+    if (handle < 0)
+        return -1;
+    unlink(name);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t taken = write(handle, bytes.data() + written, bytes.size() - written);
+        if (taken <= 0)
+            break;
+        written += static_cast<std::size_t>(taken);
+    }
+    lseek(handle, 0, SEEK_SET);
+    return keep_above_standard_handles(handle);
+}
+
+// Reads what a non-blocking pipe has; false once it is at its end.
+bool drain(int handle, std::string& into)
+{
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(handle, chunk, sizeof chunk);
+        if (got > 0) {
+            into.append(chunk, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got == 0)
+            return false;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+}
+
+// What the output file holds so far.
+std::string read_whole(int handle)
+{
+    std::string bytes;
+    char chunk[4096];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = pread(handle, chunk, sizeof chunk, at);
+        if (got <= 0)
+            return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::string kelmor_executable()
+{
+    if (const char* chosen = std::getenv("KELMOR_EXECUTABLE"); chosen != nullptr && *chosen != 0)
+        return chosen;
+    return KELMOR_DEFAULT_EXECUTABLE;
+}
+
+run_outcome run_kelmor(const run_options& options)
+{
+    // A pipe the program has left is written to without killing the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    run_outcome outcome;
+    const std::string program = kelmor_executable();
+    if (access(program.c_str(), X_OK) != 0) {
+        ADD_FAILURE() << "the program " << program << " cannot be run";
+        return outcome;
+    }
+
+    int child_input = -1;   // what becomes handle 0 of the program
+    int feed = -1;          // the test's end of an input pipe
+    switch (options.input_from) {
+    case input_source::file:
+        child_input = open_input_file(options.input);
+        break;
+    case input_source::pipe: {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            child_input = keep_above_standard_handles(ends[0]);
+            feed = keep_above_standard_handles(ends[1]);
+            set_non_blocking(feed);
+        }
+        break;
+    }
+    case input_source::closed:
+        break;
+    case input_source::directory:
+        child_input = keep_above_standard_handles(open("/tmp", O_RDONLY | O_DIRECTORY));
+        break;
+    case input_source::null_device:
+        child_input = keep_above_standard_handles(open("/dev/null", O_RDONLY));
+        break;
+    }
+
+    int child_output = -1;  // what becomes handle 1 of the program
+    int output_file = -1;   // the test's handle on the output file
+    int output_pipe = -1;   // the test's end of an output pipe
+    switch (options.output_to) {
+    case output_target::file: {
+        char name[] = "/tmp/kelmor-e2e-output-XXXXXX";
+        const int handle = mkstemp(name);
+        if (handle >= 0) {
+            output_file = keep_above_standard_handles(open(name, O_RDONLY));
+            unlink(name);
+            child_output = keep_above_standard_handles(handle);
+        }
+        break;
+    }
+    case output_target::pipe: {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            output_pipe = keep_above_standard_handles(ends[0]);
+            child_output = keep_above_standard_handles(ends[1]);
+            set_non_blocking(output_pipe);
+        }
+        break;
+    }
+    case output_target::full_device:
+        child_output = keep_above_standard_handles(open("/dev/full", O_WRONLY));
+        break;
+    case output_target::closed:
+        break;
+    }
+
+    int error_pipe = -1;
+    int child_errors = -1;
+    {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            error_pipe = keep_above_standard_handles(ends[0]);
+            child_errors = keep_above_standard_handles(ends[1]);
+            set_non_blocking(error_pipe);
+        }
+    }
+
+    const bool wants_input = options.input_from == input_source::file || options.input_from == input_source::pipe
+                             || options.input_from == input_source::directory
+                             || options.input_from == input_source::null_device;
+    const bool wants_output = options.output_to != output_target::closed;
+    if ((wants_input && child_input < 0) || (wants_output && child_output < 0) || child_errors < 0) {
+        ADD_FAILURE() << "could not set up the handles of the program: " << std::strerror(errno);
+        return outcome;
+    }
+
+    // Everything the child needs is made before it is forked: after fork()
+    // only async-signal-safe calls are allowed.
+    std::vector<std::string> argument_strings = {program};
+    std::vector<std::string> environment_strings = options.environment;
+    std::vector<char*> arguments = pointers_to(argument_strings);
+    std::vector<char*> environment = pointers_to(environment_strings);
+    const char* directory = options.working_directory.empty() ? nullptr : options.working_directory.c_str();
+
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed: " << std::strerror(errno);
+        return outcome;
+    }
+    if (child == 0) {
+        // Its own process group, so that a command run at the pause is
+        // killed with it at the time limit.
+        setpgid(0, 0);
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &default_action, nullptr);
+        if (child_input >= 0)
+            dup2(child_input, 0);
+        else
+            close(0);
+        if (child_output >= 0)
+            dup2(child_output, 1);
+        else
+            close(1);
+        dup2(child_errors, 2);
+        // Every other handle was opened close-on-exec.
+        if (directory != nullptr && chdir(directory) != 0)
+            _exit(126);
+        execve(arguments[0], arguments.data(), environment.data());
+        _exit(127);
+    }
+    setpgid(child, child);
+    close_handle(child_input);
+    close_handle(child_output);
+    close_handle(child_errors);
+
+    const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+    std::string pending = options.input;  // bytes not yet written to the pipe
+    if (options.input_from != input_source::pipe)
+        pending.clear();
+    std::size_t next_piece = 0;
+    std::size_t search_from = 0;
+    bool output_open = output_pipe >= 0;
+    bool errors_open = true;
+    bool ended = false;
+    int status = 0;
+
+    for (;;) {
+        if (feed >= 0 && pending.empty()) {
+            if (next_piece == options.pieces.size()) {
+                close_handle(feed);
+            } else {
+                const std::string so_far = output_file >= 0 ? read_whole(output_file) : outcome.output;
+                const input_piece& piece = options.pieces[next_piece];
+                const std::size_t found = so_far.find(piece.after, search_from);
+                if (found != std::string::npos) {
+                    search_from = found + piece.after.size();
+                    pending = piece.bytes;
+                    ++next_piece;
+                    if (pending.empty())
+                        continue;
+                }
+            }
+        }
+
+        pollfd watched[3];
+        nfds_t count = 0;
+        if (output_open)
+            watched[count++] = {output_pipe, POLLIN, 0};
+        if (errors_open)
+            watched[count++] = {error_pipe, POLLIN, 0};
+        if (feed >= 0 && !pending.empty())
+            watched[count++] = {feed, POLLOUT, 0};
+        // A short wait: the child's end and a growing output file are not
+        // signalled through these handles.
+        poll(watched, count, 10);
+
+        if (output_open)
+            output_open = drain(output_pipe, outcome.output);
+        if (errors_open)
+            errors_open = drain(error_pipe, outcome.errors);
+        if (feed >= 0 && !pending.empty()) {
+            const ssize_t taken = write(feed, pending.data(), pending.size());
+            if (taken > 0)
+                pending.erase(0, static_cast<std::size_t>(taken));
+            else if (taken < 0 && errno == EPIPE)
+                close_handle(feed);  // the program has closed its input
+        }
+
+        if (!ended && waitpid(child, &status, WNOHANG) == child) {
+            ended = true;
+            // Nothing more will be read: stop typing.
+            close_handle(feed);
+        }
+        if (ended && !output_open && !errors_open)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-child, SIGKILL);
+            if (!ended)
+                waitpid(child, &status, 0);
+            outcome.timed_out = true;
+            std::string waiting;
+            if (next_piece < options.pieces.size())
+                waiting = " while waiting for the output to show \"" + options.pieces[next_piece].after + "\"";
+            ADD_FAILURE() << "kelmor still running after " << options.time_limit.count()
+                          << " ms" << waiting << "; it was killed";
+            break;
+        }
+        // The program has ended but a command it started still holds a
+        // handle: wait for that one too, up to the time limit.
+    }
+
+    if (output_file >= 0)
+        outcome.output = read_whole(output_file);
+    close_handle(feed);
+    close_handle(output_file);
+    close_handle(output_pipe);
+    close_handle(error_pipe);
+    if (!outcome.timed_out && WIFEXITED(status))
+        outcome.exit_status = WEXITSTATUS(status);
+    else if (!outcome.timed_out)
+        ADD_FAILURE() << "kelmor ended by signal " << WTERMSIG(status);
+    return outcome;
+}
+
+run_outcome run_kelmor_with_input(std::string_view input)
+{
+    run_options options;
+    options.input = std::string(input);
+    return run_kelmor(options);
+}
+
+std::string make_temporary_directory()
+{
+    char name[] = "/tmp/kelmor-e2e-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
+        return "/tmp";
+    }
+    return name;
+}
+
+void remove_directory(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void write_file(const std::string& path, std::string_view bytes, bool executable)
+{
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file)
+            ADD_FAILURE() << "could not write " << path;
+    }
+    chmod(path.c_str(), executable ? 0755 : 0644);
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace e2e

@@ -1,0 +1,143 @@
+// Whole runs from the start screen to the stop, through every way of
+// redirecting the program's input and output.
+#include <gtest/gtest.h>
+
+#include "expected.h"
+#include "run_kelmor.h"
+
+namespace {
+
+using e2e::input_piece;
+using e2e::input_source;
+using e2e::output_target;
+
+// How the answers reach the program and where its output goes.
+struct transport {
+    const char* name;
+    input_source input;
+    bool in_pieces;  // each answer typed only once its question is out
+    output_target output;
+};
+
+constexpr transport transports[] = {
+    {"file to file", input_source::file, false, output_target::file},
+    {"pipe at once to pipe", input_source::pipe, false, output_target::pipe},
+    {"pipe in pieces to pipe", input_source::pipe, true, output_target::pipe},
+    {"pipe in pieces to file", input_source::pipe, true, output_target::file},
+};
+
+// Runs the answers through one transport.
+e2e::run_outcome run_answers(const transport& way, const std::vector<input_piece>& answers)
+{
+    e2e::run_options options;
+    options.input_from = way.input;
+    options.output_to = way.output;
+    for (const input_piece& answer : answers) {
+        if (way.in_pieces)
+            options.pieces.push_back(answer);
+        else
+            options.input += answer.bytes;
+    }
+    return e2e::run_kelmor(options);
+}
+
+struct whole_run {
+    const char* name;
+    std::vector<input_piece> answers;
+    std::string output;
+};
+
+std::vector<whole_run> whole_runs()
+{
+    const std::string menu(screen::menu_choices);
+    const std::string tx(screen::transmit_question);
+    const std::string rx(screen::receive_question);
+    const std::string pause(screen::pause_text);
+    const std::string repeat(screen::repeat_question);
+    return {
+        {"option 3 at once", {{menu, "3\n"}}, expected::start() + expected::farewell()},
+        {"transmit 145925",
+         {{menu, "1\n"}, {tx, "145925\n"}, {pause, "\n"}, {repeat, "0\n"}},
+         expected::start() + expected::transmit_opening()
+             + screen::rows({"", screen::reached_frequency("145925")})
+             + expected::table("TX", 145925, "1000000001001110") + expected::repeat_question()
+             + expected::farewell()},
+        {"receive 145925",
+         {{menu, "2\n"}, {rx, "145925\n"}, {pause, "\n"}, {repeat, "0\n"}},
+         expected::start() + expected::receive_opening()
+             + expected::table("RX", 145925, "1000010010000110") + expected::repeat_question()
+             + expected::farewell()},
+        {"transmit, again, receive, farewell",
+         {{menu, "1\n"}, {tx, "145925\n"}, {pause, "\n"}, {repeat, "1\n"},
+          {menu, "2\n"}, {rx, "145925\n"}, {pause, "\n"}, {repeat, "1\n"}, {menu, "3\n"}},
+         expected::start() + expected::transmit_opening()
+             + screen::rows({"", screen::reached_frequency("145925")})
+             + expected::table("TX", 145925, "1000000001001110") + expected::repeat_question()
+             + expected::menu_again() + expected::receive_opening()
+             + expected::table("RX", 145925, "1000010010000110") + expected::repeat_question()
+             + expected::menu_again() + expected::farewell()},
+    };
+}
+
+TEST(WholeRun, OutputIsEveryLineOnceWithTheExtraLineEndsOfPauseAndStop)
+{
+    for (const whole_run& run : whole_runs()) {
+        for (const transport& way : transports) {
+            SCOPED_TRACE(std::string(run.name) + ", " + way.name);
+            const e2e::run_outcome outcome = run_answers(way, run.answers);
+            EXPECT_EQ(outcome.output, run.output);
+            EXPECT_EQ(outcome.errors, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+    }
+}
+
+TEST(WholeRun, OutputEndsWithStopMessageAndOneEmptyLine)
+{
+    // The last address row, the blank line, the stop message and the line
+    // end that closing the console adds.
+    const e2e::run_outcome outcome = e2e::run_kelmor_with_input("3\n");
+    const std::string ending = "     E-mail: kelmor@example.org\r\n\r\nPrograma Finalizado\r\n\r\n";
+    ASSERT_GE(outcome.output.size(), ending.size());
+    EXPECT_EQ(outcome.output.substr(outcome.output.size() - ending.size()), ending);
+    EXPECT_EQ(outcome.output.substr(0, 18 + 6), "                  KELMOR")
+        << "the first line has no line end before it";
+}
+
+TEST(WholeRun, StandardOutputClosedRunGoesOn)
+{
+    for (const std::string input : {"3\n", "1\n145925\n\n0\n", "2\n306075\n\n1\n3\n"}) {
+        SCOPED_TRACE(input);
+        e2e::run_options options;
+        options.input = input;
+        options.output_to = output_target::closed;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+TEST(WholeRun, RedirectedOutputHoldsCodePage437WhateverTheLocale)
+{
+    const std::vector<std::vector<std::string>> environments = {
+        {"PATH=/usr/bin:/bin", "LANG=es_ES.UTF-8"},
+        {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"},
+        {"PATH=/usr/bin:/bin", "LC_CTYPE=en_US.utf8", "LANG=C"},
+        {"PATH=/usr/bin:/bin"},
+        {"PATH=/usr/bin:/bin", "LANG=es_ES.ISO-8859-1"},
+    };
+    for (const auto& environment : environments) {
+        for (const output_target target : {output_target::file, output_target::pipe}) {
+            SCOPED_TRACE(environment.back() + (target == output_target::file ? ", file" : ", pipe"));
+            e2e::run_options options;
+            options.input = "1\n145925\n\n0\n";
+            options.output_to = target;
+            options.environment = environment;
+            const e2e::run_outcome outcome = e2e::run_kelmor(options);
+            EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+    }
+}
+
+}  // namespace
