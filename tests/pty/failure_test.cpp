@@ -1,0 +1,169 @@
+// How a run ends at the terminal when an answer fails, the input ends, or
+// the break key is pressed: the report on standard error, the exit status,
+// and whether one more line end reaches the screen after the report.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "run_steps.h"
+#include "support/screen.h"
+
+namespace pty {
+namespace {
+
+std::string report(std::string_view code, std::string_view message)
+{
+    return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- " + std::string(message) + "\r\n";
+}
+
+// What the terminal got after the question's line end.
+std::string after_question(const terminal_run& run, std::string_view question)
+{
+    const std::string line = shown(question) + std::string(program_line_end);
+    const std::size_t at = run.output.rfind(line);
+    return at == std::string::npos ? "(question not found)" : run.output.substr(at + line.size());
+}
+
+// A line too long for the 132-byte buffer fails at the first refill, before
+// any line end of the input was taken: the question's line is still pending,
+// and one line end follows the report on standard output.
+TEST(LongLine, FailsWithF6407AndEndsThePendingLine)
+{
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    const std::string digits(200, '7');
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, digits));
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(exit_status(run), 1);
+    EXPECT_EQ(run.errors, report("F6407", "console line longer than 132 bytes"));
+    EXPECT_EQ(show_bytes(after_question(run, screen::transmit_question)),
+              show_bytes(digits + std::string(echoed_enter) + std::string(program_line_end)));
+}
+
+struct conversion_case {
+    const char* name;
+    std::string_view typed;
+    std::string_view after_echo;  // what the program writes after the report
+};
+
+class ConversionFailure : public ::testing::TestWithParam<conversion_case> {};
+
+// 145.925 cannot be an integer. When the value ends at its line's end the
+// line end has been taken and nothing is pending; a comma after the value
+// ends it before the line end, and the pending line end follows the report.
+TEST_P(ConversionFailure, ReportsF6101AndEndsThePendingLineOnlyWhenOneIs)
+{
+    const conversion_case& c = GetParam();
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, c.typed));
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(exit_status(run), 1);
+    EXPECT_EQ(run.errors, report("F6101", "invalid INTEGER: characters after the digits"));
+    EXPECT_EQ(show_bytes(after_question(run, screen::transmit_question)),
+              show_bytes(std::string(c.typed) + std::string(echoed_enter) + std::string(c.after_echo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TransmitQuestion, ConversionFailure,
+    ::testing::Values(conversion_case{"value_to_line_end", "145.925", ""},
+                      conversion_case{"value_then_comma", "145.925,", program_line_end}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct end_of_input_case {
+    const char* name;
+    std::string_view typed;                 // bytes as sent by the keyboard
+    std::vector<std::string> lines_below;   // screen lines below the menu, the cursor's line last
+};
+
+class EndOfInput : public ::testing::TestWithParam<end_of_input_case> {};
+
+// Ctrl-D at the start of a line, and a line whose last character before the
+// line end is Ctrl-Z (typed as Ctrl-V Ctrl-Z), end the input at the first
+// refill: F6501, and the question's pending line end after the report.
+TEST_P(EndOfInput, ReportsF6501AndEndsThePendingLine)
+{
+    const end_of_input_case& c = GetParam();
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::menu_choices) + std::string(program_line_end)));
+    send_bytes(run, c.typed);
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(exit_status(run), 1);
+    EXPECT_EQ(run.errors, report("F6501", "end of file encountered"));
+    EXPECT_TRUE(run.output.ends_with(program_line_end)) << show_bytes(run.output);
+    const screen_image screen = play_on_screen(run.output);
+    ASSERT_GT(screen.lines.size(), c.lines_below.size());
+    const std::size_t first = screen.lines.size() - c.lines_below.size();
+    EXPECT_EQ(screen.lines[first - 1], shown(screen::menu_choices));
+    for (std::size_t i = 0; i < c.lines_below.size(); ++i)
+        EXPECT_EQ(screen.lines[first + i], c.lines_below[i]) << "line " << i + 1 << " below the menu";
+    EXPECT_EQ(screen.cursor_column, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuQuestion, EndOfInput,
+    ::testing::Values(
+        // Ctrl-D is not echoed: the closing line end leaves one empty line.
+        end_of_input_case{"ctrl_d", "\x04", {"", ""}},
+        end_of_input_case{"ctrl_z_line", "\x16\x1a\r", {"^Z", "", ""}},
+        end_of_input_case{"digits_then_ctrl_z", "12\x16\x1a\r", {"12^Z", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-D as the first thing after the question: nothing but the closing line end.
+TEST(CtrlDAtTheMenu, LeavesOnlyTheClosingLineEnd)
+{
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::menu_choices) + std::string(program_line_end)));
+    send_bytes(run, "\x04");
+    ASSERT_TRUE(finish_run(run));
+    EXPECT_EQ(show_bytes(after_question(run, screen::menu_choices)), show_bytes(program_line_end));
+}
+
+struct break_case {
+    const char* name;
+    std::vector<std::pair<std::string_view, std::string_view>> answers_before;
+    std::string_view waiting_at;
+};
+
+class BreakKey : public ::testing::TestWithParam<break_case> {};
+
+// Ctrl-C while the program waits for a line: the host's default ends it by
+// SIGINT, with no report and no closing line end.
+TEST_P(BreakKey, EndsTheProgramBySigintWithoutAReport)
+{
+    const break_case& c = GetParam();
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    for (const auto& [question, answer] : c.answers_before)
+        ASSERT_TRUE(answer_question(run, question, answer));
+    ASSERT_TRUE(wait_for_output(run, shown(c.waiting_at) + std::string(program_line_end)));
+    send_bytes(run, "\x03");
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(ending_signal(run), SIGINT) << "wait status " << run.status;
+    EXPECT_EQ(run.errors, "");
+    // Only the terminal's echo of the key follows: no line end of the program.
+    EXPECT_EQ(after_question(run, c.waiting_at).find('\n'), std::string::npos)
+        << show_bytes(after_question(run, c.waiting_at));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BreakKey,
+    ::testing::Values(break_case{"menu", {}, screen::menu_choices},
+                      break_case{"transmit", {{screen::menu_choices, "1"}}, screen::transmit_question},
+                      break_case{"pause",
+                                 {{screen::menu_choices, "1"}, {screen::transmit_question, "145925"}},
+                                 screen::pause_text}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pty
