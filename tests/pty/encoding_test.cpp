@@ -2,6 +2,7 @@
 // locale names UTF-8 or none is set, else the code page 437 bytes unchanged.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "run_steps.h"
@@ -27,6 +28,8 @@ struct encoding_case {
     std::vector<std::pair<std::string, std::string>> locale;
     bool utf8;
 };
+
+void PrintTo(const encoding_case& c, std::ostream* os) { *os << c.name; }
 
 class TerminalEncoding : public ::testing::TestWithParam<encoding_case> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct conversion_case {
     std::string_view after_echo;  // what the program writes after the report
 };
 
+void PrintTo(const conversion_case& c, std::ostream* os) { *os << c.name; }
+
 class ConversionFailure : public ::testing::TestWithParam<conversion_case> {};
 
 // 145.925 cannot be an integer. When the value ends at its line's end the
@@ -81,6 +84,8 @@ struct end_of_input_case {
     std::string_view typed;                 // bytes as sent by the keyboard
     std::vector<std::string> lines_below;   // screen lines below the menu, the cursor's line last
 };
+
+void PrintTo(const end_of_input_case& c, std::ostream* os) { *os << c.name; }
 
 class EndOfInput : public ::testing::TestWithParam<end_of_input_case> {};
 
@@ -133,6 +138,8 @@ struct break_case {
     std::vector<std::pair<std::string_view, std::string_view>> answers_before;
     std::string_view waiting_at;
 };
+
+void PrintTo(const break_case& c, std::ostream* os) { *os << c.name; }
 
 class BreakKey : public ::testing::TestWithParam<break_case> {};
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "run_steps.h"
@@ -27,7 +28,8 @@ struct interpreter_dir {
 
     interpreter_dir()
     {
-        std::string pattern = (fs::temp_directory_path() / "kelmor-pty-XXXXXX").string();
+        // Inside the build tree: a temporary directory may forbid running programs.
+        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "interpreter-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "no temporary directory";
         dir = pattern;
@@ -63,6 +65,8 @@ struct pause_case {
     bool runs;
     std::string_view arguments;  // as recorded, when it runs
 };
+
+void PrintTo(const pause_case& c, std::ostream* os) { *os << c.name; }
 
 class PauseLine : public ::testing::TestWithParam<pause_case> {};
 

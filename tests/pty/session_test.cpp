@@ -2,6 +2,7 @@
 // which line the answers are typed.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ struct question_case {
     std::string_view question;
 };
 
+void PrintTo(const question_case& c, std::ostream* os) { *os << c.name; }
+
 class QuestionLineEnd : public ::testing::TestWithParam<question_case> {};
 
 // The line end of a question is on the screen as soon as the read begins,
@@ -160,6 +163,8 @@ struct answer_case {
     std::vector<std::pair<std::string_view, std::string_view>> answers;  // the last one is looked at
     std::vector<std::string> lines_below;
 };
+
+void PrintTo(const answer_case& c, std::ostream* os) { *os << c.name; }
 
 class AnswerLine : public ::testing::TestWithParam<answer_case> {};
 
