@@ -1,0 +1,152 @@
+// Runs that end in a failure report: answers that cannot be converted, the
+// end of the input at every question, unreadable input and a full output.
+// Standard output keeps everything written before the failure, the last
+// question with its line end; standard error holds the report alone.
+#include <gtest/gtest.h>
+
+#include "expected.h"
+#include "run_kelmor.h"
+
+namespace {
+
+using namespace expected;
+using e2e::input_source;
+using e2e::output_target;
+
+struct failing_answer {
+    std::string typed;
+    const char* code;
+};
+
+void expect_read_failure(const std::string& input, const std::string& output, const char* code)
+{
+    for (const output_target target : {output_target::file, output_target::pipe}) {
+        SCOPED_TRACE(target == output_target::file ? "output to a file" : "output to a pipe");
+        e2e::run_options options;
+        options.input = input;
+        options.output_to = target;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.output, output);
+        EXPECT_EQ(outcome.errors, read_failure(code));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Failure, IntegerAnswersThatCannotBeRead)
+{
+    const std::vector<failing_answer> answers = {
+        {"145.925", "F6101"}, {"145925.", "F6101"}, {"145.925,", "F6101"}, {"145925x", "F6101"},
+        {"--5", "F6101"}, {"12-3", "F6101"}, {"(2*5)", "F6101"}, {"16#G", "F6101"},
+        {std::string(256, '0'), "F6101"},  // one character more than a value text holds
+        {"1e5", "F6100"}, {"abc", "F6100"}, {"1459x", "F6100"}, {"x", "F6100"}, {"a*5", "F6100"},
+        {"2147483648", "F6100"}, {"-2147483648", "F6100"}, {"2500000000", "F6100"}, {"4294967296", "F6100"},
+        {"37#1", "F6303"}, {"1#1", "F6303"}, {"70000#1", "F6303"},
+        {"16#F#1", "F6302"}, {"10#5#3", "F6302"},
+        {"0*5", "F6502"}, {"*5", "F6502"},
+        {"2*3*4", "F6503"},
+        {"(5)", "F6504"}, {"'5'", "F6504"}, {"2*(5)", "F6504"}, {"'\n5\n'", "F6504"}, {"''''", "F6504"},
+        {"'" + std::string(300, '5') + "'", "F6504"},
+    };
+    for (const failing_answer& answer : answers) {
+        SCOPED_TRACE("transmit answer \"" + answer.typed + "\"");
+        expect_read_failure("1\n" + answer.typed + "\n145925\n0\n", start() + transmit_opening(), answer.code);
+    }
+}
+
+TEST(Failure, RealAnswersThatCannotBeRead)
+{
+    const std::vector<failing_answer> answers = {
+        {"..", "F6102"}, {"..5", "F6102"},
+        {"abc", "F6103"}, {"1.5x", "F6103"}, {"1.2.3", "F6103"}, {"1E", "F6103"}, {"1E+", "F6103"},
+        {"e", "F6103"}, {"1D", "F6103"}, {std::string(100, '0') + "3", "F6103"},
+        {std::string(300, '1'), "F6103"},
+        {"3.4028235e38", "F6104"}, {"3.5e38", "F6104"}, {"1e39", "F6104"}, {"-1e39", "F6104"},
+        {"1e99", "F6104"}, {"1e400", "F6104"},
+        {"'3'", "F6504"}, {"(3)", "F6504"}, {"2*3*4", "F6503"}, {"0*5", "F6502"},
+    };
+    for (const failing_answer& answer : answers) {
+        SCOPED_TRACE("menu answer \"" + answer.typed + "\"");
+        expect_read_failure(answer.typed + "\n3\n", start(), answer.code);
+    }
+}
+
+TEST(Failure, AnswersThatCannotBeReadAtTheOtherQuestions)
+{
+    SCOPED_TRACE("receive question");
+    expect_read_failure("2\n145.925\n", start() + receive_opening(), "F6101");
+    SCOPED_TRACE("repeat question");
+    expect_read_failure("1\n145925\nabc\n", start() + transmit_opening() + transmit_result(145925)
+                                                + repeat_question(), "F6103");
+}
+
+struct end_of_input_case {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+TEST(Failure, EndOfInputAtEveryQuestion)
+{
+    const std::string table = start() + transmit_opening() + transmit_result(145925) + repeat_question();
+    const std::vector<end_of_input_case> cases = {
+        {"menu, empty input", "", start()},
+        {"menu, only empty lines", "\n \t\n\n", start()},
+        {"menu, after an invalid option", "4\n", start() + invalid_menu_option()},
+        {"menu, after repeat 1", "1\n145925\n1\n", table + menu_again()},
+        {"transmit", "1\n", start() + transmit_opening()},
+        {"transmit, after a rejected answer", "1\n400000\n", start() + transmit_opening() + transmit_rejected()},
+        // A carriage return ends the answer's line, and the rest of it is
+        // skipped up to a line feed: here the one added at the end of the data.
+        {"transmit, after lines ended by carriage returns alone", "1\r145925\r0\r",
+         start() + transmit_opening()},
+        {"transmit, inside a quoted value", "1\n'145\n", start() + transmit_opening()},
+        {"transmit, inside parentheses", "1\n(145\n", start() + transmit_opening()},
+        {"receive", "2\n", start() + receive_opening()},
+        {"receive, after a rejected answer", "2\n0\n",
+         start() + receive_opening() + receive_below_minimum()},
+        // The pause meets the end of the input and just ends.
+        {"repeat", "1\n145925\n", table},
+        {"repeat, after an invalid answer", "1\n145925\n2\n", table + invalid_repeat_answer()},
+    };
+    for (const end_of_input_case& run : cases) {
+        SCOPED_TRACE(run.name);
+        expect_read_failure(run.input, run.output, "F6501");
+    }
+}
+
+TEST(Failure, StandardInputThatCannotBeRead)
+{
+    struct source_case {
+        const char* name;
+        input_source from;
+        const char* code;
+    };
+    for (const source_case& source : {source_case{"closed", input_source::closed, "F6500"},
+                                      source_case{"a directory", input_source::directory, "F6500"},
+                                      source_case{"/dev/null", input_source::null_device, "F6501"}}) {
+        SCOPED_TRACE(source.name);
+        e2e::run_options options;
+        options.input_from = source.from;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.output, start());
+        EXPECT_EQ(outcome.errors, read_failure(source.code));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Failure, FullOutputEndsTheRunAtTheFirstLine)
+{
+    for (const input_source from : {input_source::file, input_source::closed}) {
+        e2e::run_options options;
+        options.input_from = from;
+        options.input = "1\n145925\n\n0\n";
+        options.output_to = output_target::full_device;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        // One report: the line end that closing the console adds is refused
+        // too, and that is not reported again.
+        EXPECT_EQ(outcome.errors, write_failure("F6422"));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+}  // namespace

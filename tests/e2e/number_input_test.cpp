@@ -1,0 +1,206 @@
+// How answers are read from redirected input: integer answers at the
+// transmit question (seen through the reached-frequency row), real answers at
+// the menu, lines, the end of the data, and Ctrl-Z and NUL bytes.
+#include <gtest/gtest.h>
+
+#include "expected.h"
+#include "run_kelmor.h"
+
+namespace {
+
+using namespace expected;
+using e2e::input_source;
+using e2e::output_target;
+
+struct integer_answer {
+    std::string typed;  // the bytes of the answer, before its line end
+    long reached;       // what the reached-frequency row shows
+};
+
+TEST(NumberInput, IntegerAnswersAtTheTransmitQuestion)
+{
+    const std::vector<integer_answer> answers = {
+        {"145925", 145925},
+        {"  145925  ", 145925},
+        {"\t145925\t", 145925},
+        {"+145925", 145925},
+        {"0145925", 145925},
+        {"145,925", 145},
+        {"145 925", 145},
+        {"145925/7", 145925},
+        {"145925\t,\t99", 145925},
+        {"16#23A05", 145925},
+        {"#23a05", 145925},
+        {"36#34lh", 145925},  // 3*36^3 + 4*36^2 + 21*36 + 17
+        {"2#101", 5},
+        {"0#10", 15},         // radix 16: 16 kHz, the search reaches 15
+        {"16#", 0},
+        {"3*145925", 145925},
+        {"2*145927,5", 145925},
+        {"-", 0},
+        {"+", 0},
+        {"-5", 0},
+        {"-2147483647", 0},
+        {"327675", 327675},
+        {std::string(255, '0'), 0},  // the longest value text
+        // Null answers keep the frequency code, 0 at the start of a run.
+        {",", 0},
+        {"/", 0},
+        {",5", 0},
+        {"2*", 0},
+        {"2* 5", 0},
+        {"()", 0},
+        {"( )", 0},
+        {"''", 0},
+        {"'\n\n'", 0},  // an empty quoted value over three lines
+        {"(\n)", 0},
+    };
+    for (const integer_answer& answer : answers) {
+        SCOPED_TRACE("answer \"" + answer.typed + "\"");
+        const e2e::run_outcome outcome = e2e::run_kelmor_with_input("1\n" + answer.typed + "\n0\n");
+        EXPECT_EQ(outcome.output, transmit_run(answer.reached));
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+struct real_answer {
+    std::string typed;
+    int option;  // the menu option it chooses; 0 for an invalid one
+};
+
+TEST(NumberInput, RealAnswersAtTheMenu)
+{
+    const std::vector<real_answer> answers = {
+        {"1", 1}, {"1.", 1}, {"1.0", 1}, {"+1", 1}, {"01", 1}, {"1e0", 1}, {"1E0", 1}, {"1d0", 1},
+        {"1D+0", 1}, {"1+0", 1}, {".1e1", 1}, {"10e-1", 1}, {"1,5", 1}, {"1 5", 1}, {" \t1", 1},
+        {"2", 2}, {"2.0000001", 2}, {"20E-1", 2}, {"0.2+1", 2},
+        {"3", 3}, {"3.0", 3}, {"3D0", 3}, {".3e1", 3}, {"3/", 3},
+        {std::string(99, '0') + "3", 3},  // a value text of 100 characters
+        {"1.00000006", 0}, {"1-1", 0}, {"1E-1", 0}, {"1.5D3", 0}, {"1.5", 0}, {"4", 0}, {"-1", 0},
+        {".", 0}, {"+", 0}, {"-", 0}, {"E5", 0}, {"0", 0}, {"-0", 0}, {"0.0", 0},
+        {"1e-50", 0}, {"1e-99", 0}, {"1e38", 0}, {"-3", 0},
+        {",", 0}, {"/", 0}, {"2*", 0}, {"''", 0}, {"()", 0},  // null: the option is still 0.0
+    };
+    for (const real_answer& answer : answers) {
+        SCOPED_TRACE("answer \"" + answer.typed + "\"");
+        std::string input = answer.typed + "\n";
+        std::string output;
+        switch (answer.option) {
+        case 1:
+            input += "145925\n0\n";
+            output = transmit_run(145925);
+            break;
+        case 2:
+            input += "145925\n0\n";
+            output = receive_run(145925);
+            break;
+        case 3:
+            output = start() + farewell();
+            break;
+        default:
+            input += "3\n";
+            output = start() + invalid_menu_option() + farewell();
+            break;
+        }
+        const e2e::run_outcome outcome = e2e::run_kelmor_with_input(input);
+        EXPECT_EQ(outcome.output, output);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+struct line_case {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+TEST(NumberInput, LinesAndTheEndOfTheData)
+{
+    const std::vector<line_case> cases = {
+        {"empty lines and lines of blanks before the answers", "\n \t \n\n1\n\n  \n\t\n145925\n\n0\n",
+         transmit_run(145925)},
+        {"the rest of a line is skipped", "2 3\n145925 1\n0 1\n", receive_run(145925)},
+        {"5 6, then 7 on the next line: 5, then 7", "1\n5 6\n7\n0\n",
+         start() + transmit_opening() + transmit_result(5) + repeat_question() + invalid_repeat_answer()
+             + farewell()},
+        {"lines ended by carriage return and line feed", "1\r\n145925\r\n\r\n0\r\n", transmit_run(145925)},
+        {"the last line without a line end", "1\n145925\n0", transmit_run(145925)},
+        {"a lone answer without a line end", "3", start() + farewell()},
+        {"a line longer than one read", std::string("1").append(300, ' ').append("x\n145925\n0\n"), transmit_run(145925)},
+        {"a value split over two reads", std::string(129, '\n') + "1\n145925\n0\n", transmit_run(145925)},
+    };
+    for (const line_case& run : cases) {
+        SCOPED_TRACE(run.name);
+        const e2e::run_outcome outcome = e2e::run_kelmor_with_input(run.input);
+        EXPECT_EQ(outcome.output, run.output);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+// Ctrl-Z and NUL bytes at the end of what one read delivers are given back to
+// standard input; a line whose last character is Ctrl-Z ends the input.
+struct end_byte_case {
+    const char* name;
+    input_source from;
+    std::string input;
+    std::vector<e2e::input_piece> pieces;
+    std::string output;
+    std::string errors;
+    int exit_status;
+};
+
+TEST(NumberInput, CtrlZAndNulBytes)
+{
+    const std::string tx(screen::transmit_question);
+    const std::string f6501 = read_failure("F6501");
+    // 132 bytes whose last is Ctrl-Z: the menu answer, blanks, Ctrl-Z.
+    const std::string block_ending_in_ctrl_z = "1\n" + std::string(129, ' ') + "\x1a";
+    const std::vector<end_byte_case> cases = {
+        {"a line ending in Ctrl-Z ends the input; the 12 is not used", input_source::file, "12\x1a\n", {},
+         start(), f6501, 1},
+        {"the same with carriage return and line feed", input_source::file, "12\x1a\r\n", {}, start(), f6501, 1},
+        {"a read whose data end in Ctrl-Z and a line end ends the input at once", input_source::file,
+         "1\n145925\n0\n12\x1a\n", {}, start(), f6501, 1},
+        {"Ctrl-Z typed at the transmit question", input_source::pipe, "1\n", {{tx, "12\x1a\n"}},
+         start() + transmit_opening(), f6501, 1},
+        {"a file of Ctrl-Z bytes", input_source::file, "\x1a\x1a\x1a", {}, start(), f6501, 1},
+        {"a pipe of one Ctrl-Z", input_source::pipe, "\x1a", {}, start(), f6501, 1},
+        {"a NUL byte alone", input_source::file, std::string(1, '\0'), {}, start(), f6501, 1},
+        {"Ctrl-Z after the last answer, file", input_source::file, "3\x1a", {}, start() + farewell(), "", 0},
+        {"Ctrl-Z after the last answer, pipe", input_source::pipe, "3\x1a", {}, start() + farewell(), "", 0},
+        {"NUL bytes after the last answer", input_source::file, std::string("3\0\0", 3), {},
+         start() + farewell(), "", 0},
+        {"a file ending in Ctrl-Z bytes, file", input_source::file, "1\n145925\n0\x1a\x1a", {},
+         transmit_run(145925), "", 0},
+        {"a file ending in Ctrl-Z bytes, pipe", input_source::pipe, "1\n145925\n0\x1a\x1a", {},
+         transmit_run(145925), "", 0},
+        {"an answer ending in Ctrl-Z typed at the question", input_source::pipe, "1\n",
+         {{tx, "145925\x1a"}, {std::string(screen::pause_text), "\n"},
+          {std::string(screen::repeat_question), "0\n"}},
+         transmit_run(145925), "", 0},
+        // The given-back Ctrl-Z is the first byte of the next read, and so
+        // the first character of the transmit answer.
+        {"a given-back Ctrl-Z comes again, file", input_source::file, block_ending_in_ctrl_z + "145925\n0\n", {},
+         start() + transmit_opening(), read_failure("F6101"), 1},
+        {"a given-back Ctrl-Z comes again, pipe at once", input_source::pipe,
+         block_ending_in_ctrl_z + "145925\n0\n", {}, start() + transmit_opening(), read_failure("F6101"), 1},
+        {"a given-back Ctrl-Z comes again, pipe in pieces", input_source::pipe, "1\n\x1a",
+         {{tx, "145925\n0\n"}}, start() + transmit_opening(), read_failure("F6101"), 1},
+    };
+    for (const end_byte_case& run : cases) {
+        SCOPED_TRACE(run.name);
+        e2e::run_options options;
+        options.input_from = run.from;
+        options.input = run.input;
+        options.pieces = run.pieces;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.output, run.output);
+        EXPECT_EQ(outcome.errors, run.errors);
+        EXPECT_EQ(outcome.exit_status, run.exit_status);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The pause before a table, with redirected input: the line it reads, and the
+// command interpreter it starts for a command typed there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "expected.h"
+#include "run_kelmor.h"
+
+namespace {
+
+using e2e::input_piece;
+using e2e::input_source;
+using e2e::output_target;
+
+// One read of the number input takes 132 bytes: the menu answer and the
+// transmit answer fill them exactly, the rest of the second line blank, so
+// the pause's own read of 128 bytes begins at the line typed at the pause.
+std::string answers_before_the_pause()
+{
+    std::string block = "1\n145925";
+    block += std::string(132 - block.size() - 1, ' ');
+    block += '\n';
+    return block;
+}
+
+// What the pause's read of 128 bytes takes: the typed line, then blanks that
+// nothing reads.
+std::string pause_read(const std::string& typed)
+{
+    EXPECT_LE(typed.size(), 128u);
+    return typed + std::string(typed.size() < 128 ? 128 - typed.size() : 0, ' ');
+}
+
+// A whole transmit run for 145925 with `typed` given at the pause: from a
+// file laid out as above, or through a pipe, each answer once its question
+// is out.
+e2e::run_outcome run_with_pause_line(const std::string& typed, bool from_pipe,
+                                     std::vector<std::string> environment, const std::string& directory = "")
+{
+    e2e::run_options options;
+    options.environment = std::move(environment);
+    options.working_directory = directory;
+    if (from_pipe) {
+        options.input_from = input_source::pipe;
+        options.output_to = output_target::pipe;
+        options.pieces = {{std::string(screen::menu_choices), "1\n"},
+                          {std::string(screen::transmit_question), "145925\n"},
+                          {std::string(screen::pause_text), typed},
+                          {std::string(screen::repeat_question), "0\n"}};
+    } else {
+        options.input = answers_before_the_pause() + pause_read(typed) + "0\n";
+    }
+    return e2e::run_kelmor(options);
+}
+
+class Pause : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory = e2e::make_temporary_directory();
+        log = directory + "/log";
+    }
+    void TearDown() override { e2e::remove_directory(directory); }
+
+    // An interpreter that notes its arguments, one "<argument>" each, and
+    // the variable PAUSE_MARK of its environment, in the log.
+    std::string write_interpreter(const std::string& path, const std::string& extra = "")
+    {
+        e2e::write_file(path,
+                        "#!/bin/sh\n"
+                        "for argument in \"$@\"; do printf '<%s>' \"$argument\"; done >> '" + log + "'\n"
+                        "printf '%s\\n' \"$PAUSE_MARK\" >> '" + log + "'\n" + extra,
+                        true);
+        return path;
+    }
+
+    std::string directory;
+    std::string log;
+};
+
+struct pause_line_case {
+    const char* name;
+    std::string typed;
+    std::string log;  // what the interpreter noted, "<missing>" when it never ran
+};
+
+TEST_F(Pause, LineTypedAtThePause)
+{
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    const std::string longest = "echo " + std::string(121, 'a');  // 126 characters
+    const std::vector<pause_line_case> cases = {
+        {"a command runs with /c", "echo hello\n", "</c><echo hello>seen\n"},
+        {"carriage return and line feed", "echo hello\r\n", "</c><echo hello>seen\n"},
+        {"trailing blanks and tabs are removed", "dir /w \t \t\n", "</c><dir /w>seen\n"},
+        {"leading blanks stay", "   ver\n", "</c><   ver>seen\n"},
+        {"a blank and a letter is a command", " x\n", "</c>< x>seen\n"},
+        {"two letters are a command", "ab\n", "</c><ab>seen\n"},
+        {"the longest command", longest + "\r\n", "</c><" + longest + ">seen\n"},
+        {"Enter alone runs nothing", "\n", "<missing>"},
+        {"one character runs nothing", "x\n", "<missing>"},
+        {"one character and blanks run nothing", "x \t \n", "<missing>"},
+        {"blanks and tabs run nothing", "  \t  \t\n", "<missing>"},
+        {"a line too long for a command runs nothing", longest + "a\n", "<missing>"},
+        {"a line cut short runs nothing", std::string(128, 'x'), "<missing>"},
+    };
+    for (const bool from_pipe : {false, true}) {
+        for (const pause_line_case& line : cases) {
+            SCOPED_TRACE(std::string(line.name) + (from_pipe ? ", through a pipe" : ", from a file"));
+            std::remove(log.c_str());
+            const e2e::run_outcome outcome = run_with_pause_line(
+                line.typed, from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+            EXPECT_EQ(e2e::read_file(log), line.log);
+            EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+            EXPECT_EQ(outcome.errors, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+    }
+}
+
+TEST_F(Pause, CommandOutputComesBeforeTheTableGoesOn)
+{
+    // The interpreter writes to the program's standard output and fails; the
+    // program waits for it, ignores its status and goes on with the table.
+    const std::string interpreter =
+        write_interpreter(directory + "/interpreter", "printf 'interpreter says: %s\\n' \"$2\"\nexit 7\n");
+    std::string output = expected::transmit_run(145925);
+    const std::string pause_line = std::string(screen::pause_text) + "\r\n";
+    output.insert(output.find(pause_line) + pause_line.size(), "interpreter says: echo hello\n");
+    for (const bool from_pipe : {false, true}) {
+        SCOPED_TRACE(from_pipe ? "through a pipe" : "from a file");
+        std::remove(log.c_str());
+        const e2e::run_outcome outcome =
+            run_with_pause_line("echo hello\n", from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter});
+        EXPECT_EQ(e2e::read_file(log), "</c><echo hello>\n");
+        EXPECT_EQ(outcome.output, output);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+TEST_F(Pause, EndOfInputAtThePauseJustEndsIt)
+{
+    // The whole input is in the number reads' buffer after the first read:
+    // the pause meets the end of the input and runs nothing.
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    e2e::run_options options;
+    options.input = "1\n145925\necho hello\n0\n";
+    options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter};
+    const e2e::run_outcome outcome = e2e::run_kelmor(options);
+    EXPECT_EQ(e2e::read_file(log), "<missing>");
+    // "echo hello" is then the repeat answer, and cannot be read.
+    EXPECT_EQ(outcome.output, expected::start() + expected::transmit_opening()
+                                  + expected::transmit_result(145925) + expected::repeat_question());
+    EXPECT_EQ(outcome.errors, expected::read_failure("F6103"));
+    EXPECT_EQ(outcome.exit_status, 1);
+}
+
+struct interpreter_case {
+    const char* name;
+    std::optional<std::string> comspec;  // nullopt: COMSPEC not set
+    std::string path;
+    std::string expected_log;            // the log of the interpreter that must run
+};
+
+TEST_F(Pause, WhichInterpreterRuns)
+{
+    // Each command.com notes its own directory before its arguments.
+    const std::string first = directory + "/first";
+    const std::string second = directory + "/second";
+    const std::string not_executable = directory + "/not-executable";
+    const std::string empty = directory + "/empty";
+    for (const std::string& made : {first, second, not_executable, empty})
+        std::filesystem::create_directory(made);
+    e2e::write_file(first + "/command.com",
+                    "#!/bin/sh\nprintf 'first' >> '" + log + "'\n"
+                    "for argument in \"$@\"; do printf '<%s>' \"$argument\"; done >> '" + log + "'\n"
+                    "printf '\\n' >> '" + log + "'\n",
+                    true);
+    e2e::write_file(second + "/command.com",
+                    "#!/bin/sh\nprintf 'second' >> '" + log + "'\n"
+                    "for argument in \"$@\"; do printf '<%s>' \"$argument\"; done >> '" + log + "'\n"
+                    "printf '\\n' >> '" + log + "'\n",
+                    true);
+    e2e::write_file(not_executable + "/command.com", "#!/bin/sh\nexit 0\n", false);
+    const std::string comspec = write_interpreter(directory + "/interpreter");
+    const std::string system_path = "/usr/bin:/bin";
+    // The host's shell is the last resort; it runs the command itself.
+    const std::string shell_command = "echo shell >> '" + log + "'";
+
+    const std::vector<interpreter_case> cases = {
+        {"COMSPEC", comspec, first + ":" + system_path, "</c><" + shell_command + ">\n"},
+        {"COMSPEC missing: command.com from PATH", directory + "/missing", first + ":" + system_path,
+         "first</c><" + shell_command + ">\n"},
+        {"COMSPEC not executable: command.com from PATH", not_executable + "/command.com",
+         second + ":" + system_path, "second</c><" + shell_command + ">\n"},
+        {"COMSPEC a directory: command.com from PATH", directory, second + ":" + system_path,
+         "second</c><" + shell_command + ">\n"},
+        {"COMSPEC empty: command.com from PATH", "", first + ":" + system_path,
+         "first</c><" + shell_command + ">\n"},
+        {"PATH searched in its order", std::nullopt, empty + ":" + second + ":" + first + ":" + system_path,
+         "second</c><" + shell_command + ">\n"},
+        {"a command.com that cannot be started is passed over", std::nullopt,
+         not_executable + ":" + first + ":" + system_path, "first</c><" + shell_command + ">\n"},
+        {"no interpreter at all: the shell", directory + "/missing", empty + ":" + system_path, "shell\n"},
+    };
+    for (const interpreter_case& run : cases) {
+        SCOPED_TRACE(run.name);
+        std::remove(log.c_str());
+        std::vector<std::string> environment = {"PATH=" + run.path};
+        if (run.comspec)
+            environment.push_back("COMSPEC=" + *run.comspec);
+        const e2e::run_outcome outcome = run_with_pause_line(shell_command + "\n", false, environment);
+        EXPECT_EQ(e2e::read_file(log), run.expected_log);
+        EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
+{
+    // A command.com left in the working directory must not run because a
+    // command was typed, also not through an empty entry of PATH: the host's
+    // shell runs the command instead.
+    write_interpreter(directory + "/command.com");
+    const std::string shell_command = "echo shell >> '" + log + "'";
+    for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
+        SCOPED_TRACE("PATH=" + path);
+        std::remove(log.c_str());
+        const e2e::run_outcome outcome =
+            run_with_pause_line(shell_command + "\n", false, {"PATH=" + path}, directory);
+        EXPECT_EQ(e2e::read_file(log), "shell\n");
+        EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+}  // namespace
