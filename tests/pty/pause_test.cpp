@@ -121,5 +121,50 @@ INSTANTIATE_TEST_SUITE_P(
                       pause_case{"blanks_and_tabs", "   \t  ", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a usable COMSPEC (and no command.com on PATH) the host's shell
+// runs the command, and what it writes reaches the terminal.
+TEST(PauseInterpreter, FallsBackToTheShellWithoutAUsableComspec)
+{
+    for (const bool comspec_set : {false, true}) {
+        SCOPED_TRACE(comspec_set ? "COMSPEC names no program" : "no COMSPEC");
+        interpreter_dir place;
+        terminal_run run;
+        run_options options;
+        if (comspec_set)
+            options.environment = {{"COMSPEC", (place.dir / "missing").string()}};
+        ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
+        ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+        ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
+        ASSERT_TRUE(answer_question(run, screen::pause_text, "echo the shell r''an"));
+        const std::string requested = shown(screen::requested_frequency("TX", "145925"));
+        ASSERT_TRUE(wait_for_output(run, "the shell ran\r\n" + std::string(program_line_end) + requested));
+    }
+}
+
+// The end of the input at the pause (Ctrl-D) just ends the pause: the table
+// goes on, and the end of the input typed at the repeat question fails.
+TEST(PauseEndOfInput, EndsThePauseAndTheTableGoesOn)
+{
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
+    const std::string pause = shown(screen::pause_text);
+    ASSERT_TRUE(wait_for_output(run, pause + std::string(program_line_end)));
+    send_bytes(run, "\x04");
+    const std::string requested = shown(screen::requested_frequency("TX", "145925"));
+    // Ctrl-D is not echoed: the pending line end alone makes the empty line.
+    ASSERT_TRUE(wait_for_output(run, std::string(program_line_end) + requested));
+    EXPECT_NE(run.output.find(pause + std::string(program_line_end) + std::string(program_line_end) + requested),
+              std::string::npos)
+        << show_bytes(run.output);
+    ASSERT_TRUE(wait_for_output(run, shown(screen::repeat_question) + std::string(program_line_end)));
+    send_bytes(run, "\x04");
+    ASSERT_TRUE(finish_run(run));
+    EXPECT_EQ(exit_status(run), 1);
+    EXPECT_EQ(run.errors, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+    EXPECT_EQ(run.output.find(pause), run.output.rfind(pause));
+}
+
 }  // namespace
 }  // namespace pty
