@@ -175,12 +175,19 @@ void start_on_terminal(terminal_run& run, const run_options& options)
         // terminal, standard input and output on it, standard error on the
         // pipe, and every signal as a freshly logged-in user has it (a test
         // runner may have started us with SIGINT ignored or blocked).
+        // A test runner without standard handles may have given the
+        // terminal or the pipe the numbers 0 to 2: move both out of the way
+        // before the standard handles are set.
         close(master);
+        const int terminal = fcntl(slave, F_DUPFD, 10);
+        const int error_end = fcntl(error_ends[1], F_DUPFD, 10);
         setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(error_ends[1], 2);
+        ioctl(terminal, TIOCSCTTY, 0);
+        dup2(terminal, 0);
+        dup2(terminal, 1);
+        dup2(error_end, 2);
+        close(terminal);
+        close(error_end);
         if (slave > 2)
             close(slave);
         for (int signal_number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGHUP})
