@@ -27,6 +27,5 @@ if(KELMOR_FUZZ)
   endif()
   # The fuzz targets take the program's sources from kelmor_core, which is
   # defined after this file: add them once the top directory is read.
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
-                 CALL add_subdirectory ${CMAKE_SOURCE_DIR}/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_SOURCE_DIR}/fuzz/fuzz.cmake)
 endif()

@@ -1,0 +1,74 @@
+// A host for the fuzz targets: standard input is a byte string held in
+// memory (a seekable file, a pipe that delivers it in pieces, or a terminal
+// that delivers one line a read), the output handles are recorded, and
+// host_exit throws instead of ending the process. Every call is checked
+// against what the console services may ask of the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+// Thrown by host_exit; caught by the fuzz entry point.
+struct exit_signal {
+    int status;
+};
+
+enum class input_kind { file, pipe, terminal };
+
+struct host_state {
+    // Standard input.
+    input_kind kind = input_kind::file;
+    std::string input;
+    std::size_t position = 0;
+    bool end_is_error = false;       // at the end of the data a read fails
+    std::uint32_t piece_seed = 1;    // sizes of the pieces a pipe delivers
+    std::string kept;                // bytes given back where input cannot seek
+    std::string last_delivery;       // what the last read delivered
+    std::size_t largest_room = 0;    // largest read asked for
+    std::size_t room_limit = 132;    // largest read the caller may ask for
+
+    // Standard output and standard error.
+    bool output_is_terminal = false;
+    std::string output;
+    std::string error;
+    std::size_t output_at_report = 0;  // size of `output` when the report came
+    bool reported = false;
+    long full_after_writes = -1;       // standard output full from this write on
+    long output_writes = 0;
+    bool medium_full_seen = false;
+
+    // Environment, commands and memory.
+    const char* comspec = "/bin/true";
+    const char* lang = "C";
+    std::vector<std::string> commands;
+    bool allocation_allowed = true;
+    long fail_allocation = -1;         // this allocation (0 = first) gets none
+    long allocations = 0;
+    bool allocation_refused = false;
+    void* live_block = nullptr;
+};
+
+extern host_state state;
+
+// Sets the host to the given standard input and clears every record.
+void reset(input_kind kind, std::string input);
+
+// Stops the process with a message: an invariant does not hold.
+[[noreturn]] void fail(const char* what);
+
+inline void check(bool holds, const char* what)
+{
+    if (!holds)
+        fail(what);
+}
+
+// The code of the one failure report in `error` ("F6501"); stops the process
+// when `error` is not exactly one well-formed report whose operation word
+// fits its code.
+std::string check_report(const std::string& error);
+
+}  // namespace fake

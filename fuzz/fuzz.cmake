@@ -1,0 +1,26 @@
+# libFuzzer targets, read at the end of the top directory (configure with -DKELMOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++).
+#
+# They link the program's own sources, compiled again with exceptions (the
+# fake host's host_exit throws back to the fuzz entry point), with the fake
+# host of fake_host.cpp in place of the POSIX platform layer.
+
+set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+set(fuzz_link_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+
+get_target_property(core_sources kelmor_core SOURCES)
+list(TRANSFORM core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+add_library(kelmor_core_fuzz STATIC ${core_sources} ${PROJECT_SOURCE_DIR}/fuzz/fake_host.cpp)
+target_include_directories(kelmor_core_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src
+                           ${PROJECT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(kelmor_core_fuzz PUBLIC ${KELMOR_WARNINGS} -fexceptions ${fuzz_flags})
+
+foreach(fuzzer number_input_fuzzer dialogue_fuzzer)
+  add_executable(${fuzzer} ${PROJECT_SOURCE_DIR}/fuzz/${fuzzer}.cpp)
+  target_link_libraries(${fuzzer} PRIVATE kelmor_core_fuzz)
+  target_link_options(${fuzzer} PRIVATE ${fuzz_link_flags})
+endforeach()
+
+# Replays inputs through the real program and checks its output.
+add_executable(replay_dialogue ${PROJECT_SOURCE_DIR}/fuzz/replay_dialogue.cpp)
+target_include_directories(replay_dialogue PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(replay_dialogue PRIVATE ${KELMOR_WARNINGS})
