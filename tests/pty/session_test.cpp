@@ -39,9 +39,9 @@ std::size_t find_line(const screen_image& screen, const std::string& line, std::
 
 // Runs menu answer 1, the frequency 145925, Enter at the pause and the repeat
 // answer 0 to the end of the program.
-void run_transmit_calculation(terminal_run& run)
+void run_transmit_calculation(terminal_run& run, const run_options& options)
 {
-    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
     ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
     ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
     ASSERT_TRUE(answer_question(run, screen::pause_text, ""));
@@ -49,10 +49,16 @@ void run_transmit_calculation(terminal_run& run)
     ASSERT_TRUE(finish_run(run));
 }
 
-TEST(TransmitSession, ShowsEveryScreenLineFromStartToEnd)
+// The UTF-8 terminal of a user: no locale set at all, or a UTF-8 locale.
+class TransmitSession : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TransmitSession, ShowsEveryScreenLineFromStartToEnd)
 {
     terminal_run run;
-    ASSERT_NO_FATAL_FAILURE(run_transmit_calculation(run));
+    run_options options;
+    if (*GetParam() != 0)
+        options.environment = {{"LANG", GetParam()}};
+    ASSERT_NO_FATAL_FAILURE(run_transmit_calculation(run, options));
     EXPECT_EQ(exit_status(run), 0);
     EXPECT_EQ(run.errors, "");
 
@@ -108,6 +114,9 @@ TEST(TransmitSession, ShowsEveryScreenLineFromStartToEnd)
     EXPECT_EQ(screen.cursor_column, 0u);
     EXPECT_EQ(screen.bells, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Utf8Terminals, TransmitSession, ::testing::Values("", "C.UTF-8"),
+                         [](const auto& info) { return *info.param != 0 ? std::string("lang_c_utf8") : "no_locale"; });
 
 // Ways to reach a question, and the question itself.
 struct question_case {
