@@ -1,0 +1,33 @@
+// The runner itself: a program that waits forever is killed at the time
+// limit, and the test that ran it fails instead of hanging.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "support/screen.h"
+#include "run_kelmor.h"
+
+namespace {
+
+e2e::run_outcome waiting_run;
+
+// The answer waits for a text that never comes and the pipe stays open, so
+// the program waits at the menu question.
+void run_program_that_waits()
+{
+    e2e::run_options options;
+    options.input_from = e2e::input_source::pipe;
+    options.pieces = {{"no such text", "3\n"}};
+    options.time_limit = std::chrono::milliseconds(500);
+    waiting_run = e2e::run_kelmor(options);
+}
+
+TEST(Runner, ProgramStillWaitingAtTheTimeLimitIsKilledAndFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(run_program_that_waits(), "it was killed");
+    EXPECT_TRUE(waiting_run.timed_out);
+    EXPECT_EQ(waiting_run.exit_status, -1);
+    // What the program wrote before it was killed is kept.
+    EXPECT_NE(waiting_run.output.find(screen::menu_choices), std::string::npos);
+}
+
+}  // namespace
