@@ -158,6 +158,64 @@ TEST_F(Pause, EndOfInputAtThePauseJustEndsIt)
     EXPECT_EQ(outcome.exit_status, 1);
 }
 
+TEST_F(Pause, RestOfALongLineIsLeftForTheNextAnswer)
+{
+    // The pause takes 128 bytes of the line and no line end with them, so
+    // it runs nothing; the repeat question reads the rest of that line.
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    const std::string long_line = "echo hello" + std::string(118, ' ') + "1\n";
+    for (const bool from_pipe : {false, true}) {
+        SCOPED_TRACE(from_pipe ? "through a pipe" : "from a file");
+        std::remove(log.c_str());
+        e2e::run_options options;
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter};
+        if (from_pipe) {
+            options.input_from = input_source::pipe;
+            options.pieces = {{std::string(screen::menu_choices), "1\n"},
+                              {std::string(screen::transmit_question), "145925\n"},
+                              {std::string(screen::pause_text), long_line},
+                              {std::string(screen::menu_choices), "3\n"}};
+        } else {
+            options.input = answers_before_the_pause() + long_line + "3\n";
+        }
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(e2e::read_file(log), "<missing>");
+        EXPECT_EQ(outcome.output, expected::start() + expected::transmit_opening()
+                                      + expected::transmit_result(145925) + expected::repeat_question()
+                                      + expected::menu_again() + expected::farewell());
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
+TEST_F(Pause, CtrlZEndingThePauseReadIsGivenBackToTheNextAnswer)
+{
+    // The Ctrl-Z that ends what the pause read is read again as the first
+    // character of the repeat answer, which is then no number.
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    for (const bool from_pipe : {false, true}) {
+        SCOPED_TRACE(from_pipe ? "through a pipe" : "from a file");
+        std::remove(log.c_str());
+        e2e::run_options options;
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter};
+        if (from_pipe) {
+            options.input_from = input_source::pipe;
+            options.pieces = {{std::string(screen::menu_choices), "1\n"},
+                              {std::string(screen::transmit_question), "145925\n"},
+                              {std::string(screen::pause_text), "echo hello\n\x1a"},
+                              {std::string(screen::repeat_question), "0\n"}};
+        } else {
+            options.input = answers_before_the_pause() + "echo hello\n" + std::string(116, ' ') + "\x1a" + "0\n";
+        }
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(e2e::read_file(log), "</c><echo hello>\n");
+        EXPECT_EQ(outcome.output, expected::start() + expected::transmit_opening()
+                                      + expected::transmit_result(145925) + expected::repeat_question());
+        EXPECT_EQ(outcome.errors, expected::read_failure("F6103"));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
 struct interpreter_case {
     const char* name;
     std::optional<std::string> comspec;  // nullopt: COMSPEC not set
