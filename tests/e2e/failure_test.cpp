@@ -101,7 +101,12 @@ TEST(Failure, EndOfInputAtEveryQuestion)
          start() + transmit_opening()},
         {"transmit, inside a quoted value", "1\n'145\n", start() + transmit_opening()},
         {"transmit, inside parentheses", "1\n(145\n", start() + transmit_opening()},
+        // A null answer takes the rejected answer before it, and is rejected too.
+        {"transmit, after null answers", "1\n400000\n,\n/\n",
+         start() + transmit_opening() + transmit_rejected() + transmit_rejected() + transmit_rejected()},
         {"receive", "2\n", start() + receive_opening()},
+        {"receive, after null answers", "2\n306076\n,\n",
+         start() + receive_opening() + receive_above_maximum() + receive_above_maximum()},
         {"receive, after a rejected answer", "2\n0\n",
          start() + receive_opening() + receive_below_minimum()},
         // The pause meets the end of the input and just ends.

@@ -92,18 +92,6 @@ TEST(WholeRun, OutputIsEveryLineOnceWithTheExtraLineEndsOfPauseAndStop)
     }
 }
 
-TEST(WholeRun, OutputEndsWithStopMessageAndOneEmptyLine)
-{
-    // The last address row, the blank line, the stop message and the line
-    // end that closing the console adds.
-    const e2e::run_outcome outcome = e2e::run_kelmor_with_input("3\n");
-    const std::string ending = "     E-mail: kelmor@example.org\r\n\r\nPrograma Finalizado\r\n\r\n";
-    ASSERT_GE(outcome.output.size(), ending.size());
-    EXPECT_EQ(outcome.output.substr(outcome.output.size() - ending.size()), ending);
-    EXPECT_EQ(outcome.output.substr(0, 18 + 6), "                  KELMOR")
-        << "the first line has no line end before it";
-}
-
 TEST(WholeRun, StandardOutputClosedRunGoesOn)
 {
     for (const std::string input : {"3\n", "1\n145925\n\n0\n", "2\n306075\n\n1\n3\n"}) {
