@@ -62,7 +62,11 @@ void start_console()
     console.shared_console = console.input_is_device && output_is_device;
 
     // The locale's character set decides the terminal's encoding; with no
-    // locale set at all a terminal is taken to show UTF-8.
+    // locale set at all a terminal is taken to show UTF-8. Redirected output
+    // always keeps the code page 437 bytes.
+    console.translate_to_utf8 = false;
+    if (!output_is_device)
+        return;
     const char* locale = nullptr;
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = host_environment_variable(name);
@@ -71,7 +75,7 @@ void start_console()
             break;
         }
     }
-    console.translate_to_utf8 = output_is_device && (locale == nullptr || names_utf8_locale(locale));
+    console.translate_to_utf8 = locale == nullptr || names_utf8_locale(locale);
 }
 
 write_outcome write_screen_bytes(const char* bytes, std::size_t count)
@@ -89,8 +93,7 @@ write_outcome write_screen_bytes(const char* bytes, std::size_t count)
             length += form.length;
         }
     }
-    const write_outcome outcome = host_write(standard_output, utf8_line, length);
-    return outcome;
+    return host_write(standard_output, utf8_line, length);
 }
 
 void write_line_end()
