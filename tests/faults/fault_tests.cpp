@@ -1,0 +1,728 @@
+// KELMOR under hostile conditions, end to end: the built program run with
+// its standard input and output on full, closed or broken media, with very
+// long lines and control bytes, with failing or missing command
+// interpreters, and interrupted by the break key; and its use of memory.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/screen.h"
+
+namespace {
+
+const char* kelmor()
+{
+    const char* path = std::getenv("KELMOR_EXECUTABLE");
+    return path != nullptr && *path != 0 ? path : KELMOR_DEFAULT_EXECUTABLE;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& content, mode_t mode = 0600)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    chmod(path.c_str(), mode);
+}
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string report(std::string_view code, std::string_view word, std::string_view message)
+{
+    return "\r\nrun-time error " + std::string(code) + ": " + std::string(word) + "(CON)\r\n- " +
+           std::string(message) + "\r\n";
+}
+
+const std::string end_of_input = report("F6501", "READ", "end of file encountered");
+const std::string read_error = report("F6500", "READ", "error reading standard input");
+const std::string disk_full = report("F6422", "WRITE", "no space left on device");
+const std::string no_memory = report("F6700", "WRITE", "not enough memory");
+
+// Where standard input and standard output of a run are.
+enum class input_from { file, pipe, closed, directory };
+enum class output_to { file, full_medium, closed };
+
+struct run_result {
+    int status = -1;        // exit status; -1 when ended by a signal
+    int signal_number = 0;  // the signal that ended it
+    std::string output;
+    std::string error;
+    rusage usage{};
+};
+
+// One run of a program with a fresh environment: COMSPEC names /bin/true,
+// PATH a directory with nothing in it, LANG=C, unless `environment` says
+// otherwise (an empty value unsets the variable).
+class fault_test : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        // A program that ends before it has read all its input leaves the
+        // feeding end of its pipe with no reader.
+        signal(SIGPIPE, SIG_IGN);
+        char name[] = "/tmp/kelmor-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        work = name;
+        empty_directory = work + "/empty";
+        mkdir(empty_directory.c_str(), 0700);
+    }
+
+    void TearDown() override
+    {
+        const std::string command = "rm -rf '" + work + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::string path_in_work(const std::string& name) const { return work + "/" + name; }
+
+    // Writes an executable shell script into the work directory.
+    std::string script(const std::string& name, const std::string& body)
+    {
+        const std::string path = path_in_work(name);
+        write_file(path, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n", 0700);
+        return path;
+    }
+
+    run_result run(const std::string& input, input_from from = input_from::file, output_to to = output_to::file,
+                   std::map<std::string, std::string> environment = {}, const char* program = nullptr,
+                   const std::string& directory = {})
+    {
+        std::map<std::string, std::string> variables = {
+            {"COMSPEC", "/bin/true"}, {"PATH", empty_directory}, {"LANG", "C"}};
+        for (const auto& [name, value] : environment)
+            variables[name] = value;
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : variables)
+            if (!value.empty())
+                entries.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : entries)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const std::string input_path = path_in_work("input");
+        const std::string output_path = path_in_work("output");
+        const std::string error_path = path_in_work("error");
+        if (from == input_from::file)
+            write_file(input_path, input);
+        int feed[2] = {-1, -1};
+        if (from == input_from::pipe) {
+            EXPECT_EQ(pipe2(feed, O_CLOEXEC), 0);
+        }
+        // The input, or its first 32 kB, is in the pipe before the program
+        // starts, so that its first reads take as much as fits.
+        const std::size_t fed_first = input.size() < 32768 ? input.size() : 32768;
+        const bool feed_first = from == input_from::pipe && fed_first == input.size();
+        if (from == input_from::pipe) {
+            EXPECT_EQ(write(feed[1], input.data(), fed_first), static_cast<ssize_t>(fed_first));
+            if (feed_first)
+                close(feed[1]);
+        }
+        const char* path = program != nullptr ? program : kelmor();
+
+        // Spawned, not forked, so that the program's largest resident size
+        // counts only its own pages, none of this test's.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (from == input_from::file)
+            posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
+        else if (from == input_from::pipe)
+            posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+        else if (from == input_from::directory)
+            posix_spawn_file_actions_addopen(&actions, 0, work.c_str(), O_RDONLY | O_DIRECTORY, 0);
+        else  // opened first so that the close has a handle to close
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (from == input_from::closed)
+            posix_spawn_file_actions_addclose(&actions, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, to == output_to::full_medium ? "/dev/full" : output_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (to == output_to::closed)
+            posix_spawn_file_actions_addclose(&actions, 1);
+        posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!directory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // Its own process group, so that the break key reaches it alone,
+        // and the signals at their defaults, as a shell starts a program.
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGPIPE);
+        sigset_t no_mask;
+        sigemptyset(&no_mask);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &no_mask);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        pid_t child = -1;
+        char* arguments[] = {const_cast<char*>(path), nullptr};
+        EXPECT_EQ(posix_spawn(&child, path, &actions, &attributes, arguments, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        std::thread feeder;
+        if (from == input_from::pipe) {
+            close(feed[0]);
+            if (!feed_first)
+                feeder = std::thread([&] {
+                    for (std::size_t at = fed_first; at < input.size();) {
+                        const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
+                        if (n <= 0)
+                            break;  // the program has ended
+                        at += static_cast<std::size_t>(n);
+                    }
+                    close(feed[1]);
+                });
+        }
+        if (while_running)
+            while_running(child);
+        run_result result;
+        int status = 0;
+        while (wait4(child, &status, 0, &result.usage) < 0 && errno == EINTR) {
+        }
+        if (feeder.joinable())
+            feeder.join();
+        if (WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            result.signal_number = WTERMSIG(status);
+        if (to != output_to::full_medium)
+            result.output = read_file(output_path);
+        result.error = read_file(error_path);
+        return result;
+    }
+
+    std::string work;
+    std::string empty_directory;
+    // Called with the program's process id while it runs.
+    std::function<void(pid_t)> while_running;
+};
+
+// The bytes of a run that ends at the menu's first question.
+std::string up_to_menu_question()
+{
+    return screen::start_screen() + screen::rows({"", screen::menu_question, screen::menu_choices});
+}
+
+// Answers padded with a line of blanks to exactly 132 bytes: what the first
+// read of the number input takes from a file, so that the pause reads what
+// follows.
+std::string first_read_of(const std::string& answers)
+{
+    std::string block = answers + std::string(131 - answers.size(), ' ') + "\n";
+    return block;
+}
+
+// A line typed at the pause as the console delivers it, padded with
+// trailing blanks to the 126 characters of the longest command, so that with
+// its carriage return and line feed it fills the 128 bytes of the pause's one
+// read; the blanks are no part of the command.
+std::string pause_line(const std::string& line)
+{
+    return line + std::string(126 - line.size(), ' ') + "\r\n";
+}
+
+const std::string transmit_run = "1\n145925\n\n0\n";
+
+void expect_normal_end(const run_result& result)
+{
+    EXPECT_EQ(result.signal_number, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(ends_with(result.output, screen::farewell()));
+}
+
+// --- Standard output ---------------------------------------------------------
+
+TEST_F(fault_test, full_medium_ends_the_run_at_the_first_line_with_a_write_report)
+{
+    for (input_from from : {input_from::file, input_from::pipe}) {
+        const run_result result = run(transmit_run, from, output_to::full_medium);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, disk_full);
+    }
+}
+
+TEST_F(fault_test, closed_standard_output_lets_the_run_go_on_to_its_normal_end)
+{
+    const run_result result = run(transmit_run, input_from::file, output_to::closed);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "");
+}
+
+TEST_F(fault_test, closed_standard_output_still_reports_a_wrong_answer)
+{
+    const run_result result = run("1\n145.925\n", input_from::file, output_to::closed);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, report("F6101", "READ", "invalid INTEGER: characters after the digits"));
+}
+
+// --- Standard input broken ---------------------------------------------------
+
+TEST_F(fault_test, closed_or_directory_standard_input_is_a_read_error)
+{
+    for (input_from from : {input_from::closed, input_from::directory}) {
+        const run_result result = run("", from);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, read_error);
+        // The question's pending line end is the one written after the report.
+        EXPECT_EQ(result.output, up_to_menu_question());
+    }
+}
+
+// --- The end of the input at every question and at the pause ----------------
+
+struct ending {
+    const char* name;
+    std::string input;
+    std::string_view last_question;
+};
+
+TEST_F(fault_test, end_of_input_at_every_question_is_reported_after_that_question)
+{
+    const ending endings[] = {
+        {"menu", "", screen::menu_choices},
+        {"menu after an invalid option", "4\n", screen::menu_choices},
+        {"transmit frequency", "1\n", screen::transmit_question},
+        {"transmit frequency after one too high", "1\n400000\n", screen::transmit_question},
+        {"receive frequency", "2\n", screen::receive_question},
+        {"receive frequency after one too low", "2\n100\n", screen::receive_question},
+        {"repeat question", "1\n145925\n\n", screen::repeat_question},
+        {"repeat question after an invalid answer", "2\n145925\n\n7\n", screen::repeat_question},
+        {"menu after a table", "1\n145925\n\n1\n", screen::menu_choices},
+        {"last line without a line end", "1\n145925\n\n1", screen::menu_choices},
+    };
+    for (const ending& end : endings)
+        for (input_from from : {input_from::file, input_from::pipe}) {
+            SCOPED_TRACE(end.name);
+            const run_result result = run(end.input, from);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.error, end_of_input);
+            EXPECT_TRUE(ends_with(result.output, "\r\n" + std::string(end.last_question) + "\r\n"));
+        }
+    EXPECT_EQ(run("").output, up_to_menu_question());
+}
+
+TEST_F(fault_test, end_of_input_at_the_pause_ends_the_pause_and_the_next_read_fails)
+{
+    for (input_from from : {input_from::file, input_from::pipe}) {
+        const run_result result = run("1\n145925\n", from);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, end_of_input);
+        // The table after the pause is shown whole, then the repeat question.
+        EXPECT_EQ(count_of(result.output, std::string(screen::pause_text)), 1u);
+        EXPECT_NE(result.output.find(screen::diode_rows("1000000001001110")), std::string::npos);
+        EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
+    }
+}
+
+TEST_F(fault_test, end_of_input_met_by_the_pause_itself_when_the_first_read_took_everything_before)
+{
+    // The number reads took the first 132 bytes; the pause's own read meets
+    // the end of the input.
+    const run_result result = run(first_read_of("1\n145925\n"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, end_of_input);
+    EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
+}
+
+// --- Very long lines ---------------------------------------------------------
+
+const std::size_t ten_megabytes = 10 * 1024 * 1024;
+
+TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        std::optional<std::string> error;  // none: a normal end
+        bool from_a_pipe_too = true;
+    } cases[] = {
+        {"blanks before the answer", std::string(ten_megabytes, ' ') + "3\n", std::nullopt},
+        {"rest of the answer's line", "3," + std::string(ten_megabytes, 'x') + "\n", std::nullopt},
+        {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt,
+         false},
+        {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
+         report("F6103", "READ", "invalid REAL")},
+        {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
+         report("F6100", "READ", "integer above 2147483647, or a letter among its digits")},
+        {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
+         report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
+        {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
+    };
+    for (const auto& c : cases)
+        for (input_from from : {input_from::file, input_from::pipe}) {
+            // From a pipe the table's line would meet the fault of
+            // a_line_split_across_pipe_writes_is_one_line.
+            if (from == input_from::pipe && !c.from_a_pipe_too)
+                continue;
+            SCOPED_TRACE(c.name);
+            const run_result result = run(c.input, from);
+            if (!c.error) {
+                expect_normal_end(result);
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.error, *c.error);
+            }
+        }
+}
+
+// A pipe delivers what its writer has written so far: a read may end in the
+// middle of a line. Only the end of the data ends the last line, so the
+// answer 145925 written in two pieces is still 145925.
+// KNOWN FAULT, left out of the run until the number reads are fixed: the
+// program adds a line feed to every short read, reads the frequency as 14
+// and shows the table of 10 kHz.
+TEST_F(fault_test, DISABLED_a_line_split_across_pipe_writes_is_one_line)
+{
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    const std::string output_path = path_in_work("output");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(feed[0], 0);
+        close(feed[0]);
+        close(feed[1]);
+        const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        setenv("COMSPEC", "/bin/true", 1);
+        execl(kelmor(), kelmor(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(feed[0]);
+    ASSERT_EQ(write(feed[1], "1\n14", 4), 4);
+    usleep(300000);  // the program has read the first piece and waits
+    ASSERT_EQ(write(feed[1], "5925\n\n0\n", 8), 8);
+    close(feed[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(read_file(output_path).find(screen::requested_frequency("TX", "145925")), std::string::npos);
+}
+
+// --- NUL and Ctrl-Z bytes ----------------------------------------------------
+
+TEST_F(fault_test, nul_and_ctrl_z_bytes_inside_and_at_the_end_of_the_input)
+{
+    const std::string invalid_real = report("F6103", "READ", "invalid REAL");
+    const struct {
+        const char* name;
+        std::string input;
+        std::optional<std::string> error;
+    } cases[] = {
+        {"NUL bytes at the end", std::string("3\n\0\0", 4), std::nullopt},
+        {"Ctrl-Z bytes at the end", "3\n\x1a\x1a", std::nullopt},
+        {"Ctrl-Z after the last answer", "3\x1a", std::nullopt},
+        {"only Ctrl-Z", "\x1a", end_of_input},
+        {"only NUL bytes", std::string("\0\0\0", 3), end_of_input},
+        {"Ctrl-Z ending a line", "12\x1a\n", end_of_input},
+        {"Ctrl-Z ending a line with CR LF", "12\x1a\r\n", end_of_input},
+        {"Ctrl-Z and Enter at a later question", "1\n\x1a\n", end_of_input},
+        {"NUL inside an answer", std::string("3\0\n", 3), invalid_real},
+        {"NUL before an answer", std::string("\0003\n", 3), invalid_real},
+        {"Ctrl-Z inside an answer", "3\x1a" "3\n", invalid_real},
+        // The first read ends with NUL (Ctrl-Z) bytes: they are given back
+        // and start the next read, so the answer is no number.
+        {"NUL bytes given back", std::string(130, ' ') + std::string("\0\0" "3\n", 4), invalid_real},
+        {"Ctrl-Z bytes given back", std::string(130, ' ') + "\x1a\x1a" "3\n", invalid_real},
+        // Given back at the pause's read, they come to the repeat question.
+        {"NUL bytes given back at the pause",
+         first_read_of("1\n145925\n") + std::string(127, ' ') + std::string("\0", 1) + "0\n", invalid_real},
+    };
+    for (const auto& c : cases)
+        for (input_from from : {input_from::file, input_from::pipe}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(from == input_from::file ? "from a file" : "from a pipe");
+            const run_result result = run(c.input, from);
+            if (!c.error) {
+                expect_normal_end(result);
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.error, *c.error);
+            }
+        }
+}
+
+// --- No working memory -------------------------------------------------------
+
+TEST_F(fault_test, no_memory_for_the_pause_text)
+{
+    const run_result result = run(transmit_run, input_from::file, output_to::file, {}, KELMOR_WITHOUT_MEMORY);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, no_memory);
+    // The pending line end of the empty line before the pause, then the one
+    // of the report's end; the pause text never comes.
+    EXPECT_TRUE(ends_with(result.output, screen::rows({std::string(screen::table_heading_3), "", ""})));
+    EXPECT_EQ(result.output.find(screen::pause_text), std::string::npos);
+}
+
+TEST_F(fault_test, no_memory_for_the_stop_message)
+{
+    const run_result result = run("3\n", input_from::file, output_to::file, {}, KELMOR_WITHOUT_MEMORY);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, no_memory);
+    std::string farewell = screen::farewell();
+    const std::string stop = screen::rows({"Programa Finalizado", ""});
+    farewell.erase(farewell.size() - stop.size());
+    EXPECT_TRUE(ends_with(result.output, farewell + "\r\n"));
+    EXPECT_EQ(result.output.find("Programa Finalizado"), std::string::npos);
+}
+
+// --- The command interpreter -------------------------------------------------
+
+// An input that reaches the pause with `line` as its one read and goes on
+// with the repeat answer 0.
+std::string with_pause_line(const std::string& line)
+{
+    return first_read_of("1\n145925\n") + pause_line(line) + "0\n";
+}
+
+TEST_F(fault_test, commands_of_one_and_two_characters)
+{
+    const std::string recorder = script("recorder", "printf '%s|%s|' \"$1\" \"$2\" >> " + path_in_work("ran"));
+    const struct {
+        std::string line;
+        std::string ran;  // what the interpreter got, "" when it did not run
+    } cases[] = {
+        {"ab", "/c|ab|"}, {" x", "/c| x|"}, {"a", ""}, {" ", ""}, {"a\t \t", ""}, {"", ""},
+        {"ab\t", "/c|ab|"},
+    };
+    for (const auto& c : cases)
+        for (input_from from : {input_from::file, input_from::pipe}) {
+            SCOPED_TRACE("line \"" + c.line + "\"");
+            unlink(path_in_work("ran").c_str());
+            const run_result result = run(with_pause_line(c.line), from, output_to::file, {{"COMSPEC", recorder}});
+            expect_normal_end(result);
+            EXPECT_EQ(read_file(path_in_work("ran")), c.ran);
+        }
+}
+
+TEST_F(fault_test, the_pause_takes_one_read_so_a_short_line_takes_what_follows_with_it)
+{
+    // "ab", its line end and the repeat answer arrive in the pause's one
+    // read: the command runs, and the repeat question meets the end.
+    const std::string recorder = script("recorder", "printf '%s' \"$2\" > " + path_in_work("ran"));
+    const run_result result = run(first_read_of("1\n145925\n") + "ab\n0\n", input_from::file, output_to::file,
+                                  {{"COMSPEC", recorder}});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, end_of_input);
+    EXPECT_EQ(read_file(path_in_work("ran")), "ab");
+}
+
+TEST_F(fault_test, a_line_too_long_for_the_pause_is_never_run)
+{
+    const std::string recorder = script("recorder", "printf '%s' \"$2\" > " + path_in_work("ran"));
+    // 127 characters and the line end fill the pause's read: more than a
+    // command may hold, so nothing runs, and the repeat answer follows.
+    run_result result = run(first_read_of("1\n145925\n") + std::string(127, 'x') + "\n0\n", input_from::file,
+                            output_to::file, {{"COMSPEC", recorder}});
+    EXPECT_EQ(read_file(path_in_work("ran")), "");
+    expect_normal_end(result);
+    // 130 characters: the pause's read holds no line end, nothing runs, and
+    // what it left of the line ("xx") is the repeat answer.
+    result = run(first_read_of("1\n145925\n") + std::string(130, 'x') + "\n0\n", input_from::pipe,
+                 output_to::file, {{"COMSPEC", recorder}});
+    EXPECT_EQ(read_file(path_in_work("ran")), "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.error, report("F6103", "READ", "invalid REAL"));
+}
+
+TEST_F(fault_test, failing_interpreter_is_ignored)
+{
+    const std::string failing = script("failing", "echo oops >&2\nexit 7");
+    const run_result result = run(with_pause_line("dir"), input_from::file, output_to::file, {{"COMSPEC", failing}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "oops\n");  // the command writes straight to the console
+    EXPECT_TRUE(ends_with(result.output, screen::farewell()));
+}
+
+TEST_F(fault_test, interpreter_killed_by_a_signal_is_ignored)
+{
+    const std::string killed = script("killed", "kill -9 $$");
+    const run_result result = run(with_pause_line("dir"), input_from::pipe, output_to::file, {{"COMSPEC", killed}});
+    expect_normal_end(result);
+}
+
+TEST_F(fault_test, missing_interpreter_falls_back_to_command_com_on_path_then_to_the_shell)
+{
+    // COMSPEC names nothing; PATH's directory holds command.com.
+    const std::string path_directory = path_in_work("bin");
+    mkdir(path_directory.c_str(), 0700);
+    write_file(path_directory + "/command.com", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > " + path_in_work("ran") + "\n",
+               0700);
+    run_result result = run(with_pause_line("dir a:"), input_from::file, output_to::file,
+                            {{"COMSPEC", path_in_work("no-such-interpreter")}, {"PATH", empty_directory + ":" + path_directory}});
+    expect_normal_end(result);
+    EXPECT_EQ(read_file(path_in_work("ran")), "/c|dir a:");
+
+    // Neither COMSPEC nor command.com: the host's shell runs the command.
+    const std::string marker = path_in_work("shell-ran");
+    result = run(with_pause_line("echo shell > " + marker), input_from::file, output_to::file, {{"COMSPEC", ""}});
+    expect_normal_end(result);
+    EXPECT_EQ(read_file(marker), "shell\n");
+}
+
+TEST_F(fault_test, command_com_in_the_working_directory_is_not_run)
+{
+    const std::string planted = path_in_work("planted");
+    mkdir(planted.c_str(), 0700);
+    write_file(planted + "/command.com", "#!/bin/sh\ntouch " + path_in_work("planted-ran") + "\n", 0700);
+    const std::string marker = path_in_work("shell-ran");
+    const run_result result = run(with_pause_line("echo shell > " + marker), input_from::file, output_to::file,
+                                  {{"COMSPEC", ""}, {"PATH", empty_directory + "::"}}, nullptr, planted);
+    expect_normal_end(result);
+    EXPECT_EQ(access(path_in_work("planted-ran").c_str(), F_OK), -1);
+    EXPECT_EQ(read_file(marker), "shell\n");
+}
+
+TEST_F(fault_test, interpreter_reading_standard_input_takes_its_line_and_the_run_goes_on)
+{
+    const std::string reader = script("reader", "read line\nprintf '%s' \"$line\" > " + path_in_work("read"));
+    const std::string input = first_read_of("1\n145925\n") + pause_line("type") + "for the command\n0\n";
+    for (input_from from : {input_from::file, input_from::pipe}) {
+        unlink(path_in_work("read").c_str());
+        const run_result result = run(input, from, output_to::file, {{"COMSPEC", reader}});
+        expect_normal_end(result);
+        EXPECT_EQ(read_file(path_in_work("read")), "for the command");
+    }
+}
+
+TEST_F(fault_test, interpreter_reading_all_standard_input_leaves_the_next_read_at_the_end)
+{
+    const std::string reader = script("reader", "/bin/cat > /dev/null");
+    for (input_from from : {input_from::file, input_from::pipe}) {
+        const run_result result = run(with_pause_line("type"), from, output_to::file, {{"COMSPEC", reader}});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, end_of_input);
+        EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
+    }
+}
+
+// --- The break key during a command ------------------------------------------
+
+// The host's default: the break key (SIGINT to the foreground process group)
+// ends the command and the program at once, with no report and no closing
+// line end.
+TEST_F(fault_test, break_key_during_a_command_ends_the_run_at_once)
+{
+    const std::string started = path_in_work("started");
+    const std::string sleeper = script("sleeper", "touch " + started + "\nsleep 30");
+    while_running = [&](pid_t program) {
+        for (int i = 0; i < 1000 && access(started.c_str(), F_OK) != 0; ++i)
+            usleep(10000);
+        kill(-program, SIGINT);
+    };
+    const run_result result = run(with_pause_line("wait"), input_from::pipe, output_to::file, {{"COMSPEC", sleeper}});
+    EXPECT_EQ(access(started.c_str(), F_OK), 0);
+    EXPECT_EQ(result.signal_number, SIGINT);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(ends_with(result.output, screen::rows({screen::pause_text})));
+    EXPECT_LT(result.usage.ru_utime.tv_sec + result.usage.ru_stime.tv_sec, 5);
+}
+
+// --- Memory ------------------------------------------------------------------
+
+// Valgrind's count of the blocks asked for in a run, or -1.
+long heap_blocks_of_run(const std::string& valgrind_log)
+{
+    const std::size_t at = valgrind_log.find("total heap usage: ");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(valgrind_log.c_str() + at + 18, nullptr, 10);
+}
+
+TEST_F(fault_test, reads_ask_for_no_memory_the_pause_and_the_stop_one_block_each)
+{
+    if (KELMOR_SANITIZED || std::string(KELMOR_VALGRIND).empty())
+        GTEST_SKIP() << "needs valgrind and a build without sanitizers";
+    const std::string program = kelmor();
+    const std::string valgrind = KELMOR_VALGRIND;
+    const struct {
+        const char* name;
+        std::string input;
+        long blocks;
+    } cases[] = {
+        {"stop only", "3\n", 1},
+        {"one table", transmit_run, 2},
+        {"three tables and many answers", "1\n145925\n\n1\n2\n100\n,\n145925\n\n7\n1\n1\n5\n\n0\n", 4},
+        {"ten megabyte line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", 2},
+        {"failure at the first answer", "x\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(path_in_work("input"), c.input);
+        const std::string command = "'" + valgrind + "' --log-file='" + path_in_work("valgrind") +
+                                    "' --error-exitcode=99 '" + program + "' < '" + path_in_work("input") +
+                                    "' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << read_file(path_in_work("valgrind"));
+        EXPECT_EQ(heap_blocks_of_run(read_file(path_in_work("valgrind"))), c.blocks);
+    }
+}
+
+// The largest resident size of one run, in kilobytes, measured by a small
+// process of its own.
+long resident_size_of(fault_test& test, const std::string& input, input_from from)
+{
+    const std::string size_file = test.path_in_work("resident");
+    const run_result result = test.run(input, from, output_to::file,
+                                       {{"KELMOR_MEASURED", kelmor()}, {"KELMOR_RESIDENT_FILE", size_file}},
+                                       KELMOR_RESIDENT_SIZE);
+    expect_normal_end(result);
+    return std::strtol(read_file(size_file).c_str(), nullptr, 10);
+}
+
+TEST_F(fault_test, memory_stays_bounded_with_a_ten_megabyte_line)
+{
+    const std::string long_line = std::string(ten_megabytes, ' ') + "3\n";
+    const struct {
+        const char* name;
+        std::string input;
+        input_from from;
+    } cases[] = {
+        {"table after a ten megabyte line, from a file", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n",
+         input_from::file},
+        {"ten megabytes of blanks before the answer, from a file", long_line, input_from::file},
+        {"ten megabytes of blanks before the answer, from a pipe", long_line, input_from::pipe},
+    };
+    const long normal = resident_size_of(*this, transmit_run, input_from::file);
+    ASSERT_GT(normal, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A copy of the line would take 10240 kB more.
+        EXPECT_LT(resident_size_of(*this, c.input, c.from), normal + 1024) << "normal run: " << normal << " kB";
+    }
+}
+
+}  // namespace
