@@ -42,7 +42,7 @@ long read_device(char* buffer, std::size_t room)
     if (left == 0)
         return state.end_is_error ? -1 : 0;
     std::size_t count = left < room ? left : room;
-    if (state.kind == input_kind::pipe) {
+    if (state.kind == input_kind::pipe && state.short_pipe_reads) {
         const std::size_t piece = next_piece_size();
         if (piece < count)
             count = piece;

@@ -181,8 +181,9 @@ struct input_model {
     }
 };
 
-// The blocks as one read after another delivers them.
-input_model build_model(const std::string& input, fake::input_kind kind, bool end_is_error, std::uint32_t seed)
+// The blocks as the reads must see them: 132 bytes a read from a file or a
+// pipe, one line a read from a terminal.
+input_model build_model(const std::string& input, fake::input_kind kind, bool end_is_error)
 {
     input_model model;
     model.device = kind == fake::input_kind::terminal;
@@ -190,12 +191,9 @@ input_model build_model(const std::string& input, fake::input_kind kind, bool en
     std::size_t at = 0;
     while (at < input.size()) {
         std::size_t count = input.size() - at < room ? input.size() - at : room;
-        if (kind == fake::input_kind::pipe) {
-            seed = seed * 1103515245u + 12345u;
-            const std::size_t piece = 1 + (seed >> 16) % 132;
-            if (piece < count)
-                count = piece;
-        } else if (kind == fake::input_kind::terminal) {
+        // A pipe's data are one stream, however its writer cut them: only
+        // the end of the data ends the last line, as in a file.
+        if (kind == fake::input_kind::terminal) {
             const std::size_t end = input.find('\n', at);
             if (end != std::string::npos && end - at + 1 < count)
                 count = end - at + 1;
@@ -240,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.allocation_allowed = false;  // the reads allocate nothing
 
     const bool followable = input.find_first_of(std::string_view("\0\x1a", 2)) == std::string::npos;
-    input_model model = build_model(input, kind, end_is_error, seed);
+    input_model model = build_model(input, kind, end_is_error);
     bool model_on = followable;
 
     start_console();
