@@ -288,6 +288,23 @@ TEST_F(fault_test, closed_standard_output_still_reports_a_wrong_answer)
     EXPECT_EQ(result.error, report("F6101", "READ", "invalid INTEGER: characters after the digits"));
 }
 
+TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
+{
+    // Past the limit the system takes part of a line, then refuses the
+    // writes (EFBIG): neither is a full medium, so nothing is reported.
+    signal(SIGXFSZ, SIG_IGN);
+    const std::string limited = script("limited", "ulimit -f 2\nexec '" + std::string(kelmor()) + "'");
+    const run_result result = run(transmit_run, input_from::file, output_to::file, {}, limited.c_str());
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(result.signal_number, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "");
+    const run_result unlimited = run(transmit_run);
+    expect_normal_end(unlimited);
+    ASSERT_GT(unlimited.output.size(), 1024u);
+    EXPECT_EQ(result.output, unlimited.output.substr(0, 1024));
+}
+
 // --- Standard input broken ---------------------------------------------------
 
 TEST_F(fault_test, closed_or_directory_standard_input_is_a_read_error)
