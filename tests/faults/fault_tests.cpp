@@ -71,7 +71,7 @@ const std::string no_memory = report("F6700", "WRITE", "not enough memory");
 
 // Where standard input and standard output of a run are.
 enum class input_from { file, pipe, closed, directory };
-enum class output_to { file, full_medium, closed };
+enum class output_to { file, full_medium, closed, pipe_without_reader };
 
 struct run_result {
     int status = -1;        // exit status; -1 when ended by a signal
@@ -165,8 +165,15 @@ public:
             posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (from == input_from::closed)
             posix_spawn_file_actions_addclose(&actions, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, to == output_to::full_medium ? "/dev/full" : output_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int drain[2] = {-1, -1};
+        if (to == output_to::pipe_without_reader) {
+            EXPECT_EQ(pipe2(drain, O_CLOEXEC), 0);
+            close(drain[0]);
+            posix_spawn_file_actions_adddup2(&actions, drain[1], 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, to == output_to::full_medium ? "/dev/full" : output_path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
         if (to == output_to::closed)
             posix_spawn_file_actions_addclose(&actions, 1);
         posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -190,6 +197,8 @@ public:
         char* arguments[] = {const_cast<char*>(path), nullptr};
         EXPECT_EQ(posix_spawn(&child, path, &actions, &attributes, arguments, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+        if (drain[1] >= 0)
+            close(drain[1]);
         posix_spawnattr_destroy(&attributes);
         std::thread feeder;
         if (from == input_from::pipe) {
@@ -217,7 +226,7 @@ public:
             result.status = WEXITSTATUS(status);
         else if (WIFSIGNALED(status))
             result.signal_number = WTERMSIG(status);
-        if (to != output_to::full_medium)
+        if (to == output_to::file || to == output_to::closed)
             result.output = read_file(output_path);
         result.error = read_file(error_path);
         return result;
@@ -303,6 +312,16 @@ TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
     expect_normal_end(unlimited);
     ASSERT_GT(unlimited.output.size(), 1024u);
     EXPECT_EQ(result.output, unlimited.output.substr(0, 1024));
+}
+
+// The host's default for a write to a pipe that nobody reads (as in
+// "kelmor | true" once true has ended): the program ends at once by SIGPIPE,
+// with no report.
+TEST_F(fault_test, output_to_a_pipe_without_reader_ends_the_run_by_the_host_signal)
+{
+    const run_result result = run(transmit_run, input_from::file, output_to::pipe_without_reader);
+    EXPECT_EQ(result.signal_number, SIGPIPE);
+    EXPECT_EQ(result.error, "");
 }
 
 // --- Standard input broken ---------------------------------------------------
