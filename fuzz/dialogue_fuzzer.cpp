@@ -94,6 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(status == 0 || status == 1, "the run ended with a status other than 0 or 1");
     check(state.live_block == nullptr, "a block of working memory not given back");
     check(state.largest_room <= 132, "a read asked for more than 132 bytes");
+    // The number reads ask for 132 bytes; the pause, right after its text,
+    // for 128.
+    const std::string pause_text = std::string(screen::pause_text) + "\r\n";
+    for (const auto& [room, output_size] : state.reads) {
+        check(room == 132 || room == 128, "a read of neither 132 nor 128 bytes");
+        if (!state.medium_full_seen)
+            check((room == 128) == (output_size >= pause_text.size() &&
+                                    state.output.compare(output_size - pause_text.size(), pause_text.size(),
+                                                         pause_text) == 0),
+                  "a read of 128 bytes other than the pause's, or a pause reading 132");
+    }
     std::string offending;
     if (!screen_check::is_program_output(state.output, fixed_lines(utf8), &offending, state.medium_full_seen)) {
         std::fprintf(stderr, "line: \"%s\"\n", offending.c_str());

@@ -100,6 +100,7 @@ long host_read_input(char* buffer, std::size_t room)
     check(!state.reported, "standard input read after a failure report");
     if (room > state.largest_room)
         state.largest_room = room;
+    state.reads.emplace_back(room, state.output.size());
     // Bytes given back come first, then what one read of the rest brings.
     std::size_t delivered = state.kept.size() < room ? state.kept.size() : room;
     std::memcpy(buffer, state.kept.data(), delivered);

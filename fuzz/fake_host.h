@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef KELMOR_FUZZ_SHORT_PIPE_READS
@@ -37,6 +38,8 @@ struct host_state {
     std::string kept;                // bytes given back where input cannot seek
     std::string last_delivery;       // what the last read delivered
     std::size_t largest_room = 0;    // largest read asked for
+    // Each read asked for: its room, and how much standard output held then.
+    std::vector<std::pair<std::size_t, std::size_t>> reads;
     std::size_t room_limit = 132;    // largest read the caller may ask for
 
     // Standard output and standard error.
