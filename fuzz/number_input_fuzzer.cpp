@@ -10,10 +10,11 @@
 //   byte 3   seed of the piece sizes a pipe delivers
 //   the rest the content of standard input
 //
-// Besides the fake host's checks on every call, each read is compared with
-// a model of the reading rules for the answers it can follow (plain values
-// on input without Ctrl-Z or NUL bytes): the value stored, the null value or
-// the failure code must be what the conversion rules give for the value text.
+// Besides the fake host's checks on every call, each read is compared with a
+// model of the reading rules (refills, Ctrl-Z and NUL bytes given back, lines,
+// value modes, repeat factors): the value stored, the null value or the
+// failure code must be what the conversion rules give for the value text the
+// model collects.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -34,7 +35,6 @@ using fake::state;
 
 // What a read should come to.
 struct expected_read {
-    bool give_up = false;   // the model cannot follow this answer
     std::string failure;    // the failure code, or empty
     bool null_value = false;
     bool stored = false;    // the value was stored before the failure
@@ -59,46 +59,84 @@ std::string failure_name(failure_code failure)
     fake::fail("conversion failure outside the table");
 }
 
-// The reading rules over the blocks that the reads of standard input bring,
-// as the reads must see them (a line feed added to a short block that lacks
-// one). Only used on input without Ctrl-Z and NUL bytes.
+// The reading rules, from the bytes of standard input to the value text.
 struct input_model {
-    std::vector<std::string> blocks;
-    std::vector<bool> too_long;  // a terminal line that does not fit
-    std::size_t block = 0;
+    std::string input;
+    std::size_t position = 0;  // the next byte a read of standard input delivers
+    std::string block;         // what the last refill left to scan
     std::size_t offset = 0;
     bool device = false;
     bool end_is_error = false;
-    bool started = false;
 
     std::string failure;  // set when next() has none
 
+    // A line whose last character before its line end (LF, or CR LF) is
+    // Ctrl-Z: the end of the input.
+    static bool ends_with_end_of_file_mark(const std::string& line)
+    {
+        if (line.size() < 2 || line.back() != '\n')
+            return false;
+        std::size_t last = line.size() - 2;
+        if (line[last] == '\r') {
+            if (last == 0)
+                return false;
+            --last;
+        }
+        return line[last] == 26;
+    }
+
+    // One read of at most 132 bytes: a file or pipe delivers what is there,
+    // a terminal one line. Trailing Ctrl-Z and NUL bytes go back to standard
+    // input for the next read.
+    bool refill()
+    {
+        block.clear();
+        offset = 0;
+        std::size_t count = input.size() - position < room ? input.size() - position : room;
+        if (device) {
+            const std::size_t end = input.find('\n', position);
+            if (end != std::string::npos && end - position + 1 < count)
+                count = end - position + 1;
+        }
+        if (count == 0) {
+            failure = end_is_error ? "F6500" : "F6501";
+            return false;
+        }
+        std::string delivery = input.substr(position, count);
+        std::size_t kept = count;
+        while (kept > 0 && (delivery[kept - 1] == 26 || delivery[kept - 1] == 0))
+            --kept;
+        position += kept;
+        if (kept == 0) {
+            failure = "F6501";
+            return false;
+        }
+        delivery.resize(kept);
+        if (kept < room && delivery.back() != '\n') {
+            delivery += '\n';  // the end of the data ends the last line
+        } else if (device && delivery.back() != '\n') {
+            failure = "F6407";
+            return false;
+        }
+        if (ends_with_end_of_file_mark(delivery)) {
+            failure = "F6501";
+            return false;
+        }
+        block = std::move(delivery);
+        return true;
+    }
+
     int next()
     {
-        if (!started || offset == blocks[block].size()) {
-            if (started)
-                ++block;
-            started = true;
-            offset = 0;
-            if (block >= blocks.size()) {
-                failure = end_is_error ? "F6500" : "F6501";
-                block = blocks.size();
-                started = false;
-                return -1;
-            }
-            if (too_long[block]) {
-                failure = "F6407";
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(blocks[block][offset++]);
+        if (offset == block.size() && !refill())
+            return -1;
+        return static_cast<unsigned char>(block[offset++]);
     }
 
     bool skip_rest_of_line()
     {
         if (device) {
-            if (started)
-                offset = blocks[block].size();
+            offset = block.size();
             return true;
         }
         for (int c = 0; c != '\n';) {
@@ -110,6 +148,139 @@ struct input_model {
     }
 
     bool take_line_end(int c) { return c == '\r' || device ? skip_rest_of_line() : true; }
+
+    // One value being scanned.
+    struct value_scan {
+        std::string text;        // at most 255 characters kept
+        bool overflow = false;   // more were met
+        bool quoted_or_parenthesized = false;
+        bool ended_by_line_end = false;
+        bool factor_seen = false;
+    };
+
+    void collect(value_scan& value, int c)
+    {
+        if (value.text.size() < 255)
+            value.text += static_cast<char>(c);
+        else
+            value.overflow = true;
+    }
+
+    // The integer rules on a collected text; a text over 255 characters
+    // that has not failed earlier fails after its digits.
+    std::string integer_failure(const value_scan& value, std::int32_t& result)
+    {
+        const integer_conversion conversion = convert_integer_text(value.text);
+        result = conversion.value;
+        if (conversion.failure != failure_code::none)
+            return failure_name(conversion.failure);
+        return value.overflow ? "F6101" : "";
+    }
+
+    static bool is_line_end(int c) { return c == '\r' || c == '\n'; }
+
+    // Each scan returns false with `failure` set when the answer fails.
+    bool take_factor(value_scan& value)
+    {
+        if (value.factor_seen) {
+            failure = "F6503";
+            return false;
+        }
+        value.factor_seen = true;
+        std::int32_t factor = 0;
+        failure = integer_failure(value, factor);
+        if (failure.empty() && factor < 1)
+            failure = "F6502";
+        if (!failure.empty())
+            return false;
+        value.text.clear();
+        value.overflow = false;
+        const int c = next();
+        return c >= 0 && scan_value_text(c, value, true);
+    }
+
+    bool scan_plain(int c, value_scan& value)
+    {
+        value.quoted_or_parenthesized = false;
+        for (;;) {
+            if (c == ' ' || c == '\t' || c == ',' || c == '/')
+                return true;
+            if (is_line_end(c)) {
+                value.ended_by_line_end = true;
+                return take_line_end(c);
+            }
+            if (c == '*')
+                return take_factor(value);
+            collect(value, c);
+            c = next();
+            if (c < 0)
+                return false;
+        }
+    }
+
+    bool scan_parenthesized(value_scan& value)
+    {
+        value.quoted_or_parenthesized = true;
+        for (;;) {
+            const int c = next();
+            if (c < 0)
+                return false;
+            if (c == ')' || c == '/')
+                return true;
+            if (is_line_end(c)) {
+                if (!take_line_end(c))
+                    return false;
+            } else if (c == '*') {
+                return take_factor(value);
+            } else if (c != ' ' && c != '\t') {
+                collect(value, c);
+            }
+        }
+    }
+
+    bool scan_quoted(value_scan& value)
+    {
+        value.quoted_or_parenthesized = true;
+        for (;;) {
+            int c = next();
+            if (c < 0)
+                return false;
+            if (is_line_end(c)) {
+                if (!take_line_end(c))
+                    return false;
+                continue;
+            }
+            if (c == '\'') {
+                c = next();
+                if (c < 0)
+                    return false;
+                if (c != '\'') {
+                    if (!is_line_end(c))
+                        return true;
+                    value.ended_by_line_end = true;
+                    return take_line_end(c);
+                }
+            }
+            collect(value, c);
+        }
+    }
+
+    bool scan_value_text(int c, value_scan& value, bool after_factor)
+    {
+        if (c == ',' || c == '/')
+            return true;
+        if (after_factor && (c == ' ' || c == '\t'))
+            return true;
+        if (after_factor && is_line_end(c)) {
+            value.ended_by_line_end = true;
+            return take_line_end(c);
+        }
+        if (c == '(')
+            return scan_parenthesized(value);
+        if (c == '\'')
+            return scan_quoted(value);
+        return scan_plain(c, value);
+    }
 
     expected_read read(bool integer)
     {
@@ -123,48 +294,28 @@ struct input_model {
             c = next();
             if (c < 0)
                 return failed();
-            if (c == '\r' || c == '\n') {
+            if (is_line_end(c)) {
                 if (!take_line_end(c))
                     return failed();
             } else if (c != ' ' && c != '\t') {
                 break;
             }
         }
-        if (c == ',' || c == '/') {
-            if (!skip_rest_of_line())
-                return failed();
-            result.null_value = true;
-            return result;
-        }
-        if (c == '(' || c == '\'') {
-            result.give_up = true;
-            return result;
-        }
-        std::string text;
-        for (;;) {
-            if (c == '*' || text.size() == 255) {
-                result.give_up = true;
-                return result;
-            }
-            if (c == ' ' || c == '\t' || c == ',' || c == '/' || c == '\r' || c == '\n')
-                break;
-            text += static_cast<char>(c);
-            c = next();
-            if (c < 0)
-                return failed();
-        }
-        const bool line_end = c == '\r' || c == '\n';
-        if (line_end && !take_line_end(c))
+        value_scan value;
+        if (!scan_value_text(c, value, false))
             return failed();
-        if (integer) {
-            const integer_conversion conversion = convert_integer_text(text);
-            if (conversion.failure != failure_code::none) {
-                result.failure = failure_name(conversion.failure);
+        if (value.text.empty() && !value.overflow) {
+            result.null_value = true;
+        } else if (value.quoted_or_parenthesized) {
+            result.failure = "F6504";
+            return result;
+        } else if (integer) {
+            result.failure = integer_failure(value, result.integer);
+            if (!result.failure.empty())
                 return result;
-            }
-            result.integer = conversion.value;
         } else {
-            const real_conversion conversion = convert_real_text(text);
+            // A text cut at 255 characters is over the 100 of a real answer.
+            const real_conversion conversion = convert_real_text(value.text);
             if (conversion.failure != failure_code::none) {
                 result.failure = failure_name(conversion.failure);
                 return result;
@@ -173,41 +324,13 @@ struct input_model {
         }
         // The value is stored before the rest of its line is skipped, and
         // that skip may still meet the end of the input.
-        if (!line_end && !skip_rest_of_line()) {
-            result.stored = true;
+        if (!value.ended_by_line_end && !skip_rest_of_line()) {
+            result.stored = !result.null_value;
             return failed();
         }
         return result;
     }
 };
-
-// The blocks as the reads must see them: 132 bytes a read from a file or a
-// pipe, one line a read from a terminal.
-input_model build_model(const std::string& input, fake::input_kind kind, bool end_is_error)
-{
-    input_model model;
-    model.device = kind == fake::input_kind::terminal;
-    model.end_is_error = end_is_error;
-    std::size_t at = 0;
-    while (at < input.size()) {
-        std::size_t count = input.size() - at < room ? input.size() - at : room;
-        // A pipe's data are one stream, however its writer cut them: only
-        // the end of the data ends the last line, as in a file.
-        if (kind == fake::input_kind::terminal) {
-            const std::size_t end = input.find('\n', at);
-            if (end != std::string::npos && end - at + 1 < count)
-                count = end - at + 1;
-        }
-        std::string block = input.substr(at, count);
-        at += count;
-        const bool full = count == room && block.back() != '\n';
-        if (count < room && block.back() != '\n')
-            block += '\n';
-        model.too_long.push_back(full && model.device);
-        model.blocks.push_back(std::move(block));
-    }
-    return model;
-}
 
 std::uint32_t bits_of(float value)
 {
@@ -237,9 +360,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.output_is_terminal = (data[0] & 8) != 0;
     state.allocation_allowed = false;  // the reads allocate nothing
 
-    const bool followable = input.find_first_of(std::string_view("\0\x1a", 2)) == std::string::npos;
-    input_model model = build_model(input, kind, end_is_error);
-    bool model_on = followable;
+    input_model model;
+    model.input = input;
+    model.device = kind == fake::input_kind::terminal;
+    model.end_is_error = end_is_error;
 
     start_console();
     check(!console.line_pending, "a line pending at start");
@@ -255,12 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 16; ++i) {
             write_text_line("?");  // every read follows its question
             const bool integer = (kinds >> i & 1) == 0;
-            expected = expected_read{};
-            expected.give_up = true;
-            if (model_on)
-                expected = model.read(integer);
-            if (expected.give_up)
-                model_on = false;
+            expected = model.read(integer);
             const std::size_t output_before = state.output.size();
             integer_target = integer_before;
             real_target = real_before;
@@ -279,16 +398,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(real_target == real_before, "integer read changed the other target");
             else
                 check(integer_target == integer_before, "real read changed the other target");
-            if (model_on) {
-                check(expected.failure.empty(), "a read succeeded where its answer must fail");
-                if (expected.null_value)
-                    check(integer ? integer_target == integer_before : bits_of(real_target) == bits_of(real_before),
-                          "a null value changed the target");
-                else if (integer)
-                    check(integer_target == expected.integer, "integer read stored a value other than its text's");
-                else
-                    check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
-            }
+            check(expected.failure.empty(), "a read succeeded where its answer must fail");
+            if (expected.null_value)
+                check(integer ? integer_target == integer_before : bits_of(real_target) == bits_of(real_before),
+                      "a null value changed the target");
+            else if (integer)
+                check(integer_target == expected.integer, "integer read stored a value other than its text's");
+            else
+                check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
         }
         check(state.error.empty(), "a report without an exit");
     } catch (const fake::exit_signal& exit) {
@@ -298,18 +415,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(after.empty() || after == "\r\n", "more than one line end after the report");
         check(code != "F6407" || kind == fake::input_kind::terminal, "F6407 where standard input is no terminal");
         check(code != "F6500" || end_is_error, "F6500 without a read error");
-        if (model_on) {
-            check(!expected.failure.empty(), "a read failed where its answer gives a value");
-            check(code == expected.failure, "a read failed with another code than its answer's");
-            const bool integer_changed = integer_target != integer_before;
-            const bool real_changed = bits_of(real_target) != bits_of(real_before);
-            if (!expected.stored)
-                check(!integer_changed && !real_changed, "a failed read changed its target");
-            else if (integer_changed)
-                check(integer_target == expected.integer, "integer read stored a value other than its text's");
-            else if (real_changed)
-                check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
-        }
+        check(!expected.failure.empty(), "a read failed where its answer gives a value");
+        check(code == expected.failure, "a read failed with another code than its answer's");
+        const bool integer_changed = integer_target != integer_before;
+        const bool real_changed = bits_of(real_target) != bits_of(real_before);
+        if (!expected.stored)
+            check(!integer_changed && !real_changed, "a failed read changed its target");
+        else if (integer_changed)
+            check(integer_target == expected.integer, "integer read stored a value other than its text's");
+        else if (real_changed)
+            check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
     }
     check(state.largest_room <= 132, "a read asked for more than 132 bytes");
     check(state.allocations == 0, "a read asked for memory");
