@@ -18,6 +18,11 @@ char input_line[input_line_room];
 std::size_t input_position = 0;
 std::size_t input_end = 0;
 
+// From a file or pipe, the last read ended inside a line: a pipe delivers
+// what has been written so far, not whole lines, so only the end of the data
+// (a read that delivers nothing) ends that line.
+bool line_left_open = false;
+
 // The characters of the value being scanned. Characters past its room are
 // counted as an overflow and never stored.
 char value_text[value_text_room];
@@ -61,12 +66,24 @@ failure_code refill_input_line()
     if (delivered < 0)
         return failure_code::f6500;
     std::size_t count = give_back_end_bytes(input_line, static_cast<std::size_t>(delivered));
-    if (count == 0)
-        return failure_code::f6501;
-    if (count < input_line_room && input_line[count - 1] != '\n')
-        input_line[count++] = '\n';  // the end of the data ends the last line
-    else if (console.input_is_device && input_line[count - 1] != '\n')
-        return failure_code::f6407;
+    if (count == 0) {
+        // The end of the data ends a line that an earlier read left open.
+        if (!line_left_open)
+            return failure_code::f6501;
+        line_left_open = false;
+        input_line[0] = '\n';
+        input_end = 1;
+        return failure_code::none;
+    }
+    line_left_open = false;
+    if (input_line[count - 1] != '\n') {
+        if (!console.input_is_device)
+            line_left_open = true;  // a pipe may bring the rest of the line later
+        else if (count < input_line_room)
+            input_line[count++] = '\n';  // the typed data ends the line
+        else
+            return failure_code::f6407;
+    }
     if (ends_with_end_of_file_mark(input_line, count))
         return failure_code::f6501;
     input_end = count;
@@ -301,6 +318,7 @@ void start_number_input()
 {
     input_position = 0;
     input_end = 0;
+    line_left_open = false;
 }
 
 std::size_t give_back_end_bytes(const char* bytes, std::size_t count)

@@ -177,10 +177,14 @@ TEST(NumberInput, CtrlZAndNulBytes)
          transmit_run(145925), "", 0},
         {"a file ending in Ctrl-Z bytes, pipe", input_source::pipe, "1\n145925\n0\x1a\x1a", {},
          transmit_run(145925), "", 0},
-        {"an answer ending in Ctrl-Z typed at the question", input_source::pipe, "1\n",
-         {{tx, "145925\x1a"}, {std::string(screen::pause_text), "\n"},
-          {std::string(screen::repeat_question), "0\n"}},
-         transmit_run(145925), "", 0},
+        // A pipe delivers what has been written so far, so a line goes on
+        // in the next write and only the end of the data ends it: the
+        // Ctrl-Z is given back, the answer used, and the Ctrl-Z then ends
+        // the input at the repeat question.
+        {"an answer ending in Ctrl-Z at the end of a pipe", input_source::pipe, "1\n145925\x1a", {},
+         start() + transmit_opening() + transmit_result(145925) + repeat_question(), f6501, 1},
+        {"an answer written in two pieces is one answer", input_source::pipe, "1\n14",
+         {{tx, "5925\n\n0\n"}}, transmit_run(145925), "", 0},
         // The given-back Ctrl-Z is the first byte of the next read, and so
         // the first character of the transmit answer.
         {"a given-back Ctrl-Z comes again, file", input_source::file, block_ending_in_ctrl_z + "145925\n0\n", {},
