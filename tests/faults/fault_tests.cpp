@@ -70,7 +70,7 @@ const std::string disk_full = report("F6422", "WRITE", "no space left on device"
 const std::string no_memory = report("F6700", "WRITE", "not enough memory");
 
 // Where standard input and standard output of a run are.
-enum class input_from { file, pipe, closed, directory };
+enum class input_from { file, pipe, closed, directory, device };
 enum class output_to { file, full_medium, closed, pipe_without_reader };
 
 struct run_result {
@@ -161,6 +161,8 @@ public:
             posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
         else if (from == input_from::directory)
             posix_spawn_file_actions_addopen(&actions, 0, work.c_str(), O_RDONLY | O_DIRECTORY, 0);
+        else if (from == input_from::device)
+            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         else  // opened first so that the close has a handle to close
             posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (from == input_from::closed)
@@ -334,6 +336,40 @@ TEST_F(fault_test, closed_or_directory_standard_input_is_a_read_error)
         EXPECT_EQ(result.error, read_error);
         // The question's pending line end is the one written after the report.
         EXPECT_EQ(result.output, up_to_menu_question());
+    }
+}
+
+// Devices as standard input (the input text names the device): /dev/null
+// delivers nothing, /dev/zero NUL bytes without end, which are given back at
+// every read, so neither is ever an answer.
+TEST_F(fault_test, empty_and_endless_nul_devices_are_the_end_of_the_input)
+{
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(device);
+        const run_result result = run(device, input_from::device);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, end_of_input);
+        EXPECT_EQ(result.output, up_to_menu_question());
+    }
+}
+
+// Random bytes without end: every run ends, normally or with one report.
+TEST_F(fault_test, endless_random_input_ends_every_run_with_status_0_or_one_report)
+{
+    const std::string head = "\r\nrun-time error F";
+    for (int i = 0; i < 20; ++i) {
+        const run_result result = run("/dev/urandom", input_from::device);
+        EXPECT_EQ(result.signal_number, 0);
+        if (result.status == 0) {
+            EXPECT_EQ(result.error, "");
+            EXPECT_TRUE(ends_with(result.output, screen::farewell()));
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        ASSERT_EQ(result.error.compare(0, head.size(), head), 0) << result.error;
+        EXPECT_EQ(result.error.compare(head.size() + 4, 13, ": READ(CON)\r\n"), 0) << result.error;
+        EXPECT_EQ(count_of(result.error, "\r\n"), 3u) << result.error;
+        EXPECT_TRUE(ends_with(result.error, "\r\n"));
     }
 }
 
