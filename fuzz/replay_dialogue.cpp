@@ -159,6 +159,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s KELMOR [FILE...]\n", argv[0]);
         return 2;
     }
+    // With a standard handle closed, a pipe or file opened here could take
+    // its number and be mistaken for it.
+    for (int handle = 0; handle <= 2; ++handle)
+        if (fcntl(handle, F_GETFD) == -1 && open("/dev/null", O_RDWR) != handle)
+            return 2;
     char work_template[] = "/tmp/kelmor-replay-XXXXXX";
     const char* work = mkdtemp(work_template);
     if (work == nullptr) {

@@ -91,6 +91,14 @@ public:
         // A program that ends before it has read all its input leaves the
         // feeding end of its pipe with no reader.
         signal(SIGPIPE, SIG_IGN);
+        // With a standard handle closed (CI may start the tests without
+        // standard input), a pipe made here could take its number and be
+        // mistaken for it.
+        for (int handle = 0; handle <= 2; ++handle) {
+            if (fcntl(handle, F_GETFD) == -1) {
+                ASSERT_EQ(open("/dev/null", O_RDWR), handle);
+            }
+        }
         char name[] = "/tmp/kelmor-faults-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         work = name;
