@@ -5,7 +5,9 @@
 //   byte 0   bits 0-1: standard input is a file (0, 3), a pipe (1) or a
 //            terminal (2); bit 2: at the end of the data a read fails;
 //            bit 3: standard output is a terminal; bit 4: no locale set (a
-//            terminal then gets UTF-8)
+//            terminal then gets UTF-8); bit 5: every third write to
+//            standard output is refused; bit 6: every third one is taken
+//            only in part
 //   byte 1   0: standard output never fills; n: it is full from write 4n on
 //   byte 2   1 to 4: that block of working memory (1 = the first) is refused
 //   byte 3   seed of the piece sizes a pipe delivers
@@ -74,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.end_is_error = (data[0] & 4) != 0;
     state.output_is_terminal = (data[0] & 8) != 0;
     state.lang = (data[0] & 16) != 0 ? nullptr : "C";
+    state.refuse_some = (data[0] & 32) != 0;
+    state.take_part_of_some = (data[0] & 64) != 0;
     state.full_after_writes = data[1] == 0 ? -1 : 4L * data[1];
     state.fail_allocation = data[2] >= 1 && data[2] <= 4 ? data[2] - 1 : -1;
     state.piece_seed = data[3];
@@ -92,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     check(status == 0 || status == 1, "the run ended with a status other than 0 or 1");
+    // Refused and partly taken writes are let pass: the run goes on as if
+    // they had been whole, but the lines on standard output are damaged.
+    const bool output_damaged = state.refuse_some || state.take_part_of_some;
     check(state.live_block == nullptr, "a block of working memory not given back");
     check(state.largest_room <= 132, "a read asked for more than 132 bytes");
     // The number reads ask for 132 bytes; the pause, right after its text,
@@ -99,14 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string pause_text = std::string(screen::pause_text) + "\r\n";
     for (const auto& [room, output_size] : state.reads) {
         check(room == 132 || room == 128, "a read of neither 132 nor 128 bytes");
-        if (!state.medium_full_seen)
+        if (!state.medium_full_seen && !output_damaged)
             check((room == 128) == (output_size >= pause_text.size() &&
                                     state.output.compare(output_size - pause_text.size(), pause_text.size(),
                                                          pause_text) == 0),
                   "a read of 128 bytes other than the pause's, or a pause reading 132");
     }
     std::string offending;
-    if (!screen_check::is_program_output(state.output, fixed_lines(utf8), &offending, state.medium_full_seen)) {
+    if (!output_damaged &&
+        !screen_check::is_program_output(state.output, fixed_lines(utf8), &offending, state.medium_full_seen)) {
         std::fprintf(stderr, "line: \"%s\"\n", offending.c_str());
         fake::fail("standard output holds a line that is none of the program's");
     }
@@ -114,14 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(state.error.empty(), "a normal end with something on standard error");
         check(!state.allocation_refused, "a normal end although a block was refused");
         const std::string farewell = utf8 ? to_utf8(screen::farewell()) : screen::farewell();
-        check(state.medium_full_seen || (state.output.size() >= farewell.size() &&
+        check(state.medium_full_seen || output_damaged || (state.output.size() >= farewell.size() &&
                                          state.output.compare(state.output.size() - farewell.size(),
                                                               farewell.size(), farewell) == 0),
               "a normal end without the farewell and the stop message at the end");
     } else {
         const std::string code = fake::check_report(state.error);
         const std::string_view after = std::string_view(state.output).substr(state.output_at_report);
-        check(after.empty() || after == "\r\n", "more than one line end after the report");
+        check(after.empty() || after == "\r\n" || (after == "\r" && state.take_part_of_some),
+              "more than one line end after the report");
         check(code != "F6422" || state.medium_full_seen, "F6422 although standard output took every line");
         check(code != "F6700" || state.allocation_refused, "F6700 although every block was given");
         check(!state.allocation_refused || code == "F6700", "a refused block did not end the run with F6700");

@@ -90,6 +90,12 @@ write_outcome host_write(int handle, const char* bytes, std::size_t count)
         state.medium_full_seen = true;
         return write_outcome::medium_full;
     }
+    if (index % 3 == 2 && state.refuse_some)
+        return write_outcome::refused;
+    if (index % 3 == 2 && state.take_part_of_some && count > 1) {
+        state.output.append(bytes, count / 2);
+        return write_outcome::part_taken;
+    }
     state.output.append(bytes, count);
     return write_outcome::all_taken;
 }

@@ -51,6 +51,9 @@ struct host_state {
     long full_after_writes = -1;       // standard output full from this write on
     long output_writes = 0;
     bool medium_full_seen = false;
+    // Every third write to standard output refused, or taken only in part.
+    bool refuse_some = false;
+    bool take_part_of_some = false;
 
     // Environment, commands and memory.
     const char* comspec = "/bin/true";
