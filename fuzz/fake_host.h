@@ -12,7 +12,7 @@
 #include <vector>
 
 #ifndef KELMOR_FUZZ_SHORT_PIPE_READS
-#define KELMOR_FUZZ_SHORT_PIPE_READS false
+#define KELMOR_FUZZ_SHORT_PIPE_READS true
 #endif
 
 namespace fake {
@@ -32,8 +32,7 @@ struct host_state {
     bool end_is_error = false;       // at the end of the data a read fails
     std::uint32_t piece_seed = 1;    // sizes of the pieces a pipe delivers
     // A pipe delivers what its writer has written so far, so a read may end
-    // in the middle of a line. Off while the number reads take such a short
-    // read for the end of the data (see fuzz/README.md).
+    // in the middle of a line.
     bool short_pipe_reads = KELMOR_FUZZ_SHORT_PIPE_READS;
     std::string kept;                // bytes given back where input cannot seek
     std::string last_delivery;       // what the last read delivered

@@ -8,7 +8,7 @@ set(fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover
 set(fuzz_link_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
 option(KELMOR_FUZZ_SHORT_PIPE_READS
-  "Fuzz with pipes that deliver short reads in the middle of a line" OFF)
+  "Fuzz with pipes that deliver short reads in the middle of a line" ON)
 
 get_target_property(core_sources kelmor_core SOURCES)
 list(TRANSFORM core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
@@ -16,8 +16,8 @@ add_library(kelmor_core_fuzz STATIC ${core_sources} ${PROJECT_SOURCE_DIR}/fuzz/f
 target_include_directories(kelmor_core_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(kelmor_core_fuzz PUBLIC ${KELMOR_WARNINGS} -fexceptions ${fuzz_flags})
-if(KELMOR_FUZZ_SHORT_PIPE_READS)
-  target_compile_definitions(kelmor_core_fuzz PUBLIC KELMOR_FUZZ_SHORT_PIPE_READS=true)
+if(NOT KELMOR_FUZZ_SHORT_PIPE_READS)
+  target_compile_definitions(kelmor_core_fuzz PUBLIC KELMOR_FUZZ_SHORT_PIPE_READS=false)
 endif()
 
 foreach(fuzzer number_input_fuzzer dialogue_fuzzer)

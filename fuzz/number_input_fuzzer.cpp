@@ -87,7 +87,10 @@ struct input_model {
 
     // One read of at most 132 bytes: a file or pipe delivers what is there,
     // a terminal one line. Trailing Ctrl-Z and NUL bytes go back to standard
-    // input for the next read.
+    // input for the next read. From a file or pipe a read may end inside a
+    // line; only the end of the data ends that line.
+    bool line_left_open = false;
+
     bool refill()
     {
         block.clear();
@@ -98,8 +101,8 @@ struct input_model {
             if (end != std::string::npos && end - position + 1 < count)
                 count = end - position + 1;
         }
-        if (count == 0) {
-            failure = end_is_error ? "F6500" : "F6501";
+        if (count == 0 && end_is_error) {
+            failure = "F6500";
             return false;
         }
         std::string delivery = input.substr(position, count);
@@ -108,15 +111,25 @@ struct input_model {
             --kept;
         position += kept;
         if (kept == 0) {
-            failure = "F6501";
-            return false;
+            if (!line_left_open) {
+                failure = "F6501";
+                return false;
+            }
+            line_left_open = false;
+            block = "\n";
+            return true;
         }
         delivery.resize(kept);
-        if (kept < room && delivery.back() != '\n') {
-            delivery += '\n';  // the end of the data ends the last line
-        } else if (device && delivery.back() != '\n') {
-            failure = "F6407";
-            return false;
+        line_left_open = false;
+        if (delivery.back() != '\n') {
+            if (!device) {
+                line_left_open = true;
+            } else if (kept < room) {
+                delivery += '\n';  // the typed data end the line
+            } else {
+                failure = "F6407";
+                return false;
+            }
         }
         if (ends_with_end_of_file_mark(delivery)) {
             failure = "F6501";

@@ -447,12 +447,10 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
         const char* name;
         std::string input;
         std::optional<std::string> error;  // none: a normal end
-        bool from_a_pipe_too = true;
     } cases[] = {
         {"blanks before the answer", std::string(ten_megabytes, ' ') + "3\n", std::nullopt},
         {"rest of the answer's line", "3," + std::string(ten_megabytes, 'x') + "\n", std::nullopt},
-        {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt,
-         false},
+        {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt},
         {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
          report("F6103", "READ", "invalid REAL")},
         {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
@@ -463,10 +461,6 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
     };
     for (const auto& c : cases)
         for (input_from from : {input_from::file, input_from::pipe}) {
-            // From a pipe the table's line would meet the fault of
-            // a_line_split_across_pipe_writes_is_one_line.
-            if (from == input_from::pipe && !c.from_a_pipe_too)
-                continue;
             SCOPED_TRACE(c.name);
             const run_result result = run(c.input, from);
             if (!c.error) {
@@ -480,11 +474,9 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
 
 // A pipe delivers what its writer has written so far: a read may end in the
 // middle of a line. Only the end of the data ends the last line, so the
-// answer 145925 written in two pieces is still 145925.
-// KNOWN FAULT, left out of the run until the number reads are fixed: the
-// program adds a line feed to every short read, reads the frequency as 14
-// and shows the table of 10 kHz.
-TEST_F(fault_test, DISABLED_a_line_split_across_pipe_writes_is_one_line)
+// answer 145925 written in two pieces is still 145925 (once it was read as
+// 14, and the table of 10 kHz shown).
+TEST_F(fault_test, a_line_split_across_pipe_writes_is_one_line)
 {
     int feed[2];
     ASSERT_EQ(pipe(feed), 0);
@@ -793,6 +785,8 @@ TEST_F(fault_test, memory_stays_bounded_with_a_ten_megabyte_line)
     } cases[] = {
         {"table after a ten megabyte line, from a file", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n",
          input_from::file},
+        {"table after a ten megabyte line, from a pipe", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n",
+         input_from::pipe},
         {"ten megabytes of blanks before the answer, from a file", long_line, input_from::file},
         {"ten megabytes of blanks before the answer, from a pipe", long_line, input_from::pipe},
     };
