@@ -414,6 +414,17 @@ TEST_F(fault_test, end_of_input_at_every_question_is_reported_after_that_questio
     EXPECT_EQ(run("").output, up_to_menu_question());
 }
 
+TEST_F(fault_test, last_line_without_a_line_end_filling_a_whole_read_is_still_a_line)
+{
+    // 132 bytes and no line end: the first read is full, the next delivers
+    // nothing, and that end of the data ends the line.
+    const std::string input = "3" + std::string(131, '\t');
+    for (input_from from : {input_from::file, input_from::pipe}) {
+        SCOPED_TRACE(from == input_from::file ? "from a file" : "from a pipe");
+        expect_normal_end(run(input, from));
+    }
+}
+
 TEST_F(fault_test, end_of_input_at_the_pause_ends_the_pause_and_the_next_read_fails)
 {
     for (input_from from : {input_from::file, input_from::pipe}) {
