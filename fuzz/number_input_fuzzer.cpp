@@ -90,6 +90,11 @@ struct input_model {
     // input for the next read. From a file or pipe a read may end inside a
     // line; only the end of the data ends that line.
     bool line_left_open = false;
+    // A pipe delivers pieces (sizes as the fake host draws them); the bytes
+    // given back to it wait at `position`.
+    bool pieces = false;
+    std::uint32_t piece_seed = 0;
+    std::size_t given_back = 0;
 
     bool refill()
     {
@@ -100,6 +105,18 @@ struct input_model {
             const std::size_t end = input.find('\n', position);
             if (end != std::string::npos && end - position + 1 < count)
                 count = end - position + 1;
+        } else if (pieces) {
+            // The bytes given back come first, then one piece of what the
+            // writer wrote. Ctrl-Z and NUL bytes are judged by what one read
+            // delivers, so the pieces count for them.
+            count = given_back < room ? given_back : room;
+            const std::size_t unread = input.size() - position - given_back;
+            if (count < room && unread > 0) {
+                std::size_t more = room - count < unread ? room - count : unread;
+                piece_seed = piece_seed * 1103515245u + 12345u;
+                const std::size_t piece = 1 + (piece_seed >> 16) % 132;
+                count += piece < more ? piece : more;
+            }
         }
         if (count == 0 && end_is_error) {
             failure = "F6500";
@@ -110,6 +127,7 @@ struct input_model {
         while (kept > 0 && (delivery[kept - 1] == 26 || delivery[kept - 1] == 0))
             --kept;
         position += kept;
+        given_back = count - kept;
         if (kept == 0) {
             if (!line_left_open) {
                 failure = "F6501";
@@ -377,6 +395,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.input = input;
     model.device = kind == fake::input_kind::terminal;
     model.end_is_error = end_is_error;
+    model.pieces = kind == fake::input_kind::pipe && state.short_pipe_reads;
+    model.piece_seed = seed;
 
     start_console();
     check(!console.line_pending, "a line pending at start");
