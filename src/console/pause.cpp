@@ -17,14 +17,15 @@ char pause_line[pause_line_room + 1];
 
 // The length of the command in what the read delivered: the characters
 // before the line end, trailing blanks and tabs removed. Without a line end
-// in the delivery, or with more characters than a command may have, there is
-// no command: a line cut short is never run.
+// in the delivery, with more characters than a command may have, or with a
+// NUL byte that would end it early, there is no command: only a whole line
+// is ever run.
 std::size_t find_command(const char* line, std::size_t delivered)
 {
     std::size_t length = 0;
     while (length < delivered && line[length] != '\r' && line[length] != '\n')
         ++length;
-    if (length == delivered || length > longest_command)
+    if (length == delivered || length > longest_command || std::memchr(line, 0, length) != nullptr)
         return 0;
     while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t'))
         --length;

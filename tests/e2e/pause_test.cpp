@@ -105,6 +105,7 @@ TEST_F(Pause, LineTypedAtThePause)
         {"blanks and tabs run nothing", "  \t  \t\n", "<missing>"},
         {"a line too long for a command runs nothing", longest + "a\n", "<missing>"},
         {"a line cut short runs nothing", std::string(128, 'x'), "<missing>"},
+        {"a line holding a NUL byte runs nothing", std::string("ab\0cd\n", 6), "<missing>"},
     };
     for (const bool from_pipe : {false, true}) {
         for (const pause_line_case& line : cases) {
