@@ -137,15 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(code != "F6407" || kind == fake::input_kind::terminal, "F6407 where standard input is no terminal");
         check(code != "F6500" || state.end_is_error, "F6500 without a read error");
     }
-    // The interpreter gets the command as a C string: a NUL byte in the
-    // typed line cuts it there (a line of NUL bytes runs an empty command).
+    // Only a whole line is ever run: never a line cut short, and never one
+    // holding a NUL byte, which would have run as a shorter command.
     for (const std::string& command : state.commands) {
-        if (state.input.find('\0') == std::string::npos)
-            check(command.size() >= 2, "a command of fewer than 2 characters run");
+        check(command.size() >= 2, "a command of fewer than 2 characters run");
         check(command.size() <= 126, "a command of more than 126 characters run");
         check(command.find_first_of("\r\n") == std::string::npos, "a command with a line end run");
-        if (state.input.find('\0') == std::string::npos)
-            check(command.back() != ' ' && command.back() != '\t', "a command with trailing blanks run");
+        check(command.back() != ' ' && command.back() != '\t', "a command with trailing blanks run");
     }
     return 0;
 }
