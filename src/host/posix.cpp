@@ -92,16 +92,6 @@ bool host_run_program(const char* path, char* const arguments[])
     return true;
 }
 
-void* host_allocate(std::size_t size)
-{
-    return std::malloc(size);
-}
-
-void host_release(void* block)
-{
-    std::free(block);
-}
-
 void host_exit(int status)
 {
     _exit(status);
