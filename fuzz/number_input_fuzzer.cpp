@@ -123,6 +123,9 @@ struct input_model {
             return false;
         }
         std::string delivery = input.substr(position, count);
+        // A terminal line that fills the whole buffer without its line feed
+        // is too long, whatever end bytes it would give back.
+        const bool buffer_filled = count == room && delivery.back() != '\n';
         std::size_t kept = count;
         while (kept > 0 && (delivery[kept - 1] == 26 || delivery[kept - 1] == 0))
             --kept;
@@ -139,15 +142,15 @@ struct input_model {
         }
         delivery.resize(kept);
         line_left_open = false;
+        if (device && buffer_filled) {
+            failure = "F6407";
+            return false;
+        }
         if (delivery.back() != '\n') {
-            if (!device) {
-                line_left_open = true;
-            } else if (kept < room) {
+            if (device)
                 delivery += '\n';  // the typed data end the line
-            } else {
-                failure = "F6407";
-                return false;
-            }
+            else
+                line_left_open = true;
         }
         if (ends_with_end_of_file_mark(delivery)) {
             failure = "F6501";
@@ -186,6 +189,7 @@ struct input_model {
         bool overflow = false;   // more were met
         bool quoted_or_parenthesized = false;
         bool ended_by_line_end = false;
+        bool quote_closed_at_line_feed = false;  // taken with the closing apostrophe
         bool factor_seen = false;
     };
 
@@ -285,11 +289,11 @@ struct input_model {
                 c = next();
                 if (c < 0)
                     return false;
+                // The byte after the closing apostrophe goes with the value;
+                // a line end there is dealt with when the read ends.
                 if (c != '\'') {
-                    if (!is_line_end(c))
-                        return true;
-                    value.ended_by_line_end = true;
-                    return take_line_end(c);
+                    value.quote_closed_at_line_feed = c == '\n';
+                    return true;
                 }
             }
             collect(value, c);
@@ -355,7 +359,8 @@ struct input_model {
         }
         // The value is stored before the rest of its line is skipped, and
         // that skip may still meet the end of the input.
-        if (!value.ended_by_line_end && !skip_rest_of_line()) {
+        if (!value.ended_by_line_end &&
+            !(value.quote_closed_at_line_feed ? take_line_end('\n') : skip_rest_of_line())) {
             result.stored = !result.null_value;
             return failed();
         }

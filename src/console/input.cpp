@@ -35,6 +35,7 @@ enum class value_mode { plain, parenthesized, quoted };
 struct scanned_value {
     value_mode mode = value_mode::plain;
     bool ended_by_line_end = false;  // nothing is left of the value's line
+    bool quote_closed_at_line_feed = false;  // the line feed went with the closing apostrophe
     bool factor_seen = false;        // a repeat factor has been taken
 };
 
@@ -65,6 +66,8 @@ failure_code refill_input_line()
     const long delivered = host_read_input(input_line, input_line_room);
     if (delivered < 0)
         return failure_code::f6500;
+    const bool buffer_filled = static_cast<std::size_t>(delivered) == input_line_room &&
+                               input_line[input_line_room - 1] != '\n';
     std::size_t count = give_back_end_bytes(input_line, static_cast<std::size_t>(delivered));
     if (count == 0) {
         // The end of the data ends a line that an earlier read left open.
@@ -76,13 +79,13 @@ failure_code refill_input_line()
         return failure_code::none;
     }
     line_left_open = false;
+    if (console.input_is_device && buffer_filled)
+        return failure_code::f6407;  // the typed line does not fit with its line end
     if (input_line[count - 1] != '\n') {
-        if (!console.input_is_device)
-            line_left_open = true;  // a pipe may bring the rest of the line later
-        else if (count < input_line_room)
+        if (console.input_is_device)
             input_line[count++] = '\n';  // the typed data ends the line
         else
-            return failure_code::f6407;
+            line_left_open = true;  // a pipe may bring the rest of the line later
     }
     if (ends_with_end_of_file_mark(input_line, count))
         return failure_code::f6501;
@@ -226,14 +229,15 @@ failure_code scan_quoted(scanned_value& value)
         if (c == '\'') {
             // Two apostrophes stand for one; any other byte after an
             // apostrophe ends the value and is taken with it.
+            // The line end of that byte is dealt with when the read ends:
+            // a quoted value closed on its own line fails with that line
+            // still pending.
             c = take_byte();
             if (c == no_byte)
                 return input_failure;
             if (c != '\'') {
-                if (!is_line_end(c))
-                    return failure_code::none;
-                value.ended_by_line_end = true;
-                return take_line_end(c);
+                value.quote_closed_at_line_feed = c == '\n';
+                return failure_code::none;
             }
         }
         collect(c);
@@ -307,7 +311,7 @@ failure_code find_value(scanned_value& value)
 void finish_read(const scanned_value& value, failure_code failure)
 {
     if (failure == failure_code::none && !value.ended_by_line_end)
-        failure = skip_rest_of_line();
+        failure = value.quote_closed_at_line_feed ? take_line_end('\n') : skip_rest_of_line();
     if (failure != failure_code::none)
         report_io_failure(operation_word::read, failure);
 }

@@ -45,9 +45,27 @@ TEST(LongLine, FailsWithF6407AndEndsThePendingLine)
               show_bytes(digits + std::string(echoed_enter) + std::string(program_line_end)));
 }
 
+constexpr std::string_view not_an_integer = "invalid INTEGER: characters after the digits";
+constexpr std::string_view quoted_value = "quoted or parenthesized value where a number is asked for";
+
+// A line that fills the whole buffer is too long even when its last bytes
+// are NUL or Ctrl-Z bytes, which would otherwise be given back.
+TEST(LongLine, FailsWithF6407AlsoWhenItsLastBufferedByteIsNul)
+{
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "3" + std::string(130, ' ') + '\0' + "zzzz"));
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(exit_status(run), 1);
+    EXPECT_EQ(run.errors, report("F6407", "console line longer than 132 bytes"));
+}
+
 struct conversion_case {
     const char* name;
     std::string_view typed;
+    std::string_view code;
+    std::string_view message;
     std::string_view after_echo;  // what the program writes after the report
 };
 
@@ -58,7 +76,9 @@ class ConversionFailure : public ::testing::TestWithParam<conversion_case> {};
 // 145.925 cannot be an integer. When the value ends at its line's end the
 // line end has been taken and nothing is pending; a comma after the value
 // ends it before the line end, and the pending line end follows the report.
-TEST_P(ConversionFailure, ReportsF6101AndEndsThePendingLineOnlyWhenOneIs)
+// A quoted or parenthesized value closed on its line fails before that
+// line's end is taken, so the pending line end follows the report too.
+TEST_P(ConversionFailure, ReportsTheFailureAndEndsThePendingLineOnlyWhenOneIs)
 {
     const conversion_case& c = GetParam();
     terminal_run run;
@@ -68,15 +88,18 @@ TEST_P(ConversionFailure, ReportsF6101AndEndsThePendingLineOnlyWhenOneIs)
     ASSERT_TRUE(finish_run(run));
 
     EXPECT_EQ(exit_status(run), 1);
-    EXPECT_EQ(run.errors, report("F6101", "invalid INTEGER: characters after the digits"));
+    EXPECT_EQ(run.errors, report(c.code, c.message));
     EXPECT_EQ(show_bytes(after_question(run, screen::transmit_question)),
               show_bytes(std::string(c.typed) + std::string(echoed_enter) + std::string(c.after_echo)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TransmitQuestion, ConversionFailure,
-    ::testing::Values(conversion_case{"value_to_line_end", "145.925", ""},
-                      conversion_case{"value_then_comma", "145.925,", program_line_end}),
+    ::testing::Values(
+        conversion_case{"value_to_line_end", "145.925", "F6101", not_an_integer, ""},
+        conversion_case{"value_then_comma", "145.925,", "F6101", not_an_integer, program_line_end},
+        conversion_case{"quoted_to_line_end", "'5'", "F6504", quoted_value, program_line_end},
+        conversion_case{"parenthesized_to_line_end", "(5)", "F6504", quoted_value, program_line_end}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct end_of_input_case {
