@@ -6,13 +6,15 @@
  *   minimal transmit   option 1, 145925 kHz, Enter at the pause, answer 0
  *   minimal quit       option 3 at the first question
  *
- * The calls, as kelmor makes them: isatty on standard input and standard
- * output; one write for the characters of each line and one write of the
+ * The calls, as kelmor makes them: SIGPIPE ignored, so that a write to a
+ * pipe nobody reads is refused instead of ending the run; isatty on standard
+ * input and standard output; one write for the characters of each line and one write of the
  * two line-end bytes, which wait for the next line; one read of 132 bytes
  * for the answers (the whole answer file fits in it); the pause's own read
  * of 128 bytes; the pause text and the stop message each written in one
  * write from a block taken from the heap and given back; _exit.
  */
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -149,6 +151,7 @@ static const char* const farewell_rows[] = {
 int main(int argc, char** argv)
 {
     const int transmit = argc > 1 && strcmp(argv[1], "transmit") == 0;
+    signal(SIGPIPE, SIG_IGN);
     isatty(0);
     isatty(1);
 

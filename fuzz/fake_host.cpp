@@ -144,6 +144,11 @@ void host_give_back_input(const char* bytes, std::size_t count)
     state.kept.insert(0, bytes, count);
 }
 
+// The fake console has no pipe to break.
+void host_start_console()
+{
+}
+
 bool host_is_character_device(int handle)
 {
     if (handle == standard_input)

@@ -54,6 +54,7 @@ bool names_utf8_locale(const char* locale)
 
 void start_console()
 {
+    host_start_console();
     start_number_input();
     start_failure_reports();
     console.line_pending = false;

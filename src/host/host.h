@@ -33,6 +33,10 @@ long host_read_input(char* buffer, std::size_t room);
 // where standard input can seek, else by keeping them here.
 void host_give_back_input(const char* bytes, std::size_t count);
 
+// Readies the console handles at start: a write to a pipe whose reader has
+// gone is then refused like any other write, instead of ending the program.
+void host_start_console();
+
 // True when the handle is a terminal (the host's character device).
 bool host_is_character_device(int handle);
 

@@ -2,6 +2,7 @@
 #include "host/host.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
@@ -71,6 +72,11 @@ void host_give_back_input(const char* bytes, std::size_t count)
     given_back_count += count;
 }
 
+void host_start_console()
+{
+    signal(SIGPIPE, SIG_IGN);
+}
+
 bool host_is_character_device(int handle)
 {
     return isatty(handle) == 1;
@@ -83,8 +89,19 @@ const char* host_environment_variable(const char* name)
 
 bool host_run_program(const char* path, char* const arguments[])
 {
+    // The interpreter starts with the host's own handling of a broken pipe,
+    // which the program itself does without.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child;
-    if (posix_spawn(&child, path, nullptr, nullptr, arguments, environ) != 0)
+    const int started = posix_spawn(&child, path, nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (started != 0)
         return false;
     int status;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -121,6 +121,20 @@ TEST_F(Pause, LineTypedAtThePause)
     }
 }
 
+// The program itself takes a broken pipe as a refused write; the command it
+// starts gets the host's usual handling back (SIGPIPE not ignored).
+TEST_F(Pause, InterpreterStartsWithTheUsualBrokenPipeHandling)
+{
+    const std::string interpreter = write_interpreter(
+        directory + "/interpreter",
+        "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+        "printf 'pipe signal ignored: %s\\n' $(( (0x$mask >> 12) & 1 )) >> '" + log + "'\n");
+    const e2e::run_outcome outcome = run_with_pause_line(
+        "echo hello\n", false, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+    EXPECT_EQ(e2e::read_file(log), "</c><echo hello>seen\npipe signal ignored: 0\n");
+    EXPECT_EQ(outcome.exit_status, 0);
+}
+
 TEST_F(Pause, CommandOutputComesBeforeTheTableGoesOn)
 {
     // The interpreter writes to the program's standard output and fails; the

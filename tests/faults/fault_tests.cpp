@@ -324,13 +324,14 @@ TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
     EXPECT_EQ(result.output, unlimited.output.substr(0, 1024));
 }
 
-// The host's default for a write to a pipe that nobody reads (as in
-// "kelmor | true" once true has ended): the program ends at once by SIGPIPE,
-// with no report.
-TEST_F(fault_test, output_to_a_pipe_without_reader_ends_the_run_by_the_host_signal)
+// A write to a pipe that nobody reads (as in "kelmor | true" once true has
+// ended) is refused like any other write: no signal, no report, and the run
+// goes on to its normal end.
+TEST_F(fault_test, output_to_a_pipe_without_reader_is_refused_and_the_run_goes_on)
 {
     const run_result result = run(transmit_run, input_from::file, output_to::pipe_without_reader);
-    EXPECT_EQ(result.signal_number, SIGPIPE);
+    EXPECT_EQ(result.signal_number, 0);
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
 }
 
