@@ -127,10 +127,16 @@ TEST(real_rules, limit_of_the_range_is_one_double_ulp_beyond_the_largest_float)
 
 TEST(real_rules, only_the_first_eighteen_significant_digits_count)
 {
-    // The 19th digit and beyond only move the point: a 9 there would round
-    // the 18-digit integer up if it were taken.
-    EXPECT_EQ(convert_real_text("1000000000000000009").value, 1e18f);
-    EXPECT_EQ(convert_real_text("0.0000100000000000000009").value, 1e-5f);
+    // 1 + 2^-24 + 2^-53 is the point where the double rounding of an answer
+    // near 1 turns from 1.0 to the next float up. Its first 18 digits,
+    // 1.00000005960464488, lie below it; the whole text lies above it, and
+    // would give the next float if the further digits were taken.
+    EXPECT_EQ(convert_real_text("1.000000059604644886413").value, 1.0f);
+    EXPECT_EQ(convert_real_text("1.00000005960464488").value, 1.0f);
+    // The 18th digit itself still counts.
+    EXPECT_EQ(convert_real_text("1.00000005960464489").value, next_above(1.0f));
+    // Further digits before the point still move it.
+    EXPECT_EQ(convert_real_text("1000000000000000009999").value, 1e21f);
 }
 
 TEST(real_rules, text_length_is_at_most_one_hundred)
