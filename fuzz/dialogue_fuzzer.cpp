@@ -68,10 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return 0;
-    const unsigned kind_bits = data[0] & 3;
-    const fake::input_kind kind = kind_bits == 1 ? fake::input_kind::pipe
-                                  : kind_bits == 2 ? fake::input_kind::terminal
-                                                   : fake::input_kind::file;
+    const fake::input_kind kind = fake::decode_input_kind(data[0]);
     fake::reset(kind, std::string(reinterpret_cast<const char*>(data) + 4, size - 4));
     state.end_is_error = (data[0] & 4) != 0;
     state.output_is_terminal = (data[0] & 8) != 0;

@@ -24,6 +24,14 @@ struct exit_signal {
 
 enum class input_kind { file, pipe, terminal };
 
+// The kind of standard input a fuzz input asks for in the low two bits of
+// its first byte: 1 a pipe, 2 a terminal, else a file.
+inline input_kind decode_input_kind(unsigned char first)
+{
+    const unsigned bits = first & 3u;
+    return bits == 1 ? input_kind::pipe : bits == 2 ? input_kind::terminal : input_kind::file;
+}
+
 struct host_state {
     // Standard input.
     input_kind kind = input_kind::file;

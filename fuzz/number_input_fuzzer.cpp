@@ -381,10 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return 0;
-    const unsigned kind_bits = data[0] & 3;
-    const fake::input_kind kind = kind_bits == 1 ? fake::input_kind::pipe
-                                  : kind_bits == 2 ? fake::input_kind::terminal
-                                                   : fake::input_kind::file;
+    const fake::input_kind kind = fake::decode_input_kind(data[0]);
     const bool end_is_error = (data[0] & 4) != 0;
     const unsigned kinds = data[1] | data[2] << 8;
     const std::uint32_t seed = data[3];
