@@ -84,6 +84,13 @@ struct run_result {
 // One run of a program with a fresh environment: COMSPEC names /bin/true,
 // PATH a directory with nothing in it, LANG=C, unless `environment` says
 // otherwise (an empty value unsets the variable).
+// An input and how a run with it ends.
+struct input_case {
+    const char* name;
+    std::string input;
+    std::optional<std::string> error;  // none: a normal end
+};
+
 class fault_test : public ::testing::Test {
 public:
     void SetUp() override
@@ -113,6 +120,10 @@ public:
     }
 
     std::string path_in_work(const std::string& name) const { return work + "/" + name; }
+
+    // Runs each case with its input from a file and from a pipe: the run
+    // ends normally, or with the case's report and exit status 1.
+    void expect_ends_from_file_and_pipe(const std::vector<input_case>& cases);
 
     // Writes an executable shell script into the work directory.
     std::string script(const std::string& name, const std::string& body)
@@ -280,6 +291,22 @@ void expect_normal_end(const run_result& result)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
     EXPECT_TRUE(ends_with(result.output, screen::farewell()));
+}
+
+void fault_test::expect_ends_from_file_and_pipe(const std::vector<input_case>& cases)
+{
+    for (const input_case& c : cases)
+        for (input_from from : {input_from::file, input_from::pipe}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(from == input_from::file ? "from a file" : "from a pipe");
+            const run_result result = run(c.input, from);
+            if (!c.error) {
+                expect_normal_end(result);
+            } else {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.error, *c.error);
+            }
+        }
 }
 
 // --- Standard output ---------------------------------------------------------
@@ -455,11 +482,7 @@ const std::size_t ten_megabytes = 10 * 1024 * 1024;
 
 TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
 {
-    const struct {
-        const char* name;
-        std::string input;
-        std::optional<std::string> error;  // none: a normal end
-    } cases[] = {
+    expect_ends_from_file_and_pipe({
         {"blanks before the answer", std::string(ten_megabytes, ' ') + "3\n", std::nullopt},
         {"rest of the answer's line", "3," + std::string(ten_megabytes, 'x') + "\n", std::nullopt},
         {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt},
@@ -470,18 +493,7 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
         {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
          report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
         {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
-    };
-    for (const auto& c : cases)
-        for (input_from from : {input_from::file, input_from::pipe}) {
-            SCOPED_TRACE(c.name);
-            const run_result result = run(c.input, from);
-            if (!c.error) {
-                expect_normal_end(result);
-            } else {
-                EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.error, *c.error);
-            }
-        }
+    });
 }
 
 // A pipe delivers what its writer has written so far: a read may end in the
@@ -520,11 +532,7 @@ TEST_F(fault_test, a_line_split_across_pipe_writes_is_one_line)
 TEST_F(fault_test, nul_and_ctrl_z_bytes_inside_and_at_the_end_of_the_input)
 {
     const std::string invalid_real = report("F6103", "READ", "invalid REAL");
-    const struct {
-        const char* name;
-        std::string input;
-        std::optional<std::string> error;
-    } cases[] = {
+    expect_ends_from_file_and_pipe({
         {"NUL bytes at the end", std::string("3\n\0\0", 4), std::nullopt},
         {"Ctrl-Z bytes at the end", "3\n\x1a\x1a", std::nullopt},
         {"Ctrl-Z after the last answer", "3\x1a", std::nullopt},
@@ -543,19 +551,7 @@ TEST_F(fault_test, nul_and_ctrl_z_bytes_inside_and_at_the_end_of_the_input)
         // Given back at the pause's read, they come to the repeat question.
         {"NUL bytes given back at the pause",
          first_read_of("1\n145925\n") + std::string(127, ' ') + std::string("\0", 1) + "0\n", invalid_real},
-    };
-    for (const auto& c : cases)
-        for (input_from from : {input_from::file, input_from::pipe}) {
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(from == input_from::file ? "from a file" : "from a pipe");
-            const run_result result = run(c.input, from);
-            if (!c.error) {
-                expect_normal_end(result);
-            } else {
-                EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.error, *c.error);
-            }
-        }
+    });
 }
 
 // --- No working memory -------------------------------------------------------
