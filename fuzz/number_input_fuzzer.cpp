@@ -44,19 +44,16 @@ struct expected_read {
 
 constexpr std::size_t room = 132;
 
+// A conversion fails only with the codes of the integer and real rules.
 std::string failure_name(failure_code failure)
 {
     switch (failure) {
-    case failure_code::f6100: return "F6100";
-    case failure_code::f6101: return "F6101";
-    case failure_code::f6102: return "F6102";
-    case failure_code::f6103: return "F6103";
-    case failure_code::f6104: return "F6104";
-    case failure_code::f6302: return "F6302";
-    case failure_code::f6303: return "F6303";
-    default: break;
+    case failure_code::f6100: case failure_code::f6101: case failure_code::f6102: case failure_code::f6103:
+    case failure_code::f6104: case failure_code::f6302: case failure_code::f6303:
+        return name_failure(failure);
+    default:
+        fake::fail("conversion failure outside the table");
     }
-    fake::fail("conversion failure outside the table");
 }
 
 // The reading rules, from the bytes of standard input to the value text.

@@ -33,6 +33,15 @@ const char* describe_failure(failure_code failure)
     return "";
 }
 
+char* append(char* at, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::memcpy(at, text, length);
+    return at + length;
+}
+
+}  // namespace
+
 const char* name_failure(failure_code failure)
 {
     switch (failure) {
@@ -55,15 +64,6 @@ const char* name_failure(failure_code failure)
     }
     return "F0000";
 }
-
-char* append(char* at, const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    std::memcpy(at, text, length);
-    return at + length;
-}
-
-}  // namespace
 
 void start_failure_reports()
 {

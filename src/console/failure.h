@@ -15,6 +15,9 @@ enum class failure_code {
 // READ for the number reads, WRITE for the lines, the pause and the stop.
 enum class operation_word { read, write };
 
+// The failure code as the report shows it, for example "F6101".
+const char* name_failure(failure_code failure);
+
 // No report has been written yet: the state of the run at start.
 void start_failure_reports();
 
