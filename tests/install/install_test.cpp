@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -72,6 +74,34 @@ outcome run(const std::string& command, const fs::path& scratch, const std::stri
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
+}
+
+// Under CI every tool of .ci/packages.txt is installed, so a missing one is a
+// fault of the machine; elsewhere (a newcomer's fresh clone) it is not.
+bool under_ci()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != 0 && std::string(ci) != "false" && std::string(ci) != "0";
+}
+
+// A check that needs `tool` (from the Debian package `package`): without
+// it, the test fails under CI and is skipped elsewhere, saying which tool and
+// which check. The caller returns when the test is skipped or has failed.
+void require_tool(const std::string& tool, const std::string& package, const std::string& check)
+{
+    const std::string probe = "command -v " + quote(tool) + " >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0)
+        return;
+    if (under_ci())
+        FAIL() << tool << " is missing, so " << check << " cannot run; CI installs it "
+               << "(Debian package " << package << ", listed in .ci/packages.txt)";
+    GTEST_SKIP() << check << " skipped: " << tool << " is not installed (Debian package "
+                 << package << ")";
+}
+
+bool skipped_or_failed()
+{
+    return testing::Test::IsSkipped() || testing::Test::HasFailure();
 }
 
 // Option 3 at the first question: the start screen, the menu and the farewell.
@@ -153,17 +183,102 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("@example.org>"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
-    // Exactly the program and the two pages, under /usr.
-    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $6}' | sort", scratch);
+    // Exactly the program, the two pages compressed, and the package's
+    // documents, under /usr.
+    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | sort -k 2", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
-    EXPECT_EQ(listing.out, "./usr/bin/kelmor\n./usr/share/man/es/man1/kelmor.1\n./usr/share/man/man1/kelmor.1\n");
+    EXPECT_EQ(listing.out,
+              "-rwxr-xr-x ./usr/bin/kelmor\n"
+              "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
+              "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n"
+              "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n"
+              "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
+              "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n");
 
     const fs::path root = scratch / "root";
     const outcome unpack = run("dpkg-deb -x " + quote(deb) + " " + quote(root), scratch);
     ASSERT_EQ(unpack.status, 0) << unpack.err;
-    EXPECT_EQ(read_file(root / "usr/share/man/man1/kelmor.1"), read_file(source_dir / english_page));
-    EXPECT_EQ(read_file(root / "usr/share/man/es/man1/kelmor.1"), read_file(source_dir / spanish_page));
+    // Compressed with the highest level and without a name or a time stamp,
+    // so that the same page always gives the same bytes.
+    for (const auto& [page, source] : {std::pair{"usr/share/man/man1/kelmor.1.gz", english_page},
+                                       std::pair{"usr/share/man/es/man1/kelmor.1.gz", spanish_page}}) {
+        SCOPED_TRACE(page);
+        const std::string packed = read_file(root / page);
+        ASSERT_GE(packed.size(), 10u);
+        EXPECT_EQ(packed.substr(0, 4), std::string("\x1f\x8b\x08\x00", 4)) << "gzip, no name stored";
+        EXPECT_EQ(packed.substr(4, 4), std::string(4, '\0')) << "no time stamp";
+        EXPECT_EQ(packed[8], '\x02') << "compressed with -9";
+        const outcome page_text = run("gzip -dc " + quote(root / page), scratch);
+        EXPECT_EQ(page_text.out, read_file(source_dir / source));
+    }
+    const outcome changelog = run("gzip -dc " + quote(root / "usr/share/doc/kelmor/changelog.gz"), scratch);
+    EXPECT_EQ(changelog.out, read_file(source_dir / "packaging/debian/changelog"));
+    EXPECT_EQ(changelog.out.rfind("kelmor (2.0) ", 0), 0u) << "the newest entry is the package's version";
+
+    // The copyright file in Debian's machine-readable form, with the terms of
+    // LICENSE: each line indented by a blank, an empty line as a lone point.
+    const std::string copyright = read_file(root / "usr/share/doc/kelmor/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 KELMOR maintainers\nLicense: MIT\n"), std::string::npos)
+        << copyright;
+    const std::string license = read_file(source_dir / "LICENSE");
+    EXPECT_NE(license.find("Copyright (c) 2026 KELMOR maintainers\n"), std::string::npos);
+    const std::string terms = license.substr(license.find("Permission is hereby granted"));
+    std::string indented = "\nLicense: MIT\n";
+    for (std::size_t at = 0; at < terms.size();) {
+        const std::size_t end = terms.find('\n', at);
+        const std::string line = terms.substr(at, end - at);
+        indented += line.empty() ? " .\n" : " " + line + "\n";
+        at = end == std::string::npos ? terms.size() : end + 1;
+    }
+    const std::size_t terms_at = copyright.find(indented);
+    EXPECT_NE(terms_at, std::string::npos) << copyright;
+    EXPECT_EQ(terms_at + indented.size(), copyright.size()) << "nothing after the terms";
+
     expect_sessions(root / "usr/bin/kelmor", scratch);
+}
+
+// Debian's checker finds no error and no warning in the package.
+TEST(DebianPackage, PassesLintian)
+{
+    require_tool("lintian", "lintian", "the lintian check of the package");
+    if (skipped_or_failed())
+        return;
+    const fs::path scratch = make_scratch("lintian");
+    const outcome pack = run(quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
+                             quote(build_dir / "CPackConfig.cmake") + " -B " + quote(scratch / "out"),
+                             scratch);
+    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
+    const fs::path deb = scratch / "out" / "kelmor_2.0_amd64.deb";
+    ASSERT_TRUE(fs::exists(deb));
+
+    const outcome lint = run("lintian --info --pedantic --display-experimental " + quote(deb), scratch);
+    EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+    std::istringstream lines(lint.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+    // The informational tags are shown, so that a new one is seen.
+    std::cout << lint.out;
+}
+
+// The packaging command as the README gives it, run from the source tree,
+// works in the build directory only: the package lands there, and the
+// directory it is run from is left as it was.
+TEST(DebianPackage, LeavesNothingInTheDirectoryItIsRunFrom)
+{
+    const fs::path scratch = make_scratch("deb-here");
+    const fs::path here = scratch / "here";
+    fs::create_directories(here);
+    const fs::path deb = build_dir / "kelmor_2.0_amd64.deb";
+    fs::remove(deb);
+    const outcome pack = run("cd " + quote(here) + " && " + quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
+                             quote(build_dir / "CPackConfig.cmake"), scratch);
+    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(here))
+        left += entry.path().filename().string() + " ";
+    EXPECT_EQ(left, "");
+    EXPECT_TRUE(fs::exists(deb)) << pack.out;
 }
 
 #ifdef KELMOR_STATIC_EXECUTABLE
@@ -185,10 +300,144 @@ class ManualPage : public testing::TestWithParam<const char*> {};
 
 TEST_P(ManualPage, PassesMandocLint)
 {
+    require_tool("mandoc", "mandoc", "the mandoc lint of the manual pages");
+    if (skipped_or_failed())
+        return;
     const fs::path scratch = make_scratch(std::string("lint-") + (GetParam() == english_page ? "en" : "es"));
     const outcome lint = run("mandoc -T lint -W all " + quote(source_dir / GetParam()) + " 2>&1", scratch);
     EXPECT_EQ(lint.status, 0) << lint.out;
     EXPECT_EQ(lint.out, "");
+}
+
+// Both pages must format without a single warning from groff, with every
+// warning on, nor from man, as Debian's checker runs it.
+TEST_P(ManualPage, FormatsWithoutAWarningFromGroffOrMan)
+{
+    require_tool("groff", "groff-base", "the groff check of the manual pages");
+    require_tool("man", "man-db", "the man check of the manual pages");
+    if (skipped_or_failed())
+        return;
+    const fs::path scratch = make_scratch(std::string("warnings-") + (GetParam() == english_page ? "en" : "es"));
+    const std::string page = quote(source_dir / GetParam());
+    for (const std::string& check : {"groff -man -ww -z " + page,
+                                     "LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z " + page + " > /dev/null"}) {
+        SCOPED_TRACE(check);
+        const outcome result = run(check, scratch);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// The page as man shows it at `width` columns, without the pager.
+std::string shown_page(const char* page, int width, const fs::path& scratch)
+{
+    const outcome shown = run("LC_ALL=C.UTF-8 MANWIDTH=" + std::to_string(width) + " man -l " +
+                              quote(source_dir / page), scratch);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    return shown.out;
+}
+
+// The word without the punctuation and quotation marks around it.
+std::string bare(std::string word)
+{
+    const std::string marks[] = {"\u201c", "\u201d", "\u00ab", "\u00bb", "\u00bf", ".", ",", ";", ":", "(", ")", "?"};
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string& mark : marks) {
+            if (word.rfind(mark, 0) == 0) {
+                word.erase(0, mark.size());
+                trimmed = true;
+            }
+            if (word.size() >= mark.size() && word.compare(word.size() - mark.size(), mark.size(), mark) == 0) {
+                word.erase(word.size() - mark.size());
+                trimmed = true;
+            }
+        }
+    }
+    return word;
+}
+
+// The words of the texts that the page quotes from the program's screen
+// (between \(lq and \(rq in English, \(Fo and \(Fc in Spanish): Spanish,
+// whatever the page's language.
+std::set<std::string> quoted_words(const std::string& shown)
+{
+    std::set<std::string> words;
+    for (const auto& [open, close] : {std::pair<std::string, std::string>{"\u201c", "\u201d"},
+                                      std::pair<std::string, std::string>{"\u00ab", "\u00bb"}}) {
+        for (std::size_t at = shown.find(open); at != std::string::npos; at = shown.find(open, at + 1)) {
+            const std::size_t end = shown.find(close, at);
+            std::istringstream text(shown.substr(at + open.size(), end - at - open.size()));
+            for (std::string word; text >> word;)
+                words.insert(bare(word));
+        }
+    }
+    return words;
+}
+
+// Where man broke a word at the end of a line with a hyphen of its own (not
+// one of the page's), the word as it stands on the next line's side joined
+// with the part before the break.
+std::vector<std::string> hyphenated_words(const std::string& shown)
+{
+    const std::string hyphen = "\u2010";
+    std::vector<std::string> words;
+    std::istringstream lines(shown);
+    std::string line, next;
+    std::getline(lines, line);
+    for (; std::getline(lines, next); line = next) {
+        if (line.size() < hyphen.size() || line.compare(line.size() - hyphen.size(), hyphen.size(), hyphen) != 0)
+            continue;
+        const std::size_t start = line.find_last_of(' ') + 1;
+        std::istringstream rest(next);
+        std::string tail;
+        rest >> tail;
+        words.push_back(bare(line.substr(start, line.size() - hyphen.size() - start) + tail));
+    }
+    return words;
+}
+
+// groff has no Spanish hyphenation patterns: the Spanish page is not
+// hyphenated at all, and in the English page the Spanish of the program's
+// screen texts is never broken by English rules. Tried at many widths.
+TEST_P(ManualPage, BreaksNoSpanishWordByEnglishHyphenation)
+{
+    require_tool("man", "man-db", "the hyphenation check of the manual pages");
+    if (skipped_or_failed())
+        return;
+    const bool spanish = GetParam() == spanish_page;
+    const fs::path scratch = make_scratch(std::string("hyphens-") + (spanish ? "es" : "en"));
+    const std::set<std::string> screen_words = quoted_words(shown_page(GetParam(), 1000, scratch));
+    ASSERT_TRUE(screen_words.count("CERRRADO") == 1 && screen_words.count("Finalizado") == 1);
+    for (int width = 30; width <= 100; width += 5) {
+        SCOPED_TRACE("MANWIDTH=" + std::to_string(width));
+        for (const std::string& word : hyphenated_words(shown_page(GetParam(), width, scratch)))
+            EXPECT_TRUE(!spanish && screen_words.count(word) == 0) << word;
+    }
+}
+
+// The menu option is a real number, taken in single precision: the answers
+// that the page names as choosing option 1 do, and the one it names as too
+// far from 1 does not.
+TEST_P(ManualPage, NamesMenuAnswersThatChooseAsThePageSays)
+{
+    const fs::path scratch = make_scratch(std::string("menu-") + (GetParam() == english_page ? "en" : "es"));
+    const std::string page = read_file(source_dir / GetParam());
+    for (const char* answer : {"1.0", "1e0", "1.00000001"}) {
+        SCOPED_TRACE(answer);
+        EXPECT_NE(page.find(std::string(".B ") + answer + "\n"), std::string::npos) << "not in the page";
+        const outcome run_1 = run(quote(KELMOR_PROGRAM), scratch, answer + transmit_answers.substr(1));
+        EXPECT_EQ(run_1.status, 0);
+        EXPECT_EQ(run_1.out, transmit_screen());
+    }
+    const std::string not_one = "1.0000001";
+    EXPECT_NE(page.find(".B " + not_one + "\n"), std::string::npos) << not_one << " not in the page";
+    const outcome refused = run(quote(KELMOR_PROGRAM), scratch, not_one + "\n3\n");
+    EXPECT_EQ(refused.status, 0);
+    using namespace screen;
+    EXPECT_EQ(refused.out, start_screen()
+                         + rows({"", menu_question, menu_choices, "", invalid_option, "", menu_question, menu_choices})
+                         + farewell());
 }
 
 // The answer that makes the program report the failure, and where from.

@@ -166,5 +166,26 @@ TEST(PauseEndOfInput, EndsThePauseAndTheTableGoesOn)
     EXPECT_EQ(run.output.find(pause), run.output.rfind(pause));
 }
 
+// On a terminal too, a line typed at the pause that does not fit in its
+// read of 128 bytes leaves its rest for the next read: the line runs
+// nothing, and the repeat question takes the rest, "1", as its answer without
+// waiting for the user.
+TEST(PauseLongLine, LeavesItsRestForTheNextRead)
+{
+    terminal_run run;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::pause_text) + std::string(program_line_end)));
+    type_line(run, std::string(128, 'x') + "1");
+    ASSERT_TRUE(wait_for_output(run, shown(screen::repeat_question) + std::string(program_line_end)));
+    // Back at the menu: the rest was the answer.
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "3"));
+    ASSERT_TRUE(finish_run(run));
+    EXPECT_EQ(exit_status(run), 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("Programa Finalizado"), std::string::npos) << show_bytes(run.output);
+}
+
 }  // namespace
 }  // namespace pty
