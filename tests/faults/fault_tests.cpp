@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/screen.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -744,8 +745,12 @@ long heap_blocks_of_run(const std::string& valgrind_log)
 
 TEST_F(fault_test, reads_ask_for_no_memory_the_pause_and_the_stop_one_block_each)
 {
-    if (KELMOR_SANITIZED || std::string(KELMOR_VALGRIND).empty())
-        GTEST_SKIP() << "needs valgrind and a build without sanitizers";
+    if (KELMOR_SANITIZED)
+        GTEST_SKIP() << "valgrind cannot run a build under the sanitizers";
+    if (std::string(KELMOR_VALGRIND).empty()) {
+        tools::missing_tool("valgrind", "valgrind", "the count of heap blocks under valgrind");
+        return;
+    }
     const std::string program = kelmor();
     const std::string valgrind = KELMOR_VALGRIND;
     const struct {

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "support/screen.h"
+#include "support/tools.h"
 
 namespace fs = std::filesystem;
+using tools::require_tool;
+using tools::skipped_or_failed;
 
 namespace {
 
@@ -74,34 +77,6 @@ outcome run(const std::string& command, const fs::path& scratch, const std::stri
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
-}
-
-// Under CI every tool of .ci/packages.txt is installed, so a missing one is a
-// fault of the machine; elsewhere (a newcomer's fresh clone) it is not.
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != 0 && std::string(ci) != "false" && std::string(ci) != "0";
-}
-
-// A check that needs `tool` (from the Debian package `package`): without
-// it, the test fails under CI and is skipped elsewhere, saying which tool and
-// which check. The caller returns when the test is skipped or has failed.
-void require_tool(const std::string& tool, const std::string& package, const std::string& check)
-{
-    const std::string probe = "command -v " + quote(tool) + " >/dev/null 2>&1";
-    if (std::system(probe.c_str()) == 0)
-        return;
-    if (under_ci())
-        FAIL() << tool << " is missing, so " << check << " cannot run; CI installs it "
-               << "(Debian package " << package << ", listed in .ci/packages.txt)";
-    GTEST_SKIP() << check << " skipped: " << tool << " is not installed (Debian package "
-                 << package << ")";
-}
-
-bool skipped_or_failed()
-{
-    return testing::Test::IsSkipped() || testing::Test::HasFailure();
 }
 
 // Option 3 at the first question: the start screen, the menu and the farewell.
