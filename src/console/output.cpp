@@ -14,9 +14,10 @@ namespace {
 // The longest formatted line, control column included.
 constexpr std::size_t formatted_line_room = 132;
 
-// Room for a built line turned into UTF-8 (three bytes at most a character).
-constexpr std::size_t utf8_room = 3 * 256;
-char utf8_line[utf8_room];
+// Room for a built line in the terminal's character set (three bytes at most
+// a character).
+constexpr std::size_t shown_room = 3 * 256;
+char shown_line[shown_room];
 
 constexpr char line_end[2] = {13, 10};
 
@@ -39,17 +40,77 @@ void write_line(const char* columns, std::size_t count)
 
 }  // namespace
 
-bool names_utf8_locale(const char* locale)
+namespace {
+
+// Whether the character set part of a locale name, up to its "@" modifier,
+// spells `wanted` once capitals are taken in lower case and everything but
+// letters and digits is left out ("ISO-8859-1" spells "iso88591").
+bool spells(const char* name, std::string_view wanted)
 {
-    for (const char* at = locale; *at != 0; ++at) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(at[0]) == 'u' && lower(at[1]) == 't' && lower(at[2]) == 'f') {
-            const char* rest = at[3] == '-' ? at + 4 : at + 3;
-            if (rest[0] == '8')
-                return true;
-        }
+    std::size_t matched = 0;
+    for (; *name != 0 && *name != '@'; ++name) {
+        char c = *name;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            continue;
+        if (matched == wanted.size() || c != wanted[matched])
+            return false;
+        ++matched;
     }
-    return false;
+    return matched == wanted.size();
+}
+
+}  // namespace
+
+character_set find_character_set(const char* locale)
+{
+    if (locale == nullptr)
+        return character_set::utf8;
+    // language_territory.charset@modifier; a name without its point may be a
+    // character set alone ("UTF-8").
+    const char* point = std::strchr(locale, '.');
+    const char* name = point != nullptr ? point + 1 : locale;
+    if (spells(name, "utf8"))
+        return character_set::utf8;
+    if (spells(name, "iso88591") || spells(name, "latin1"))
+        return character_set::latin1;
+    if (spells(name, "iso885915") || spells(name, "latin9"))
+        return character_set::latin9;
+    if (spells(name, "cp437") || spells(name, "ibm437"))
+        return character_set::cp437;
+    if (point == nullptr || spells(name, ""))
+        return character_set::utf8;  // no character set named
+    return character_set::ascii;
+}
+
+const screen_form* find_screen_forms(character_set set)
+{
+    switch (set) {
+    case character_set::utf8: return cp437_upper_half_utf8.data();
+    case character_set::latin1: return cp437_upper_half_latin1.data();
+    case character_set::latin9: return cp437_upper_half_latin9.data();
+    case character_set::cp437: return nullptr;
+    case character_set::ascii: return cp437_upper_half_ascii.data();
+    }
+    return nullptr;
+}
+
+std::size_t translate_screen_bytes(const screen_form* forms, const char* bytes, std::size_t count,
+                                   char* shown)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 128) {
+            shown[length++] = static_cast<char>(byte);
+            continue;
+        }
+        const screen_form& form = forms[byte - 128];
+        for (unsigned k = 0; k < form.length; ++k)
+            shown[length++] = form.bytes[k];
+    }
+    return length;
 }
 
 void start_console()
@@ -62,10 +123,9 @@ void start_console()
     const bool output_is_device = host_is_character_device(standard_output);
     console.shared_console = console.input_is_device && output_is_device;
 
-    // The locale's character set decides the terminal's encoding; with no
-    // locale set at all a terminal is taken to show UTF-8. Redirected output
-    // always keeps the code page 437 bytes.
-    console.translate_to_utf8 = false;
+    // The locale's character set decides what the terminal is sent.
+    // Redirected output always keeps the code page 437 bytes.
+    console.terminal_forms = nullptr;
     if (!output_is_device)
         return;
     const char* locale = nullptr;
@@ -76,25 +136,15 @@ void start_console()
             break;
         }
     }
-    console.translate_to_utf8 = locale == nullptr || names_utf8_locale(locale);
+    console.terminal_forms = find_screen_forms(find_character_set(locale));
 }
 
 write_outcome write_screen_bytes(const char* bytes, std::size_t count)
 {
-    if (!console.translate_to_utf8 || count > utf8_room / 3)
+    if (console.terminal_forms == nullptr || count > shown_room / 3)
         return host_write(standard_output, bytes, count);
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 128) {
-            utf8_line[length++] = static_cast<char>(byte);
-        } else {
-            const utf8_form& form = cp437_upper_half_utf8[byte - 128];
-            std::memcpy(utf8_line + length, form.bytes, form.length);
-            length += form.length;
-        }
-    }
-    return host_write(standard_output, utf8_line, length);
+    const std::size_t length = translate_screen_bytes(console.terminal_forms, bytes, count, shown_line);
+    return host_write(standard_output, shown_line, length);
 }
 
 void write_line_end()

@@ -41,16 +41,46 @@ TEST(integer_field, right_aligns_or_fills_with_asterisks)
         EXPECT_EQ(edit(c.value, c.width), c.shown) << c.value << " in " << c.width;
 }
 
-TEST(locale_names, utf8_in_any_spelling)
+TEST(locale_names, choose_the_terminals_character_set)
 {
-    EXPECT_TRUE(names_utf8_locale("es_ES.UTF-8"));
-    EXPECT_TRUE(names_utf8_locale("C.utf8"));
-    EXPECT_TRUE(names_utf8_locale("en_US.Utf-8@euro"));
-    EXPECT_FALSE(names_utf8_locale("C"));
-    EXPECT_FALSE(names_utf8_locale("POSIX"));
-    EXPECT_FALSE(names_utf8_locale("es_ES.ISO-8859-1"));
-    EXPECT_FALSE(names_utf8_locale("es_ES.UTF-16"));
-    EXPECT_FALSE(names_utf8_locale("utf"));
+    struct {
+        const char* locale;
+        character_set set;
+    } const cases[] = {
+        {nullptr, character_set::utf8},
+        {"es_ES.UTF-8", character_set::utf8},
+        {"C.utf8", character_set::utf8},
+        {"en_US.Utf-8@euro", character_set::utf8},
+        {"UTF-8", character_set::utf8},
+        // No character set named: C, POSIX, a language alone.
+        {"C", character_set::utf8},
+        {"POSIX", character_set::utf8},
+        {"es_ES", character_set::utf8},
+        {"es_ES@euro", character_set::utf8},
+        {"es_ES.", character_set::utf8},
+        {"utf", character_set::utf8},
+        {"es_ES.ISO-8859-1", character_set::latin1},
+        {"es_ES.iso88591", character_set::latin1},
+        {"es_ES.ISO_8859-1", character_set::latin1},
+        {"es_ES.latin1", character_set::latin1},
+        {"latin1", character_set::latin1},
+        {"es_ES.ISO8859-15", character_set::latin9},
+        {"es_ES.iso885915@euro", character_set::latin9},
+        {"es_ES.LATIN-9", character_set::latin9},
+        {"es_ES.CP437", character_set::cp437},
+        {"en_US.IBM437", character_set::cp437},
+        {"en_US.ibm-437", character_set::cp437},
+        // Any other character set: plain ASCII.
+        {"es_ES.UTF-16", character_set::ascii},
+        {"ru_RU.KOI8-R", character_set::ascii},
+        {"ja_JP.eucJP", character_set::ascii},
+        {"es_ES.ISO-8859-2", character_set::ascii},
+        {"es_ES.ISO-8859-150", character_set::ascii},
+        {"en_US.ANSI_X3.4-1968", character_set::ascii},
+        {"es_ES.CP850", character_set::ascii},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find_character_set(c.locale), c.set) << (c.locale != nullptr ? c.locale : "(none set)");
 }
 
 }  // namespace
