@@ -76,6 +76,8 @@ void write_blank_line();
 
 // Writes one line laid out from its fields, the integer fields taking the
 // values in order. The first column of the layout is the control column.
+// A layout is one of the program's constant rows: the same layout written
+// again is known by where it lies, and only its integer fields are edited.
 void write_formatted_line(std::span<const layout_field> layout,
                           std::span<const std::int32_t> values);
 
