@@ -15,8 +15,9 @@ include(GNUInstallDirs)
 option(KELMOR_STATIC "Build kelmor-static, a fully static executable, as well" ON)
 
 if(KELMOR_STATIC)
-  add_executable(kelmor-static src/main.cpp)
-  target_link_libraries(kelmor-static PRIVATE kelmor_core kelmor_host_posix)
+  add_executable(kelmor-static)
+  target_link_libraries(kelmor-static PRIVATE kelmor_program)
+  set_property(TARGET kelmor-static PROPERTY INTERPROCEDURAL_OPTIMIZATION ${KELMOR_LINK_TIME_OPTIMIZATION})
   target_link_options(kelmor-static PRIVATE -static)
 endif()
 

@@ -5,7 +5,8 @@
 //   byte 0   bits 0-1: standard input is a file (0, 3), a pipe (1) or a
 //            terminal (2); bit 2: at the end of the data a read fails;
 //            bit 3: standard output is a terminal; bit 4: no locale set (a
-//            terminal then gets UTF-8); bit 5: every third write to
+//            terminal then gets UTF-8), else LANG names code page 437 (the
+//            bytes go unchanged); bit 5: every third write to
 //            standard output is refused; bit 6: every third one is taken
 //            only in part
 //   byte 1   0: standard output never fills; n: it is full from write 4n on
@@ -43,7 +44,7 @@ std::string to_utf8(std::string_view cp437_text)
         if (byte < 128) {
             text += c;
         } else {
-            const utf8_form& form = cp437_upper_half_utf8[byte - 128];
+            const screen_form& form = cp437_upper_half_utf8[byte - 128];
             text.append(form.bytes, form.length);
         }
     }
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake::reset(kind, std::string(reinterpret_cast<const char*>(data) + 4, size - 4));
     state.end_is_error = (data[0] & 4) != 0;
     state.output_is_terminal = (data[0] & 8) != 0;
-    state.lang = (data[0] & 16) != 0 ? nullptr : "C";
+    state.lang = (data[0] & 16) != 0 ? nullptr : "es_ES.CP437";
     state.refuse_some = (data[0] & 32) != 0;
     state.take_part_of_some = (data[0] & 64) != 0;
     state.full_after_writes = data[1] == 0 ? -1 : 4L * data[1];

@@ -64,7 +64,7 @@ struct host_state {
 
     // Environment, commands and memory.
     const char* comspec = "/bin/true";
-    const char* lang = "C";
+    const char* lang = "es_ES.CP437";
     std::vector<std::string> commands;
     bool allocation_allowed = true;
     long fail_allocation = -1;         // this allocation (0 = first) gets none

@@ -22,13 +22,26 @@ inline constexpr char32_t cp437_upper_half[128] = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-// The UTF-8 form of one byte of code page 437: at most three bytes.
-struct utf8_form {
+// The same characters as near as plain ASCII comes: accents dropped, the
+// box drawn with '+' at its corners and junctions, '-' across and '|' down.
+inline constexpr std::string_view cp437_upper_half_in_ascii[128] = {
+    "C",  "u",  "e",   "a",   "a",  "a",  "a",  "c",  "e",  "e",  "e",  "i",  "i",  "i",  "A",  "A",
+    "E",  "ae", "AE",  "o",   "o",  "o",  "u",  "u",  "y",  "O",  "U",  "c",  "L",  "Y",  "Pts", "f",
+    "a",  "i",  "o",   "u",   "n",  "N",  "a",  "o",  "?",  "-",  "-",  "1/2", "1/4", "!", "<<", ">>",
+    "#",  "#",  "#",   "|",   "+",  "+",  "+",  "+",  "+",  "+",  "|",  "+",  "+",  "+",  "+",  "+",
+    "+",  "+",  "+",   "+",   "-",  "+",  "+",  "+",  "+",  "+",  "+",  "+",  "+",  "-",  "+",  "+",
+    "+",  "+",  "+",   "+",   "+",  "+",  "+",  "+",  "+",  "+",  "+",  "#",  "#",  "#",  "#",  "#",
+    "a",  "ss", "G",   "p",   "S",  "s",  "u",  "t",  "F",  "TH", "O",  "d",  "oo", "f",  "e",  "n",
+    "=",  "+-", ">=",  "<=",  "|",  "|",  "/",  "~",  "o",  ".",  ".",  "v",  "n",  "2",  "#",  " ",
+};
+
+// What a terminal is sent for one byte of code page 437: at most three bytes.
+struct screen_form {
     char bytes[3];
     unsigned char length;
 };
 
-constexpr utf8_form encode_utf8(char32_t character)
+constexpr screen_form encode_utf8(char32_t character)
 {
     if (character < 0x80)
         return {{static_cast<char>(character), 0, 0}, 1};
@@ -42,11 +55,54 @@ constexpr utf8_form encode_utf8(char32_t character)
             3};
 }
 
-// The UTF-8 forms of bytes 128 to 255, for a terminal that shows UTF-8.
-inline constexpr std::array<utf8_form, 128> cp437_upper_half_utf8 = [] {
-    std::array<utf8_form, 128> forms{};
+constexpr screen_form form_of_text(std::string_view text)
+{
+    screen_form form{};
+    for (std::size_t i = 0; i < text.size() && i < sizeof form.bytes; ++i)
+        form.bytes[form.length++] = text[i];
+    return form;
+}
+
+// The characters Latin-1 has keep their number as their byte there (U+00A0
+// to U+00FF); ISO-8859-15 holds other letters at eight of those bytes, two of
+// which (1/4, 1/2) code page 437 has. The rest are shown in ASCII.
+constexpr screen_form encode_latin(std::size_t index, bool latin9)
+{
+    const char32_t character = cp437_upper_half[index];
+    const bool elsewhere_in_latin9 = character == U'\u00A4' || character == U'\u00A6' || character == U'\u00A8' ||
+                                     character == U'\u00B4' || character == U'\u00B8' || character == U'\u00BC' ||
+                                     character == U'\u00BD' || character == U'\u00BE';
+    if (character >= 0xA0 && character <= 0xFF && !(latin9 && elsewhere_in_latin9))
+        return {{static_cast<char>(character), 0, 0}, 1};
+    return form_of_text(cp437_upper_half_in_ascii[index]);
+}
+
+// The forms of bytes 128 to 255 for each kind of terminal.
+inline constexpr std::array<screen_form, 128> cp437_upper_half_utf8 = [] {
+    std::array<screen_form, 128> forms{};
     for (std::size_t i = 0; i < 128; ++i)
         forms[i] = encode_utf8(cp437_upper_half[i]);
+    return forms;
+}();
+
+inline constexpr std::array<screen_form, 128> cp437_upper_half_latin1 = [] {
+    std::array<screen_form, 128> forms{};
+    for (std::size_t i = 0; i < 128; ++i)
+        forms[i] = encode_latin(i, false);
+    return forms;
+}();
+
+inline constexpr std::array<screen_form, 128> cp437_upper_half_latin9 = [] {
+    std::array<screen_form, 128> forms{};
+    for (std::size_t i = 0; i < 128; ++i)
+        forms[i] = encode_latin(i, true);
+    return forms;
+}();
+
+inline constexpr std::array<screen_form, 128> cp437_upper_half_ascii = [] {
+    std::array<screen_form, 128> forms{};
+    for (std::size_t i = 0; i < 128; ++i)
+        forms[i] = form_of_text(cp437_upper_half_in_ascii[i]);
     return forms;
 }();
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "host/host.h"
 
 // The console state of the whole run, shared by output, input and the pause.
@@ -21,8 +22,9 @@ struct console_state {
     bool shared_console = false;
     // Standard input is the terminal. Fixed at start.
     bool input_is_device = false;
-    // Bytes above 127 go to the terminal in their UTF-8 form. Fixed at start.
-    bool translate_to_utf8 = false;
+    // The forms in which bytes 128 to 255 go to the terminal, or nullptr
+    // when every byte goes unchanged. Fixed at start.
+    const screen_form* terminal_forms = nullptr;
 };
 
 extern console_state console;
@@ -30,11 +32,28 @@ extern console_state console;
 // Sets the console services to their state at start (no line pending, no
 // input buffered, no report written) and fixes the console state from the
 // host: which of standard input and standard output are terminals, and
-// whether the terminal shows UTF-8.
+// which character set the terminal shows.
 void start_console();
 
-// Whether a locale name (LC_ALL, LC_CTYPE or LANG) asks for UTF-8.
-bool names_utf8_locale(const char* locale);
+// The character sets a terminal may show the texts in.
+enum class character_set { utf8, latin1, latin9, cp437, ascii };
+
+// The character set a locale name (the first of LC_ALL, LC_CTYPE and LANG
+// that is set and not empty; nullptr when none is) asks the terminal for.
+// A name that names no character set ("C", "POSIX", "es_ES") gets UTF-8;
+// one that names a set other than UTF-8, Latin-1, Latin-9 and code page 437
+// gets plain ASCII.
+character_set find_character_set(const char* locale);
+
+// The forms of bytes 128 to 255 for a terminal of that character set, or
+// nullptr for code page 437, whose bytes go unchanged.
+const screen_form* find_screen_forms(character_set set);
+
+// Turns `count` bytes of code page 437 into what the terminal is sent:
+// bytes below 128 unchanged, the others by their forms. `shown` has room for
+// three bytes for each one. Returns the number of bytes in `shown`.
+std::size_t translate_screen_bytes(const screen_form* forms, const char* bytes, std::size_t count,
+                                   char* shown);
 
 // The fields of a formatted line.
 enum class field_kind { blank, literal, integer };
@@ -57,6 +76,8 @@ void write_blank_line();
 
 // Writes one line laid out from its fields, the integer fields taking the
 // values in order. The first column of the layout is the control column.
+// A layout is one of the program's constant rows: the same layout written
+// again is known by where it lies, and only its integer fields are edited.
 void write_formatted_line(std::span<const layout_field> layout,
                           std::span<const std::int32_t> values);
 
@@ -72,7 +93,7 @@ void end_pending_line();
 void write_line_end();
 
 // Hands a built block of screen bytes to standard output in one write,
-// turned into UTF-8 where the terminal wants it.
+// turned into the terminal's character set where it shows another.
 write_outcome write_screen_bytes(const char* bytes, std::size_t count);
 
 // Writes the text followed by the line end in one write, from a short-lived

@@ -21,14 +21,13 @@ constexpr std::size_t given_back_room = 2 * 132;
 char given_back[given_back_room];
 std::size_t given_back_count = 0;
 
-}  // namespace
-
-write_outcome host_write(int handle, const char* bytes, std::size_t count)
+// What became of a write that did not take every byte at once: it is made
+// again while a signal interrupts it, then the outcome is told. Kept out of
+// host_write, whose usual path is then only the write and one comparison.
+[[gnu::noinline]] write_outcome finish_write(int handle, const char* bytes, std::size_t count, ssize_t taken)
 {
-    ssize_t taken;
-    do {
+    while (taken < 0 && errno == EINTR)
         taken = write(handle, bytes, count);
-    } while (taken < 0 && errno == EINTR);
     if (taken < 0)
         return errno == ENOSPC || errno == EDQUOT ? write_outcome::medium_full
                                                   : write_outcome::refused;
@@ -36,6 +35,17 @@ write_outcome host_write(int handle, const char* bytes, std::size_t count)
         return write_outcome::medium_full;
     return static_cast<std::size_t>(taken) == count ? write_outcome::all_taken
                                                     : write_outcome::part_taken;
+}
+
+}  // namespace
+
+write_outcome host_write(int handle, const char* bytes, std::size_t count)
+{
+    // Nearly every write takes every byte at once.
+    const ssize_t taken = write(handle, bytes, count);
+    if (static_cast<std::size_t>(taken) == count)
+        return write_outcome::all_taken;
+    return finish_write(handle, bytes, count, taken);
 }
 
 long host_read_input(char* buffer, std::size_t room)

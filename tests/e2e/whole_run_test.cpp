@@ -113,6 +113,9 @@ TEST(WholeRun, RedirectedOutputHoldsCodePage437WhateverTheLocale)
         {"PATH=/usr/bin:/bin", "LC_CTYPE=en_US.utf8", "LANG=C"},
         {"PATH=/usr/bin:/bin"},
         {"PATH=/usr/bin:/bin", "LANG=es_ES.ISO-8859-1"},
+        {"PATH=/usr/bin:/bin", "LANG=C"},
+        {"PATH=/usr/bin:/bin", "LC_ALL=ru_RU.KOI8-R"},
+        {"PATH=/usr/bin:/bin", "LANG=es_ES.CP437"},
     };
     for (const auto& environment : environments) {
         for (const output_target target : {output_target::file, output_target::pipe}) {
