@@ -489,7 +489,7 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
         {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
          report("F6103", "READ", "invalid REAL")},
         {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
-         report("F6100", "READ", "integer above 2147483647, or a letter among its digits")},
+         report("F6100", "READ", "integer above 2147483647, or a byte above \"9\" in code order among its digits")},
         {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
          report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
         {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
