@@ -40,22 +40,24 @@ bool start_interpreter(const char* path, const char* option, char* command)
     return host_run_program(path, arguments);
 }
 
-// Starts "command.com" from the directories of PATH, in their order. An empty
-// entry (the current directory) is passed over: a program left in the working
-// directory must not run because a command was typed.
-bool start_command_com(char* command)
+// Starts the interpreter of this name from the directories of PATH, in
+// their order, as the shell looks up a command. An empty entry (the current
+// directory) is passed over: a program left in the working directory must
+// not run because a command was typed.
+bool start_from_path(const char* name, char* command)
 {
-    static constexpr char name[] = "/command.com";
     const char* directories = host_environment_variable("PATH");
     if (directories == nullptr)
         return false;
+    const std::size_t name_length = std::strlen(name);
     char path[4096];
     for (const char* entry = directories; *entry != 0;) {
         const char* end = std::strchr(entry, ':');
         const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - entry) : std::strlen(entry);
-        if (length > 0 && length + sizeof name <= sizeof path) {
+        if (length > 0 && length + 1 + name_length < sizeof path) {
             std::memcpy(path, entry, length);
-            std::memcpy(path + length, name, sizeof name);
+            path[length] = '/';
+            std::memcpy(path + length + 1, name, name_length + 1);
             if (start_interpreter(path, "/c", command))
                 return true;
         }
@@ -66,15 +68,27 @@ bool start_command_com(char* command)
     return false;
 }
 
+// Starts the interpreter that COMSPEC names: a name with a slash as it
+// stands, a name without one from the directories of PATH, never from the
+// working directory.
+bool start_comspec(char* command)
+{
+    const char* comspec = host_environment_variable("COMSPEC");
+    if (comspec == nullptr || *comspec == 0)
+        return false;
+    if (std::strchr(comspec, '/') != nullptr)
+        return start_interpreter(comspec, "/c", command);
+    return start_from_path(comspec, command);
+}
+
 // Runs the command through the interpreter named by COMSPEC, else
 // "command.com" from PATH, else the host's shell; whatever it returns, and a
 // failure to start any of them, is ignored.
 void run_command(char* command)
 {
-    const char* comspec = host_environment_variable("COMSPEC");
-    if (comspec != nullptr && *comspec != 0 && start_interpreter(comspec, "/c", command))
+    if (start_comspec(command))
         return;
-    if (start_command_com(command))
+    if (start_from_path("command.com", command))
         return;
     start_interpreter("/bin/sh", "-c", command);
 }

@@ -258,6 +258,12 @@ TEST_F(Pause, WhichInterpreterRuns)
                     "printf '\\n' >> '" + log + "'\n",
                     true);
     e2e::write_file(not_executable + "/command.com", "#!/bin/sh\nexit 0\n", false);
+    // An interpreter named in COMSPEC without a directory, found in PATH.
+    e2e::write_file(second + "/kelmor-interpreter",
+                    "#!/bin/sh\nprintf 'named' >> '" + log + "'\n"
+                    "for argument in \"$@\"; do printf '<%s>' \"$argument\"; done >> '" + log + "'\n"
+                    "printf '\\n' >> '" + log + "'\n",
+                    true);
     const std::string comspec = write_interpreter(directory + "/interpreter");
     const std::string system_path = "/usr/bin:/bin";
     // The host's shell is the last resort; it runs the command itself.
@@ -278,6 +284,12 @@ TEST_F(Pause, WhichInterpreterRuns)
         {"a command.com that cannot be started is passed over", std::nullopt,
          not_executable + ":" + first + ":" + system_path, "first</c><" + shell_command + ">\n"},
         {"no interpreter at all: the shell", directory + "/missing", empty + ":" + system_path, "shell\n"},
+        {"COMSPEC without a slash: looked up in PATH", "kelmor-interpreter",
+         empty + ":" + second + ":" + system_path, "named</c><" + shell_command + ">\n"},
+        {"COMSPEC without a slash, not in PATH: command.com from PATH", "kelmor-interpreter",
+         first + ":" + system_path, "first</c><" + shell_command + ">\n"},
+        {"COMSPEC without a slash, found nowhere: the shell", "kelmor-interpreter", empty + ":" + system_path,
+         "shell\n"},
     };
     for (const interpreter_case& run : cases) {
         SCOPED_TRACE(run.name);
@@ -296,19 +308,25 @@ TEST_F(Pause, WhichInterpreterRuns)
 TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
 {
     // A command.com left in the working directory must not run because a
-    // command was typed, also not through an empty entry of PATH: the host's
-    // shell runs the command instead.
+    // command was typed, also not through an empty entry of PATH, nor when
+    // COMSPEC names it without a directory: the host's shell runs the
+    // command instead.
     write_interpreter(directory + "/command.com");
     const std::string shell_command = "echo shell >> '" + log + "'";
-    for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
-        SCOPED_TRACE("PATH=" + path);
-        std::remove(log.c_str());
-        const e2e::run_outcome outcome =
-            run_with_pause_line(shell_command + "\n", false, {"PATH=" + path}, directory);
-        EXPECT_EQ(e2e::read_file(log), "shell\n");
-        EXPECT_EQ(outcome.output, expected::transmit_run(145925));
-        EXPECT_EQ(outcome.errors, "");
-        EXPECT_EQ(outcome.exit_status, 0);
+    for (const std::string comspec : {"", "COMSPEC=command.com"}) {
+        for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
+            SCOPED_TRACE("PATH=" + path + " " + comspec);
+            std::remove(log.c_str());
+            std::vector<std::string> environment = {"PATH=" + path};
+            if (!comspec.empty())
+                environment.push_back(comspec);
+            const e2e::run_outcome outcome =
+                run_with_pause_line(shell_command + "\n", false, environment, directory);
+            EXPECT_EQ(e2e::read_file(log), "shell\n");
+            EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+            EXPECT_EQ(outcome.errors, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
     }
 }
 
