@@ -440,6 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
         }
         check(state.error.empty(), "a report without an exit");
+        check(!state.typed_input_discarded, "typed input thrown away without a failure");
     } catch (const fake::exit_signal& exit) {
         check(exit.status == 1, "a read ended the run with a status other than 1");
         const std::string code = fake::check_report(state.error);
@@ -447,6 +448,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(after.empty() || after == "\r\n", "more than one line end after the report");
         check(code != "F6407" || kind == fake::input_kind::terminal, "F6407 where standard input is no terminal");
         check(code != "F6500" || end_is_error, "F6500 without a read error");
+        check(state.typed_input_discarded == (kind == fake::input_kind::terminal),
+              "a failed read at the terminal left what was typed for the shell");
         check(!expected.failure.empty(), "a read failed where its answer gives a value");
         check(code == expected.failure, "a read failed with another code than its answer's");
         const bool integer_changed = integer_target != integer_before;

@@ -307,13 +307,17 @@ failure_code find_value(scanned_value& value)
 
 // Once the value is stored or left as it was, the rest of the line on which
 // it ended is skipped, unless that line's end itself ended the value. A
-// failure of the read ends the run here.
+// failure of the read ends the run here; on the terminal what is left of
+// the typed line is thrown away first, so that it never reaches the shell.
 void finish_read(const scanned_value& value, failure_code failure)
 {
     if (failure == failure_code::none && !value.ended_by_line_end)
         failure = value.quote_closed_at_line_feed ? take_line_end('\n') : skip_rest_of_line();
-    if (failure != failure_code::none)
-        report_io_failure(operation_word::read, failure);
+    if (failure == failure_code::none)
+        return;
+    if (console.input_is_device)
+        host_discard_typed_input();
+    report_io_failure(operation_word::read, failure);
 }
 
 }  // namespace

@@ -34,17 +34,34 @@ std::string pause_read(const std::string& typed)
     return typed + std::string(typed.size() < 128 ? 128 - typed.size() : 0, ' ');
 }
 
-// A whole transmit run for 145925 with `typed` given at the pause: from a
-// file laid out as above, or through a pipe, each answer once its question
-// is out.
-e2e::run_outcome run_with_pause_line(const std::string& typed, bool from_pipe,
+// How the answers reach the program: from a file laid out as above, or
+// through a pipe, each answer once its question is out; the pipe may be
+// left non-blocking by the parent, and the pause then still waits for its
+// line.
+enum class answers_from { file, pipe, non_blocking_pipe };
+
+constexpr answers_from every_source[] = {answers_from::file, answers_from::pipe, answers_from::non_blocking_pipe};
+
+const char* name_source(answers_from from)
+{
+    switch (from) {
+    case answers_from::file: return "from a file";
+    case answers_from::pipe: return "through a pipe";
+    case answers_from::non_blocking_pipe: return "through a non-blocking pipe";
+    }
+    return "";
+}
+
+// A whole transmit run for 145925 with `typed` given at the pause.
+e2e::run_outcome run_with_pause_line(const std::string& typed, answers_from from,
                                      std::vector<std::string> environment, const std::string& directory = "")
 {
     e2e::run_options options;
     options.environment = std::move(environment);
     options.working_directory = directory;
-    if (from_pipe) {
+    if (from != answers_from::file) {
         options.input_from = input_source::pipe;
+        options.non_blocking_input = from == answers_from::non_blocking_pipe;
         options.output_to = output_target::pipe;
         options.pieces = {{std::string(screen::menu_choices), "1\n"},
                           {std::string(screen::transmit_question), "145925\n"},
@@ -107,12 +124,12 @@ TEST_F(Pause, LineTypedAtThePause)
         {"a line cut short runs nothing", std::string(128, 'x'), "<missing>"},
         {"a line holding a NUL byte runs nothing", std::string("ab\0cd\n", 6), "<missing>"},
     };
-    for (const bool from_pipe : {false, true}) {
+    for (const answers_from from : every_source) {
         for (const pause_line_case& line : cases) {
-            SCOPED_TRACE(std::string(line.name) + (from_pipe ? ", through a pipe" : ", from a file"));
+            SCOPED_TRACE(std::string(line.name) + ", " + name_source(from));
             std::remove(log.c_str());
             const e2e::run_outcome outcome = run_with_pause_line(
-                line.typed, from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+                line.typed, from, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
             EXPECT_EQ(e2e::read_file(log), line.log);
             EXPECT_EQ(outcome.output, expected::transmit_run(145925));
             EXPECT_EQ(outcome.errors, "");
@@ -121,17 +138,19 @@ TEST_F(Pause, LineTypedAtThePause)
     }
 }
 
-// The program itself takes a broken pipe as a refused write; the command it
-// starts gets the host's usual handling back (SIGPIPE not ignored).
-TEST_F(Pause, InterpreterStartsWithTheUsualBrokenPipeHandling)
+// The program itself takes a broken pipe as a refused write, and ignores
+// the break key while the command runs; the command it starts gets the
+// host's usual handling of all three back (none of them ignored).
+TEST_F(Pause, InterpreterStartsWithTheUsualSignalHandling)
 {
     const std::string interpreter = write_interpreter(
         directory + "/interpreter",
         "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
-        "printf 'pipe signal ignored: %s\\n' $(( (0x$mask >> 12) & 1 )) >> '" + log + "'\n");
+        "printf 'ignored: interrupt %s, quit %s, pipe %s\\n' $(( (0x$mask >> 1) & 1 )) $(( (0x$mask >> 2) & 1 ))"
+        " $(( (0x$mask >> 12) & 1 )) >> '" + log + "'\n");
     const e2e::run_outcome outcome = run_with_pause_line(
-        "echo hello\n", false, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
-    EXPECT_EQ(e2e::read_file(log), "</c><echo hello>seen\npipe signal ignored: 0\n");
+        "echo hello\n", answers_from::file, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+    EXPECT_EQ(e2e::read_file(log), "</c><echo hello>seen\nignored: interrupt 0, quit 0, pipe 0\n");
     EXPECT_EQ(outcome.exit_status, 0);
 }
 
@@ -144,11 +163,11 @@ TEST_F(Pause, CommandOutputComesBeforeTheTableGoesOn)
     std::string output = expected::transmit_run(145925);
     const std::string pause_line = std::string(screen::pause_text) + "\r\n";
     output.insert(output.find(pause_line) + pause_line.size(), "interpreter says: echo hello\n");
-    for (const bool from_pipe : {false, true}) {
-        SCOPED_TRACE(from_pipe ? "through a pipe" : "from a file");
+    for (const answers_from from : every_source) {
+        SCOPED_TRACE(name_source(from));
         std::remove(log.c_str());
         const e2e::run_outcome outcome =
-            run_with_pause_line("echo hello\n", from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter});
+            run_with_pause_line("echo hello\n", from, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter});
         EXPECT_EQ(e2e::read_file(log), "</c><echo hello>\n");
         EXPECT_EQ(outcome.output, output);
         EXPECT_EQ(outcome.errors, "");
@@ -297,7 +316,7 @@ TEST_F(Pause, WhichInterpreterRuns)
         std::vector<std::string> environment = {"PATH=" + run.path};
         if (run.comspec)
             environment.push_back("COMSPEC=" + *run.comspec);
-        const e2e::run_outcome outcome = run_with_pause_line(shell_command + "\n", false, environment);
+        const e2e::run_outcome outcome = run_with_pause_line(shell_command + "\n", answers_from::file, environment);
         EXPECT_EQ(e2e::read_file(log), run.expected_log);
         EXPECT_EQ(outcome.output, expected::transmit_run(145925));
         EXPECT_EQ(outcome.errors, "");
@@ -321,7 +340,7 @@ TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
             if (!comspec.empty())
                 environment.push_back(comspec);
             const e2e::run_outcome outcome =
-                run_with_pause_line(shell_command + "\n", false, environment, directory);
+                run_with_pause_line(shell_command + "\n", answers_from::file, environment, directory);
             EXPECT_EQ(e2e::read_file(log), "shell\n");
             EXPECT_EQ(outcome.output, expected::transmit_run(145925));
             EXPECT_EQ(outcome.errors, "");

@@ -188,6 +188,13 @@ run_outcome run_kelmor(const run_options& options)
         }
     }
 
+    if (options.non_blocking_input && child_input >= 0)
+        set_non_blocking(child_input);
+    if (options.non_blocking_output && child_output >= 0)
+        set_non_blocking(child_output);
+    if (options.output_unread_for.count() > 0 && output_pipe >= 0)
+        fcntl(output_pipe, F_SETPIPE_SZ, 4096);
+
     const bool wants_input = options.input_from == input_source::file || options.input_from == input_source::pipe
                              || options.input_from == input_source::directory
                              || options.input_from == input_source::null_device;
@@ -237,7 +244,8 @@ run_outcome run_kelmor(const run_options& options)
     close_handle(child_output);
     close_handle(child_errors);
 
-    const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + options.time_limit;
     std::string pending = options.input;  // bytes not yet written to the pipe
     if (options.input_from != input_source::pipe)
         pending.clear();
@@ -266,9 +274,11 @@ run_outcome run_kelmor(const run_options& options)
             }
         }
 
+        const bool reading_output =
+            output_open && std::chrono::steady_clock::now() >= started + options.output_unread_for;
         pollfd watched[3];
         nfds_t count = 0;
-        if (output_open)
+        if (reading_output)
             watched[count++] = {output_pipe, POLLIN, 0};
         if (errors_open)
             watched[count++] = {error_pipe, POLLIN, 0};
@@ -278,7 +288,7 @@ run_outcome run_kelmor(const run_options& options)
         // signalled through these handles.
         poll(watched, count, 10);
 
-        if (output_open)
+        if (reading_output)
             output_open = drain(output_pipe, outcome.output);
         if (errors_open)
             errors_open = drain(error_pipe, outcome.errors);

@@ -39,6 +39,13 @@ struct run_options {
     std::string input;
     std::vector<input_piece> pieces;
     output_target output_to = output_target::file;
+    // Standard input or standard output handed over with O_NONBLOCK set, as
+    // a parent may leave them.
+    bool non_blocking_input = false;
+    bool non_blocking_output = false;
+    // With output to a pipe: a slow reader. The pipe holds one page, and the
+    // test reads nothing of it for this long.
+    std::chrono::milliseconds output_unread_for{0};
     // The whole environment of the program, "NAME=value" each.
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
     // The program's working directory; empty: the test's own.

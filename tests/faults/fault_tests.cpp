@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/screen.h"
 
 namespace {
@@ -711,24 +713,30 @@ TEST_F(fault_test, interpreter_reading_all_standard_input_leaves_the_next_read_a
 
 // --- The break key during a command ------------------------------------------
 
-// The host's default: the break key (SIGINT to the foreground process group)
-// ends the command and the program at once, with no report and no closing
-// line end.
-TEST_F(fault_test, break_key_during_a_command_ends_the_run_at_once)
+// While the command of the pause runs, the break key (SIGINT or SIGQUIT to
+// the foreground process group) is the command's, as with system(3): it
+// ends the command, and the program, which ignores it meanwhile, goes on
+// with its table to its normal end.
+TEST_F(fault_test, break_key_during_a_command_ends_the_command_and_the_run_goes_on)
 {
-    const std::string started = path_in_work("started");
-    const std::string sleeper = script("sleeper", "touch " + started + "\nsleep 30");
-    while_running = [&](pid_t program) {
-        for (int i = 0; i < 1000 && access(started.c_str(), F_OK) != 0; ++i)
-            usleep(10000);
-        kill(-program, SIGINT);
-    };
-    const run_result result = run(with_pause_line("wait"), input_from::pipe, output_to::file, {{"COMSPEC", sleeper}});
-    EXPECT_EQ(access(started.c_str(), F_OK), 0);
-    EXPECT_EQ(result.signal_number, SIGINT);
-    EXPECT_EQ(result.error, "");
-    EXPECT_TRUE(ends_with(result.output, screen::rows({screen::pause_text})));
-    EXPECT_LT(result.usage.ru_utime.tv_sec + result.usage.ru_stime.tv_sec, 5);
+    const std::string sleeper = script("sleeper", "ulimit -c 0\nexec sleep 30");
+    for (const int key : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(key == SIGINT ? "SIGINT" : "SIGQUIT");
+        bool command_seen = false;
+        while_running = [&](pid_t program) {
+            command_seen = processes::wait_for_child_running(program, "sleep");
+            kill(-program, key);
+        };
+        const auto before = std::chrono::steady_clock::now();
+        const run_result result =
+            run(with_pause_line("wait"), input_from::pipe, output_to::file, {{"COMSPEC", sleeper}}, nullptr, work);
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_TRUE(command_seen);
+        expect_normal_end(result);
+        // Far less than the command's 30 seconds: the key ended it.
+        EXPECT_LT(took, std::chrono::seconds(10));
+    }
+    while_running = nullptr;
 }
 
 // --- Memory ------------------------------------------------------------------

@@ -143,7 +143,7 @@ std::string find_program()
 
 void start_on_terminal(terminal_run& run, const run_options& options)
 {
-    const std::string program = find_program();
+    const std::string program = options.program.empty() ? find_program() : options.program;
 
     // Everything the child needs is built before the fork.
     std::vector<std::string> variables;

@@ -33,6 +33,9 @@ struct run_options {
     std::string path = "/usr/bin:/bin";
     // The program's working directory; empty keeps the test's own.
     std::string working_directory;
+    // The program started on the terminal (for a shell script that runs
+    // kelmor and what follows it); empty: the program under test.
+    std::string program;
 };
 
 // One run of the program on its own terminal.
