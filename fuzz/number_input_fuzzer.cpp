@@ -84,8 +84,10 @@ struct input_model {
 
     // One read of at most 132 bytes: a file or pipe delivers what is there,
     // a terminal one line. Trailing Ctrl-Z and NUL bytes go back to standard
-    // input for the next read. From a file or pipe a read may end inside a
-    // line; only the end of the data ends that line.
+    // input for the next read. A file delivers less than 132 bytes only at
+    // its end, which ends its last line; from a pipe a read may end inside a
+    // line, and only the end of the data ends that line.
+    bool regular_file = false;
     bool line_left_open = false;
     // A pipe delivers pieces (sizes as the fake host draws them); the bytes
     // given back to it wait at `position`.
@@ -144,8 +146,8 @@ struct input_model {
             return false;
         }
         if (delivery.back() != '\n') {
-            if (device)
-                delivery += '\n';  // the typed data end the line
+            if (device || (regular_file && count < room))
+                delivery += '\n';  // the typed data, or the end of the file, end the line
             else
                 line_left_open = true;
         }
@@ -393,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input_model model;
     model.input = input;
     model.device = kind == fake::input_kind::terminal;
+    model.regular_file = kind == fake::input_kind::file;
     model.end_is_error = end_is_error;
     model.pieces = kind == fake::input_kind::pipe && state.short_pipe_reads;
     model.piece_seed = seed;

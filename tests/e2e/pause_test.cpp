@@ -116,6 +116,13 @@ TEST_F(Pause, LineTypedAtThePause)
         {"a blank and a letter is a command", " x\n", "</c>< x>seen\n"},
         {"two letters are a command", "ab\n", "</c><ab>seen\n"},
         {"the longest command", longest + "\r\n", "</c><" + longest + ">seen\n"},
+        // Blanks and tabs past the 126th character are trimmed away with
+        // the others, so nothing of the command is lost.
+        {"a blank past the longest command", longest + " \n", "</c><" + longest + ">seen\n"},
+        {"blanks and a tab past the 126th character", "echo hi" + std::string(119, ' ') + "\t\n",
+         "</c><echo hi>seen\n"},
+        {"a character past the 126th after blanks runs nothing", "echo hi" + std::string(119, ' ') + "x\n",
+         "<missing>"},
         {"Enter alone runs nothing", "\n", "<missing>"},
         {"one character runs nothing", "x\n", "<missing>"},
         {"one character and blanks run nothing", "x \t \n", "<missing>"},
@@ -190,6 +197,36 @@ TEST_F(Pause, EndOfInputAtThePauseJustEndsIt)
                                   + expected::transmit_result(145925) + expected::repeat_question());
     EXPECT_EQ(outcome.errors, expected::read_failure("F6103"));
     EXPECT_EQ(outcome.exit_status, 1);
+}
+
+// The end of a regular file ends its last line, so a command there without
+// a line end runs. A pipe may still bring the rest of such a line: only a
+// line end ends it, and nothing runs.
+TEST_F(Pause, LastLineWithoutALineEnd)
+{
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    const struct {
+        input_source from;
+        std::string log;
+    } cases[] = {
+        {input_source::file, "</c><echo hello>\n"},
+        {input_source::pipe, "<missing>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from == input_source::file ? "from a file" : "through a pipe");
+        std::remove(log.c_str());
+        e2e::run_options options;
+        options.input_from = c.from;
+        options.input = answers_before_the_pause() + "echo hello";
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter};
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(e2e::read_file(log), c.log);
+        // Nothing is left for the repeat question.
+        EXPECT_EQ(outcome.output, expected::start() + expected::transmit_opening()
+                                      + expected::transmit_result(145925) + expected::repeat_question());
+        EXPECT_EQ(outcome.errors, expected::read_failure("F6501"));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
 }
 
 TEST_F(Pause, RestOfALongLineIsLeftForTheNextAnswer)

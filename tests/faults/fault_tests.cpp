@@ -478,6 +478,44 @@ TEST_F(fault_test, end_of_input_met_by_the_pause_itself_when_the_first_read_took
     EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
 }
 
+// A regular file delivers less than a read asks for only at its end: that
+// short read ends the file's last line, with no further read to find the
+// end. A pipe delivers what has been written so far, so from a pipe only a
+// read that delivers nothing ends a line left open. Counted with strace:
+// the reads of standard input a run makes.
+TEST_F(fault_test, a_short_read_from_a_file_ends_its_last_line_without_a_further_read)
+{
+    if (std::string(KELMOR_STRACE).empty())
+        GTEST_SKIP() << "needs strace to count the reads of standard input";
+    const std::string trace = path_in_work("trace");
+    const std::string traced = script("traced", "exec '" + std::string(KELMOR_STRACE) + "' -e trace=read -o '" +
+                                                    trace + "' '" + std::string(kelmor()) + "'");
+    const struct {
+        const char* name;
+        std::string input;
+        input_from from;
+        std::size_t reads;
+    } cases[] = {
+        {"a file holding 3", "3", input_from::file, 1},
+        {"a file holding 3 and its line end", "3\n", input_from::file, 1},
+        // The first read takes the whole file; the pause's read meets its end.
+        {"a transmit run ending in 0", "1\n145925\n\n0", input_from::file, 2},
+        // From a pipe the end of the data is a read that delivers nothing.
+        {"a pipe holding 3", "3", input_from::pipe, 2},
+        {"a pipe holding 3 and its line end", "3\n", input_from::pipe, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(trace.c_str());
+        const run_result result = run(c.input, c.from, output_to::file, {}, traced.c_str());
+        const std::string log = read_file(trace);
+        if (log.find("+++ exited with") == std::string::npos)
+            GTEST_SKIP() << "strace cannot trace here (ptrace not allowed?): " << result.error;
+        expect_normal_end(result);
+        EXPECT_EQ(count_of(log, "read(0, "), c.reads) << log;
+    }
+}
+
 // --- Very long lines ---------------------------------------------------------
 
 const std::size_t ten_megabytes = 10 * 1024 * 1024;
