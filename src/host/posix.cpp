@@ -50,37 +50,47 @@ bool is_non_blocking(int handle)
     return flags >= 0 && (flags & O_NONBLOCK) != 0;
 }
 
+// What became of a write that did not take all of its bytes at once: the
+// outcome of the system's answer, after making the write again when a
+// signal interrupted it, and after waiting where a blocking write would have
+// waited. Kept out of host_write, which nearly always returns at once.
+[[gnu::noinline]] write_outcome finish_write(int handle, const char* bytes, std::size_t count, ssize_t taken)
+{
+    std::size_t written = 0;
+    for (;;) {
+        if (taken < 0) {
+            if (would_block(errno))
+                wait_until_ready(handle, POLLOUT);
+            else if (errno != EINTR && written > 0)
+                return write_outcome::part_taken;
+            else if (errno != EINTR)
+                return errno == ENOSPC || errno == EDQUOT ? write_outcome::medium_full
+                                                          : write_outcome::refused;
+        } else if (taken == 0) {
+            return written > 0 ? write_outcome::part_taken : write_outcome::medium_full;
+        } else {
+            written += static_cast<std::size_t>(taken);
+            if (written == count)
+                return write_outcome::all_taken;
+            // A blocking write takes part of the bytes only when the system
+            // stops it (a full medium, a signal): that is its outcome. A
+            // non-blocking one stops where the pipe or terminal had room,
+            // and a blocking write would have waited for the rest.
+            if (!is_non_blocking(handle))
+                return write_outcome::part_taken;
+        }
+        taken = write(handle, bytes + written, count - written);
+    }
+}
+
 }  // namespace
 
 write_outcome host_write(int handle, const char* bytes, std::size_t count)
 {
-    std::size_t written = 0;
-    for (;;) {
-        const ssize_t taken = write(handle, bytes + written, count - written);
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken < 0 && would_block(errno)) {
-            wait_until_ready(handle, POLLOUT);
-            continue;
-        }
-        if (taken < 0) {
-            if (written > 0)
-                return write_outcome::part_taken;
-            return errno == ENOSPC || errno == EDQUOT ? write_outcome::medium_full
-                                                      : write_outcome::refused;
-        }
-        if (taken == 0 && count > 0)
-            return written > 0 ? write_outcome::part_taken : write_outcome::medium_full;
-        written += static_cast<std::size_t>(taken);
-        if (written == count)
-            return write_outcome::all_taken;
-        // A blocking write takes part of the bytes only when the system
-        // stops it (a full medium, a signal): that is its outcome. A
-        // non-blocking one stops where the pipe or terminal had room, and
-        // a blocking write would have waited for the rest.
-        if (!is_non_blocking(handle))
-            return write_outcome::part_taken;
-    }
+    const ssize_t taken = write(handle, bytes, count);
+    if (taken >= 0 && static_cast<std::size_t>(taken) == count)
+        return write_outcome::all_taken;
+    return finish_write(handle, bytes, count, taken);
 }
 
 long host_read_input(char* buffer, std::size_t room)
