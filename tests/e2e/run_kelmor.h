@@ -22,6 +22,7 @@ enum class input_source {
 enum class output_target {
     file,         // a temporary file, read back after the run
     pipe,         // a pipe read while the program runs
+    socket,       // a TCP connection over the loopback, read while the program runs
     full_device,  // /dev/full: every write meets a full medium
     closed,       // handle 1 not open
 };
@@ -43,8 +44,9 @@ struct run_options {
     // a parent may leave them.
     bool non_blocking_input = false;
     bool non_blocking_output = false;
-    // With output to a pipe: a slow reader. The pipe holds one page, and the
-    // test reads nothing of it for this long.
+    // With output to a pipe or a socket: a slow reader. The pipe holds one
+    // page (the socket's buffers are as small), and the test reads nothing
+    // of it for this long.
     std::chrono::milliseconds output_unread_for{0};
     // The whole environment of the program, "NAME=value" each.
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};

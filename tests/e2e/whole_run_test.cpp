@@ -104,10 +104,11 @@ struct non_blocking_case {
 
 TEST(WholeRun, HandlesLeftNonBlockingWaitAsBlockingOnesDo)
 {
-    // Many invalid options: far more output than a page of pipe.
+    // Many invalid options: far more output than a pipe holds, whether it
+    // holds a page or the system's usual 64 KiB.
     std::string invalid_options;
     std::string invalid_options_output = expected::start();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
         invalid_options += "4\n";
         invalid_options_output += expected::invalid_menu_option();
     }
@@ -116,6 +117,10 @@ TEST(WholeRun, HandlesLeftNonBlockingWaitAsBlockingOnesDo)
     slow_reader.output_to = output_target::pipe;
     slow_reader.non_blocking_output = true;
     slow_reader.output_unread_for = std::chrono::milliseconds(500);
+    // A socket may take part of a line when its buffer is nearly full; the
+    // rest must follow.
+    e2e::run_options slow_socket_reader = slow_reader;
+    slow_socket_reader.output_to = output_target::socket;
 
     const whole_run several = whole_runs().back();
     e2e::run_options typed_later;
@@ -128,6 +133,7 @@ TEST(WholeRun, HandlesLeftNonBlockingWaitAsBlockingOnesDo)
 
     const std::vector<non_blocking_case> cases = {
         {"output to a slow reader", slow_reader, invalid_options_output + expected::farewell()},
+        {"output to a slow reader over a socket", slow_socket_reader, invalid_options_output + expected::farewell()},
         {"input written only once its question is out", typed_later, several.output},
         {"both", both, several.output},
     };

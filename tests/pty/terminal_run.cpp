@@ -183,6 +183,8 @@ void start_on_terminal(terminal_run& run, const run_options& options)
         const int error_end = fcntl(error_ends[1], F_DUPFD, 10);
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
+        if (options.non_blocking)
+            fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
         dup2(terminal, 0);
         dup2(terminal, 1);
         dup2(error_end, 2);
