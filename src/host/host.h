@@ -21,7 +21,8 @@ enum class write_outcome {
 
 // Hands the bytes to the handle in one write (repeated only when a signal
 // interrupts it) and says what became of them. A handle left non-blocking
-// takes the bytes as a blocking one would: the write waits until it is ready.
+// takes the bytes as a blocking one would: the write waits until the handle
+// is ready, and goes on with the rest of bytes it took only in part.
 write_outcome host_write(int handle, const char* bytes, std::size_t count);
 
 // One read of at most `room` bytes from standard input. Bytes given back

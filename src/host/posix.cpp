@@ -123,8 +123,8 @@ bool host_input_is_regular_file()
 {
     if (input_kind == input_file_kind::not_asked) {
         struct stat status;
-        input_kind = fstat(standard_input, &status) == 0 && S_ISREG(status.st_mode) ? input_file_kind::regular_file
-                                                                                  : input_file_kind::other;
+        const bool regular = fstat(standard_input, &status) == 0 && S_ISREG(status.st_mode);
+        input_kind = regular ? input_file_kind::regular_file : input_file_kind::other;
     }
     return input_kind == input_file_kind::regular_file;
 }
