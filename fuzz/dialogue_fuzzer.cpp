@@ -118,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (status == 0) {
         check(state.error.empty(), "a normal end with something on standard error");
+        check(!state.typed_input_discarded, "typed input thrown away in a normal end");
         check(!state.allocation_refused, "a normal end although a block was refused");
         const std::string farewell = utf8 ? to_utf8(screen::farewell()) : screen::farewell();
         check(state.medium_full_seen || output_damaged || (state.output.size() >= farewell.size() &&
@@ -134,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!state.allocation_refused || code == "F6700", "a refused block did not end the run with F6700");
         check(code != "F6407" || kind == fake::input_kind::terminal, "F6407 where standard input is no terminal");
         check(code != "F6500" || state.end_is_error, "F6500 without a read error");
+        // A failed read at the terminal throws away what was typed; a failed
+        // write leaves the terminal's input alone.
+        const bool write_failure = code == "F6422" || code == "F6700";
+        check(state.typed_input_discarded == (kind == fake::input_kind::terminal && !write_failure),
+              "typed input not thrown away after a failed read at the terminal, or thrown away otherwise");
     }
     // Only a whole line is ever run: never a line cut short, and never one
     // holding a NUL byte, which would have run as a shorter command.

@@ -144,6 +144,21 @@ void host_give_back_input(const char* bytes, std::size_t count)
     state.kept.insert(0, bytes, count);
 }
 
+bool host_input_is_regular_file()
+{
+    return state.kind == fake::input_kind::file;
+}
+
+// Only the terminal has typed input to throw away, and only a failure of a
+// read does so, before its report.
+void host_discard_typed_input()
+{
+    check(state.kind == fake::input_kind::terminal, "typed input thrown away where standard input is no terminal");
+    check(!state.reported, "typed input thrown away after the failure report");
+    check(!state.typed_input_discarded, "typed input thrown away twice");
+    state.typed_input_discarded = true;
+}
+
 // The fake console has no pipe to break.
 void host_start_console()
 {

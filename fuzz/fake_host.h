@@ -48,6 +48,7 @@ struct host_state {
     // Each read asked for: its room, and how much standard output held then.
     std::vector<std::pair<std::size_t, std::size_t>> reads;
     std::size_t room_limit = 132;    // largest read the caller may ask for
+    bool typed_input_discarded = false;  // what was typed at the terminal thrown away
 
     // Standard output and standard error.
     bool output_is_terminal = false;

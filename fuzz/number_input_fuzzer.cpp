@@ -84,8 +84,10 @@ struct input_model {
 
     // One read of at most 132 bytes: a file or pipe delivers what is there,
     // a terminal one line. Trailing Ctrl-Z and NUL bytes go back to standard
-    // input for the next read. From a file or pipe a read may end inside a
-    // line; only the end of the data ends that line.
+    // input for the next read. A file delivers less than 132 bytes only at
+    // its end, which ends its last line; from a pipe a read may end inside a
+    // line, and only the end of the data ends that line.
+    bool regular_file = false;
     bool line_left_open = false;
     // A pipe delivers pieces (sizes as the fake host draws them); the bytes
     // given back to it wait at `position`.
@@ -144,8 +146,8 @@ struct input_model {
             return false;
         }
         if (delivery.back() != '\n') {
-            if (device)
-                delivery += '\n';  // the typed data end the line
+            if (device || (regular_file && count < room))
+                delivery += '\n';  // the typed data, or the end of the file, end the line
             else
                 line_left_open = true;
         }
@@ -393,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input_model model;
     model.input = input;
     model.device = kind == fake::input_kind::terminal;
+    model.regular_file = kind == fake::input_kind::file;
     model.end_is_error = end_is_error;
     model.pieces = kind == fake::input_kind::pipe && state.short_pipe_reads;
     model.piece_seed = seed;
@@ -440,6 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(bits_of(real_target) == bits_of(expected.real), "real read stored a value other than its text's");
         }
         check(state.error.empty(), "a report without an exit");
+        check(!state.typed_input_discarded, "typed input thrown away without a failure");
     } catch (const fake::exit_signal& exit) {
         check(exit.status == 1, "a read ended the run with a status other than 1");
         const std::string code = fake::check_report(state.error);
@@ -447,6 +451,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(after.empty() || after == "\r\n", "more than one line end after the report");
         check(code != "F6407" || kind == fake::input_kind::terminal, "F6407 where standard input is no terminal");
         check(code != "F6500" || end_is_error, "F6500 without a read error");
+        check(state.typed_input_discarded == (kind == fake::input_kind::terminal),
+              "a failed read at the terminal left what was typed for the shell");
         check(!expected.failure.empty(), "a read failed where its answer gives a value");
         check(code == expected.failure, "a read failed with another code than its answer's");
         const bool integer_changed = integer_target != integer_before;

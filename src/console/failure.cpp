@@ -13,7 +13,7 @@ bool reporting = false;
 const char* describe_failure(failure_code failure)
 {
     switch (failure) {
-    case failure_code::f6100: return "integer above 2147483647, or a letter among its digits";
+    case failure_code::f6100: return "integer above 2147483647, or a byte above \"9\" in code order among its digits";
     case failure_code::f6101: return "invalid INTEGER: characters after the digits";
     case failure_code::f6102: return "invalid REAL: a second decimal point before any digit";
     case failure_code::f6103: return "invalid REAL";
@@ -78,7 +78,7 @@ void report_io_failure(operation_word operation, failure_code failure)
 
     // The report is built whole and handed to standard error in one write:
     //   line end, "run-time error F6101: READ(CON)", line end, "- " message, line end
-    char report[128];
+    char report[160];
     char* at = report;
     at = append(at, "\r\nrun-time error ");
     at = append(at, name_failure(failure));

@@ -18,9 +18,9 @@ char input_line[input_line_room];
 std::size_t input_position = 0;
 std::size_t input_end = 0;
 
-// From a file or pipe, the last read ended inside a line: a pipe delivers
-// what has been written so far, not whole lines, so only the end of the data
-// (a read that delivers nothing) ends that line.
+// From a pipe, the last read ended inside a line: a pipe delivers what has
+// been written so far, not whole lines, so only the end of the data (a read
+// that delivers nothing) ends that line.
 bool line_left_open = false;
 
 // The characters of the value being scanned. Characters past its room are
@@ -82,8 +82,11 @@ failure_code refill_input_line()
     if (console.input_is_device && buffer_filled)
         return failure_code::f6407;  // the typed line does not fit with its line end
     if (input_line[count - 1] != '\n') {
-        if (console.input_is_device)
-            input_line[count++] = '\n';  // the typed data ends the line
+        // The typed data ends the line, and so does the end of a file: a
+        // regular file delivers fewer bytes than asked for only at its end.
+        if (console.input_is_device ||
+            (static_cast<std::size_t>(delivered) < input_line_room && host_input_is_regular_file()))
+            input_line[count++] = '\n';
         else
             line_left_open = true;  // a pipe may bring the rest of the line later
     }
@@ -307,13 +310,17 @@ failure_code find_value(scanned_value& value)
 
 // Once the value is stored or left as it was, the rest of the line on which
 // it ended is skipped, unless that line's end itself ended the value. A
-// failure of the read ends the run here.
+// failure of the read ends the run here; on the terminal what is left of
+// the typed line is thrown away first, so that it never reaches the shell.
 void finish_read(const scanned_value& value, failure_code failure)
 {
     if (failure == failure_code::none && !value.ended_by_line_end)
         failure = value.quote_closed_at_line_feed ? take_line_end('\n') : skip_rest_of_line();
-    if (failure != failure_code::none)
-        report_io_failure(operation_word::read, failure);
+    if (failure == failure_code::none)
+        return;
+    if (console.input_is_device)
+        host_discard_typed_input();
+    report_io_failure(operation_word::read, failure);
 }
 
 }  // namespace

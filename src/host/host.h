@@ -20,13 +20,27 @@ enum class write_outcome {
 };
 
 // Hands the bytes to the handle in one write (repeated only when a signal
-// interrupts it) and says what became of them.
+// interrupts it) and says what became of them. A handle left non-blocking
+// takes the bytes as a blocking one would: the write waits until the handle
+// is ready, and goes on with the rest of bytes it took only in part.
 write_outcome host_write(int handle, const char* bytes, std::size_t count);
 
 // One read of at most `room` bytes from standard input. Bytes given back
 // earlier by host_give_back_input come first. Returns the number of bytes
 // delivered, 0 at the end of the input, or -1 when the system reports an error.
+// Like the writes, it waits for input on a handle left non-blocking.
 long host_read_input(char* buffer, std::size_t room);
+
+// True when standard input is a regular file: a read of it that delivers
+// fewer bytes than it asked for has met the end of the data. A pipe, a FIFO
+// or a socket delivers what has been written so far, so from them only a
+// read that delivers nothing is the end.
+bool host_input_is_regular_file();
+
+// Throws away what has been typed at the terminal and not read yet, so that
+// when a failure ends the run nothing of the typed line is left for the
+// program that reads the terminal next (the user's shell).
+void host_discard_typed_input();
 
 // Gives the last bytes of what a read delivered back to standard input, so
 // that the next read delivers them again: by moving the input position back
@@ -46,7 +60,8 @@ const char* host_environment_variable(const char* name);
 // Starts the program at `path` with the given arguments (a list ending in
 // nullptr, the program name first) and the program's own environment, and
 // waits until it has ended. Returns false when the program could not be
-// started; its exit status is not looked at.
+// started; its exit status is not looked at. While it runs, the break key
+// (SIGINT, SIGQUIT) ends the program started, not this one.
 bool host_run_program(const char* path, char* const arguments[]);
 
 // A short-lived block of working memory, or nullptr when none can be had.

@@ -128,7 +128,7 @@ inline std::string farewell()
 // The message of each failure code the program reports.
 inline std::string_view failure_message(std::string_view code)
 {
-    if (code == "F6100") return "integer above 2147483647, or a letter among its digits";
+    if (code == "F6100") return "integer above 2147483647, or a byte above \"9\" in code order among its digits";
     if (code == "F6101") return "invalid INTEGER: characters after the digits";
     if (code == "F6102") return "invalid REAL: a second decimal point before any digit";
     if (code == "F6103") return "invalid REAL";

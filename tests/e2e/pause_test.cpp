@@ -34,17 +34,34 @@ std::string pause_read(const std::string& typed)
     return typed + std::string(typed.size() < 128 ? 128 - typed.size() : 0, ' ');
 }
 
-// A whole transmit run for 145925 with `typed` given at the pause: from a
-// file laid out as above, or through a pipe, each answer once its question
-// is out.
-e2e::run_outcome run_with_pause_line(const std::string& typed, bool from_pipe,
+// How the answers reach the program: from a file laid out as above, or
+// through a pipe, each answer once its question is out; the pipe may be
+// left non-blocking by the parent, and the pause then still waits for its
+// line.
+enum class answers_from { file, pipe, non_blocking_pipe };
+
+constexpr answers_from every_source[] = {answers_from::file, answers_from::pipe, answers_from::non_blocking_pipe};
+
+const char* name_source(answers_from from)
+{
+    switch (from) {
+    case answers_from::file: return "from a file";
+    case answers_from::pipe: return "through a pipe";
+    case answers_from::non_blocking_pipe: return "through a non-blocking pipe";
+    }
+    return "";
+}
+
+// A whole transmit run for 145925 with `typed` given at the pause.
+e2e::run_outcome run_with_pause_line(const std::string& typed, answers_from from,
                                      std::vector<std::string> environment, const std::string& directory = "")
 {
     e2e::run_options options;
     options.environment = std::move(environment);
     options.working_directory = directory;
-    if (from_pipe) {
+    if (from != answers_from::file) {
         options.input_from = input_source::pipe;
+        options.non_blocking_input = from == answers_from::non_blocking_pipe;
         options.output_to = output_target::pipe;
         options.pieces = {{std::string(screen::menu_choices), "1\n"},
                           {std::string(screen::transmit_question), "145925\n"},
@@ -99,6 +116,13 @@ TEST_F(Pause, LineTypedAtThePause)
         {"a blank and a letter is a command", " x\n", "</c>< x>seen\n"},
         {"two letters are a command", "ab\n", "</c><ab>seen\n"},
         {"the longest command", longest + "\r\n", "</c><" + longest + ">seen\n"},
+        // Blanks and tabs past the 126th character are trimmed away with
+        // the others, so nothing of the command is lost.
+        {"a blank past the longest command", longest + " \n", "</c><" + longest + ">seen\n"},
+        {"blanks and a tab past the 126th character", "echo hi" + std::string(119, ' ') + "\t\n",
+         "</c><echo hi>seen\n"},
+        {"a character past the 126th after blanks runs nothing", "echo hi" + std::string(119, ' ') + "x\n",
+         "<missing>"},
         {"Enter alone runs nothing", "\n", "<missing>"},
         {"one character runs nothing", "x\n", "<missing>"},
         {"one character and blanks run nothing", "x \t \n", "<missing>"},
@@ -107,12 +131,12 @@ TEST_F(Pause, LineTypedAtThePause)
         {"a line cut short runs nothing", std::string(128, 'x'), "<missing>"},
         {"a line holding a NUL byte runs nothing", std::string("ab\0cd\n", 6), "<missing>"},
     };
-    for (const bool from_pipe : {false, true}) {
+    for (const answers_from from : every_source) {
         for (const pause_line_case& line : cases) {
-            SCOPED_TRACE(std::string(line.name) + (from_pipe ? ", through a pipe" : ", from a file"));
+            SCOPED_TRACE(std::string(line.name) + ", " + name_source(from));
             std::remove(log.c_str());
             const e2e::run_outcome outcome = run_with_pause_line(
-                line.typed, from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+                line.typed, from, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
             EXPECT_EQ(e2e::read_file(log), line.log);
             EXPECT_EQ(outcome.output, expected::transmit_run(145925));
             EXPECT_EQ(outcome.errors, "");
@@ -121,17 +145,19 @@ TEST_F(Pause, LineTypedAtThePause)
     }
 }
 
-// The program itself takes a broken pipe as a refused write; the command it
-// starts gets the host's usual handling back (SIGPIPE not ignored).
-TEST_F(Pause, InterpreterStartsWithTheUsualBrokenPipeHandling)
+// The program itself takes a broken pipe as a refused write, and ignores
+// the break key while the command runs; the command it starts gets the
+// host's usual handling of all three back (none of them ignored).
+TEST_F(Pause, InterpreterStartsWithTheUsualSignalHandling)
 {
     const std::string interpreter = write_interpreter(
         directory + "/interpreter",
         "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
-        "printf 'pipe signal ignored: %s\\n' $(( (0x$mask >> 12) & 1 )) >> '" + log + "'\n");
+        "printf 'ignored: interrupt %s, quit %s, pipe %s\\n' $(( (0x$mask >> 1) & 1 )) $(( (0x$mask >> 2) & 1 ))"
+        " $(( (0x$mask >> 12) & 1 )) >> '" + log + "'\n");
     const e2e::run_outcome outcome = run_with_pause_line(
-        "echo hello\n", false, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
-    EXPECT_EQ(e2e::read_file(log), "</c><echo hello>seen\npipe signal ignored: 0\n");
+        "echo hello\n", answers_from::file, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter, "PAUSE_MARK=seen"});
+    EXPECT_EQ(e2e::read_file(log), "</c><echo hello>seen\nignored: interrupt 0, quit 0, pipe 0\n");
     EXPECT_EQ(outcome.exit_status, 0);
 }
 
@@ -144,11 +170,11 @@ TEST_F(Pause, CommandOutputComesBeforeTheTableGoesOn)
     std::string output = expected::transmit_run(145925);
     const std::string pause_line = std::string(screen::pause_text) + "\r\n";
     output.insert(output.find(pause_line) + pause_line.size(), "interpreter says: echo hello\n");
-    for (const bool from_pipe : {false, true}) {
-        SCOPED_TRACE(from_pipe ? "through a pipe" : "from a file");
+    for (const answers_from from : every_source) {
+        SCOPED_TRACE(name_source(from));
         std::remove(log.c_str());
         const e2e::run_outcome outcome =
-            run_with_pause_line("echo hello\n", from_pipe, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter});
+            run_with_pause_line("echo hello\n", from, {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter});
         EXPECT_EQ(e2e::read_file(log), "</c><echo hello>\n");
         EXPECT_EQ(outcome.output, output);
         EXPECT_EQ(outcome.errors, "");
@@ -171,6 +197,36 @@ TEST_F(Pause, EndOfInputAtThePauseJustEndsIt)
                                   + expected::transmit_result(145925) + expected::repeat_question());
     EXPECT_EQ(outcome.errors, expected::read_failure("F6103"));
     EXPECT_EQ(outcome.exit_status, 1);
+}
+
+// The end of a regular file ends its last line, so a command there without
+// a line end runs. A pipe may still bring the rest of such a line: only a
+// line end ends it, and nothing runs.
+TEST_F(Pause, LastLineWithoutALineEnd)
+{
+    const std::string interpreter = write_interpreter(directory + "/interpreter");
+    const struct {
+        input_source from;
+        std::string log;
+    } cases[] = {
+        {input_source::file, "</c><echo hello>\n"},
+        {input_source::pipe, "<missing>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from == input_source::file ? "from a file" : "through a pipe");
+        std::remove(log.c_str());
+        e2e::run_options options;
+        options.input_from = c.from;
+        options.input = answers_before_the_pause() + "echo hello";
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + interpreter};
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(e2e::read_file(log), c.log);
+        // Nothing is left for the repeat question.
+        EXPECT_EQ(outcome.output, expected::start() + expected::transmit_opening()
+                                      + expected::transmit_result(145925) + expected::repeat_question());
+        EXPECT_EQ(outcome.errors, expected::read_failure("F6501"));
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
 }
 
 TEST_F(Pause, RestOfALongLineIsLeftForTheNextAnswer)
@@ -258,6 +314,12 @@ TEST_F(Pause, WhichInterpreterRuns)
                     "printf '\\n' >> '" + log + "'\n",
                     true);
     e2e::write_file(not_executable + "/command.com", "#!/bin/sh\nexit 0\n", false);
+    // An interpreter named in COMSPEC without a directory, found in PATH.
+    e2e::write_file(second + "/kelmor-interpreter",
+                    "#!/bin/sh\nprintf 'named' >> '" + log + "'\n"
+                    "for argument in \"$@\"; do printf '<%s>' \"$argument\"; done >> '" + log + "'\n"
+                    "printf '\\n' >> '" + log + "'\n",
+                    true);
     const std::string comspec = write_interpreter(directory + "/interpreter");
     const std::string system_path = "/usr/bin:/bin";
     // The host's shell is the last resort; it runs the command itself.
@@ -278,6 +340,12 @@ TEST_F(Pause, WhichInterpreterRuns)
         {"a command.com that cannot be started is passed over", std::nullopt,
          not_executable + ":" + first + ":" + system_path, "first</c><" + shell_command + ">\n"},
         {"no interpreter at all: the shell", directory + "/missing", empty + ":" + system_path, "shell\n"},
+        {"COMSPEC without a slash: looked up in PATH", "kelmor-interpreter",
+         empty + ":" + second + ":" + system_path, "named</c><" + shell_command + ">\n"},
+        {"COMSPEC without a slash, not in PATH: command.com from PATH", "kelmor-interpreter",
+         first + ":" + system_path, "first</c><" + shell_command + ">\n"},
+        {"COMSPEC without a slash, found nowhere: the shell", "kelmor-interpreter", empty + ":" + system_path,
+         "shell\n"},
     };
     for (const interpreter_case& run : cases) {
         SCOPED_TRACE(run.name);
@@ -285,7 +353,7 @@ TEST_F(Pause, WhichInterpreterRuns)
         std::vector<std::string> environment = {"PATH=" + run.path};
         if (run.comspec)
             environment.push_back("COMSPEC=" + *run.comspec);
-        const e2e::run_outcome outcome = run_with_pause_line(shell_command + "\n", false, environment);
+        const e2e::run_outcome outcome = run_with_pause_line(shell_command + "\n", answers_from::file, environment);
         EXPECT_EQ(e2e::read_file(log), run.expected_log);
         EXPECT_EQ(outcome.output, expected::transmit_run(145925));
         EXPECT_EQ(outcome.errors, "");
@@ -296,19 +364,25 @@ TEST_F(Pause, WhichInterpreterRuns)
 TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
 {
     // A command.com left in the working directory must not run because a
-    // command was typed, also not through an empty entry of PATH: the host's
-    // shell runs the command instead.
+    // command was typed, also not through an empty entry of PATH, nor when
+    // COMSPEC names it without a directory: the host's shell runs the
+    // command instead.
     write_interpreter(directory + "/command.com");
     const std::string shell_command = "echo shell >> '" + log + "'";
-    for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
-        SCOPED_TRACE("PATH=" + path);
-        std::remove(log.c_str());
-        const e2e::run_outcome outcome =
-            run_with_pause_line(shell_command + "\n", false, {"PATH=" + path}, directory);
-        EXPECT_EQ(e2e::read_file(log), "shell\n");
-        EXPECT_EQ(outcome.output, expected::transmit_run(145925));
-        EXPECT_EQ(outcome.errors, "");
-        EXPECT_EQ(outcome.exit_status, 0);
+    for (const std::string comspec : {"", "COMSPEC=command.com"}) {
+        for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
+            SCOPED_TRACE("PATH=" + path + " " + comspec);
+            std::remove(log.c_str());
+            std::vector<std::string> environment = {"PATH=" + path};
+            if (!comspec.empty())
+                environment.push_back(comspec);
+            const e2e::run_outcome outcome =
+                run_with_pause_line(shell_command + "\n", answers_from::file, environment, directory);
+            EXPECT_EQ(e2e::read_file(log), "shell\n");
+            EXPECT_EQ(outcome.output, expected::transmit_run(145925));
+            EXPECT_EQ(outcome.errors, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -170,6 +172,26 @@ run_outcome run_kelmor(const run_options& options)
         }
         break;
     }
+    case output_target::socket: {
+        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener >= 0 && client >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0
+            && listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
+            && connect(client, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+            output_pipe = keep_above_standard_handles(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+            child_output = keep_above_standard_handles(client);
+            set_non_blocking(output_pipe);
+        } else if (client >= 0) {
+            close(client);
+        }
+        if (listener >= 0)
+            close(listener);
+        break;
+    }
     case output_target::full_device:
         child_output = keep_above_standard_handles(open("/dev/full", O_WRONLY));
         break;
@@ -185,6 +207,20 @@ run_outcome run_kelmor(const run_options& options)
             error_pipe = keep_above_standard_handles(ends[0]);
             child_errors = keep_above_standard_handles(ends[1]);
             set_non_blocking(error_pipe);
+        }
+    }
+
+    if (options.non_blocking_input && child_input >= 0)
+        set_non_blocking(child_input);
+    if (options.non_blocking_output && child_output >= 0)
+        set_non_blocking(child_output);
+    if (options.output_unread_for.count() > 0 && output_pipe >= 0) {
+        const int small = 4096;
+        if (options.output_to == output_target::socket) {
+            setsockopt(child_output, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+            setsockopt(output_pipe, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        } else {
+            fcntl(output_pipe, F_SETPIPE_SZ, small);
         }
     }
 
@@ -237,7 +273,8 @@ run_outcome run_kelmor(const run_options& options)
     close_handle(child_output);
     close_handle(child_errors);
 
-    const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + options.time_limit;
     std::string pending = options.input;  // bytes not yet written to the pipe
     if (options.input_from != input_source::pipe)
         pending.clear();
@@ -266,9 +303,11 @@ run_outcome run_kelmor(const run_options& options)
             }
         }
 
+        const bool reading_output =
+            output_open && std::chrono::steady_clock::now() >= started + options.output_unread_for;
         pollfd watched[3];
         nfds_t count = 0;
-        if (output_open)
+        if (reading_output)
             watched[count++] = {output_pipe, POLLIN, 0};
         if (errors_open)
             watched[count++] = {error_pipe, POLLIN, 0};
@@ -278,7 +317,7 @@ run_outcome run_kelmor(const run_options& options)
         // signalled through these handles.
         poll(watched, count, 10);
 
-        if (output_open)
+        if (reading_output)
             output_open = drain(output_pipe, outcome.output);
         if (errors_open)
             errors_open = drain(error_pipe, outcome.errors);

@@ -22,6 +22,7 @@ enum class input_source {
 enum class output_target {
     file,         // a temporary file, read back after the run
     pipe,         // a pipe read while the program runs
+    socket,       // a TCP connection over the loopback, read while the program runs
     full_device,  // /dev/full: every write meets a full medium
     closed,       // handle 1 not open
 };
@@ -39,6 +40,14 @@ struct run_options {
     std::string input;
     std::vector<input_piece> pieces;
     output_target output_to = output_target::file;
+    // Standard input or standard output handed over with O_NONBLOCK set, as
+    // a parent may leave them.
+    bool non_blocking_input = false;
+    bool non_blocking_output = false;
+    // With output to a pipe or a socket: a slow reader. The pipe holds one
+    // page (the socket's buffers are as small), and the test reads nothing
+    // of it for this long.
+    std::chrono::milliseconds output_unread_for{0};
     // The whole environment of the program, "NAME=value" each.
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
     // The program's working directory; empty: the test's own.

@@ -92,6 +92,60 @@ TEST(WholeRun, OutputIsEveryLineOnceWithTheExtraLineEndsOfPauseAndStop)
     }
 }
 
+// A parent may leave standard input or standard output non-blocking
+// (O_NONBLOCK). The program still waits for each answer, and for room for
+// each line in a pipe whose reader is slow, as with blocking handles: no
+// read fails for want of input yet, and no line is lost.
+struct non_blocking_case {
+    const char* name;
+    e2e::run_options options;
+    std::string output;
+};
+
+TEST(WholeRun, HandlesLeftNonBlockingWaitAsBlockingOnesDo)
+{
+    // Many invalid options: far more output than a pipe holds, whether it
+    // holds a page or the system's usual 64 KiB.
+    std::string invalid_options;
+    std::string invalid_options_output = expected::start();
+    for (int i = 0; i < 600; ++i) {
+        invalid_options += "4\n";
+        invalid_options_output += expected::invalid_menu_option();
+    }
+    e2e::run_options slow_reader;
+    slow_reader.input = invalid_options + "3\n";
+    slow_reader.output_to = output_target::pipe;
+    slow_reader.non_blocking_output = true;
+    slow_reader.output_unread_for = std::chrono::milliseconds(500);
+    // A socket may take part of a line when its buffer is nearly full; the
+    // rest must follow.
+    e2e::run_options slow_socket_reader = slow_reader;
+    slow_socket_reader.output_to = output_target::socket;
+
+    const whole_run several = whole_runs().back();
+    e2e::run_options typed_later;
+    typed_later.input_from = input_source::pipe;
+    typed_later.output_to = output_target::pipe;
+    typed_later.pieces = several.answers;
+    typed_later.non_blocking_input = true;
+    e2e::run_options both = typed_later;
+    both.non_blocking_output = true;
+
+    const std::vector<non_blocking_case> cases = {
+        {"output to a slow reader", slow_reader, invalid_options_output + expected::farewell()},
+        {"output to a slow reader over a socket", slow_socket_reader, invalid_options_output + expected::farewell()},
+        {"input written only once its question is out", typed_later, several.output},
+        {"both", both, several.output},
+    };
+    for (const non_blocking_case& run : cases) {
+        SCOPED_TRACE(run.name);
+        const e2e::run_outcome outcome = e2e::run_kelmor(run.options);
+        EXPECT_EQ(outcome.output, run.output);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
 TEST(WholeRun, StandardOutputClosedRunGoesOn)
 {
     for (const std::string input : {"3\n", "1\n145925\n\n0\n", "2\n306075\n\n1\n3\n"}) {

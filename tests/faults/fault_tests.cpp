@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/screen.h"
 #include "support/tools.h"
 
@@ -477,6 +479,44 @@ TEST_F(fault_test, end_of_input_met_by_the_pause_itself_when_the_first_read_took
     EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
 }
 
+// A regular file delivers less than a read asks for only at its end: that
+// short read ends the file's last line, with no further read to find the
+// end. A pipe delivers what has been written so far, so from a pipe only a
+// read that delivers nothing ends a line left open. Counted with strace:
+// the reads of standard input a run makes.
+TEST_F(fault_test, a_short_read_from_a_file_ends_its_last_line_without_a_further_read)
+{
+    if (std::string(KELMOR_STRACE).empty())
+        GTEST_SKIP() << "needs strace to count the reads of standard input";
+    const std::string trace = path_in_work("trace");
+    const std::string traced = script("traced", "exec '" + std::string(KELMOR_STRACE) + "' -e trace=read -o '" +
+                                                    trace + "' '" + std::string(kelmor()) + "'");
+    const struct {
+        const char* name;
+        std::string input;
+        input_from from;
+        std::size_t reads;
+    } cases[] = {
+        {"a file holding 3", "3", input_from::file, 1},
+        {"a file holding 3 and its line end", "3\n", input_from::file, 1},
+        // The first read takes the whole file; the pause's read meets its end.
+        {"a transmit run ending in 0", "1\n145925\n\n0", input_from::file, 2},
+        // From a pipe the end of the data is a read that delivers nothing.
+        {"a pipe holding 3", "3", input_from::pipe, 2},
+        {"a pipe holding 3 and its line end", "3\n", input_from::pipe, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(trace.c_str());
+        const run_result result = run(c.input, c.from, output_to::file, {}, traced.c_str());
+        const std::string log = read_file(trace);
+        if (log.find("+++ exited with") == std::string::npos)
+            GTEST_SKIP() << "strace cannot trace here (ptrace not allowed?): " << result.error;
+        expect_normal_end(result);
+        EXPECT_EQ(count_of(log, "read(0, "), c.reads) << log;
+    }
+}
+
 // --- Very long lines ---------------------------------------------------------
 
 const std::size_t ten_megabytes = 10 * 1024 * 1024;
@@ -490,7 +530,7 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
         {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
          report("F6103", "READ", "invalid REAL")},
         {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
-         report("F6100", "READ", "integer above 2147483647, or a letter among its digits")},
+         report("F6100", "READ", "integer above 2147483647, or a byte above \"9\" in code order among its digits")},
         {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
          report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
         {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
@@ -712,24 +752,30 @@ TEST_F(fault_test, interpreter_reading_all_standard_input_leaves_the_next_read_a
 
 // --- The break key during a command ------------------------------------------
 
-// The host's default: the break key (SIGINT to the foreground process group)
-// ends the command and the program at once, with no report and no closing
-// line end.
-TEST_F(fault_test, break_key_during_a_command_ends_the_run_at_once)
+// While the command of the pause runs, the break key (SIGINT or SIGQUIT to
+// the foreground process group) is the command's, as with system(3): it
+// ends the command, and the program, which ignores it meanwhile, goes on
+// with its table to its normal end.
+TEST_F(fault_test, break_key_during_a_command_ends_the_command_and_the_run_goes_on)
 {
-    const std::string started = path_in_work("started");
-    const std::string sleeper = script("sleeper", "touch " + started + "\nsleep 30");
-    while_running = [&](pid_t program) {
-        for (int i = 0; i < 1000 && access(started.c_str(), F_OK) != 0; ++i)
-            usleep(10000);
-        kill(-program, SIGINT);
-    };
-    const run_result result = run(with_pause_line("wait"), input_from::pipe, output_to::file, {{"COMSPEC", sleeper}});
-    EXPECT_EQ(access(started.c_str(), F_OK), 0);
-    EXPECT_EQ(result.signal_number, SIGINT);
-    EXPECT_EQ(result.error, "");
-    EXPECT_TRUE(ends_with(result.output, screen::rows({screen::pause_text})));
-    EXPECT_LT(result.usage.ru_utime.tv_sec + result.usage.ru_stime.tv_sec, 5);
+    const std::string sleeper = script("sleeper", "ulimit -c 0\nexec sleep 30");
+    for (const int key : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(key == SIGINT ? "SIGINT" : "SIGQUIT");
+        bool command_seen = false;
+        while_running = [&](pid_t program) {
+            command_seen = processes::wait_for_child_running(program, "sleep");
+            kill(-program, key);
+        };
+        const auto before = std::chrono::steady_clock::now();
+        const run_result result =
+            run(with_pause_line("wait"), input_from::pipe, output_to::file, {{"COMSPEC", sleeper}}, nullptr, work);
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_TRUE(command_seen);
+        expect_normal_end(result);
+        // Far less than the command's 30 seconds: the key ended it.
+        EXPECT_LT(took, std::chrono::seconds(10));
+    }
+    while_running = nullptr;
 }
 
 // --- Memory ------------------------------------------------------------------

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,95 @@ TEST(LongLine, FailsWithF6407AndEndsThePendingLine)
     EXPECT_EQ(show_bytes(after_question(run, screen::transmit_question)),
               show_bytes(digits + std::string(echoed_enter) + std::string(program_line_end)));
 }
+
+namespace fs = std::filesystem;
+
+// A directory of the build tree for one test, with a shell script that
+// runs the program and then, as the user's shell would, reads the next line
+// typed at the terminal, notes it and runs it.
+struct shell_after_program {
+    fs::path dir;
+    fs::path script;
+    fs::path next_line;
+
+    shell_after_program()
+    {
+        // Inside the build tree: a temporary directory may forbid running programs.
+        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "shell-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "no temporary directory";
+        dir = pattern;
+        script = dir / "shell";
+        next_line = dir / "next-line";
+        std::ofstream file(script);
+        file << "#!/bin/sh\n"
+             << "\"$KELMOR_PROGRAM\"\n"
+             << "IFS= read -r line\n"
+             << "printf '%s' \"$line\" > '" << next_line.string() << "'\n"
+             << "eval \"$line\"\n";
+        file.close();
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    ~shell_after_program()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    shell_after_program(const shell_after_program&) = delete;
+    shell_after_program& operator=(const shell_after_program&) = delete;
+};
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+struct long_line_case {
+    const char* name;
+    std::vector<std::pair<std::string_view, std::string_view>> answers_before;
+    std::string_view question;
+};
+
+void PrintTo(const long_line_case& c, std::ostream* os) { *os << c.name; }
+
+class LongLineRest : public ::testing::TestWithParam<long_line_case> {};
+
+// The read takes the first 132 bytes of a typed line of 140 characters and
+// ";touch x"; the rest would stay in the terminal's input queue, and the
+// user's shell would run it once the program has ended. It is thrown away
+// with the failure: the next line the shell reads is the one typed after.
+TEST_P(LongLineRest, NeverReachesTheShell)
+{
+    const long_line_case& c = GetParam();
+    shell_after_program shell;
+    terminal_run run;
+    run_options options;
+    options.program = shell.script.string();
+    options.working_directory = shell.dir.string();
+    options.environment = {{"KELMOR_PROGRAM", find_program()}};
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
+    for (const auto& [question, answer] : c.answers_before)
+        ASSERT_TRUE(answer_question(run, question, answer));
+    const std::string typed = std::string(140, '7') + ";touch x";
+    ASSERT_TRUE(answer_question(run, c.question, typed));
+    // The pending line end after the report: the program is ending.
+    ASSERT_TRUE(wait_for_output(run, typed + std::string(echoed_enter) + std::string(program_line_end)));
+    type_line(run, ": the next line");
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(run.errors, report("F6407", "console line longer than 132 bytes"));
+    EXPECT_EQ(read_file(shell.next_line), ": the next line");
+    EXPECT_FALSE(fs::exists(shell.dir / "x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, LongLineRest,
+    ::testing::Values(long_line_case{"menu", {}, screen::menu_choices},
+                      long_line_case{"transmit", {{screen::menu_choices, "1"}}, screen::transmit_question}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 constexpr std::string_view not_an_integer = "invalid INTEGER: characters after the digits";
 constexpr std::string_view quoted_value = "quoted or parenthesized value where a number is asked for";

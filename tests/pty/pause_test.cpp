@@ -2,6 +2,7 @@
 // through the interpreter named by COMSPEC, and the table goes on.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "run_steps.h"
+#include "support/processes.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -119,6 +121,87 @@ INSTANTIATE_TEST_SUITE_P(
                       pause_case{"enter_alone", "", false, ""},
                       pause_case{"one_character", "x", false, ""},
                       pause_case{"blanks_and_tabs", "   \t  ", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On the terminal a line is whole only with its line end: a line ended by
+// Ctrl-D (which delivers it without one) runs nothing, and the table goes on.
+TEST(PauseLineWithoutLineEnd, RunsNothing)
+{
+    interpreter_dir place;
+    terminal_run run;
+    run_options options;
+    options.environment = {{"COMSPEC", place.interpreter.string()}};
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::pause_text) + std::string(program_line_end)));
+    send_bytes(run, "echo hello\x04");
+    ASSERT_TRUE(wait_for_output(run, shown(screen::requested_frequency("TX", "145925"))));
+    ASSERT_TRUE(answer_question(run, screen::repeat_question, "0"));
+    ASSERT_TRUE(finish_run(run));
+    EXPECT_EQ(exit_status(run), 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_FALSE(fs::exists(place.record)) << "ran with " << read_file(place.record);
+}
+
+struct break_key_case {
+    const char* name;
+    std::string_view key;     // as typed: Ctrl-C or Ctrl-backslash
+    std::string_view then;    // typed at the repeat question; empty: Ctrl-C there
+};
+
+void PrintTo(const break_key_case& c, std::ostream* os) { *os << c.name; }
+
+class BreakKeyDuringCommand : public ::testing::TestWithParam<break_key_case> {};
+
+// While the command runs the break key is the command's, as with system(3):
+// it stops the command, and the program goes on with its table. Afterwards
+// the key has its default again: at the repeat question it ends the run.
+TEST_P(BreakKeyDuringCommand, StopsTheCommandAndTheTableGoesOn)
+{
+    const break_key_case& c = GetParam();
+    interpreter_dir place;
+    const fs::path sleeper = place.dir / "sleeper";
+    {
+        std::ofstream script(sleeper);
+        script << "#!/bin/sh\nulimit -c 0\nexec sleep 30\n";
+    }
+    fs::permissions(sleeper, fs::perms::owner_all);
+    terminal_run run;
+    run_options options;
+    options.environment = {{"COMSPEC", sleeper.string()}};
+    options.working_directory = place.dir.string();
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
+    ASSERT_TRUE(answer_question(run, screen::menu_choices, "1"));
+    ASSERT_TRUE(answer_question(run, screen::transmit_question, "145925"));
+    ASSERT_TRUE(answer_question(run, screen::pause_text, "wait"));
+    ASSERT_TRUE(processes::wait_for_child_running(run.child, "sleep"));
+    send_bytes(run, c.key);
+    // Within the patience of the wait, far less than the command's 30 seconds.
+    ASSERT_TRUE(wait_for_output(run, shown(screen::requested_frequency("TX", "145925"))));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::repeat_question) + std::string(program_line_end)));
+    if (c.then.empty())
+        send_bytes(run, "\x03");
+    else
+        type_line(run, c.then);
+    ASSERT_TRUE(finish_run(run));
+
+    if (c.then.empty()) {
+        EXPECT_EQ(ending_signal(run), SIGINT) << "wait status " << run.status;
+    } else {
+        EXPECT_EQ(exit_status(run), 0);
+        EXPECT_TRUE(run.output.ends_with(shown("Programa Finalizado") + std::string(program_line_end)
+                                         + std::string(program_line_end)))
+            << show_bytes(run.output);
+    }
+    EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BreakKeyDuringCommand,
+    ::testing::Values(break_key_case{"ctrl_c_then_answer", "\x03", "0"},
+                      break_key_case{"ctrl_backslash_then_answer", "\x1c", "0"},
+                      break_key_case{"ctrl_c_then_ctrl_c", "\x03", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a usable COMSPEC (and no command.com on PATH) the host's shell

@@ -4,6 +4,8 @@
 
 #include <ostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "run_steps.h"
@@ -117,6 +119,56 @@ TEST_P(TransmitSession, ShowsEveryScreenLineFromStartToEnd)
 
 INSTANTIATE_TEST_SUITE_P(Utf8Terminals, TransmitSession, ::testing::Values("", "C.UTF-8"),
                          [](const auto& info) { return *info.param != 0 ? std::string("lang_c_utf8") : "no_locale"; });
+
+// The bytes of the program as the terminal master delivers them: UTF-8,
+// and each line feed after the carriage return that onlcr adds.
+std::string as_terminal_shows(std::string_view cp437)
+{
+    std::string bytes;
+    for (const char c : shown(cp437)) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+// A terminal left non-blocking by the parent: the reads still wait for the
+// typed lines, and the writes for room on a screen that is slow to take
+// them, so no line is lost or cut. Many invalid options are typed at once,
+// and nothing is read from the terminal for half a second while the program
+// answers them.
+TEST(NonBlockingTerminal, WaitsForLinesAndForRoomLikeABlockingOne)
+{
+    terminal_run run;
+    run_options options;
+    options.non_blocking = true;
+    ASSERT_NO_FATAL_FAILURE(start_on_terminal(run, options));
+    ASSERT_TRUE(wait_for_output(run, shown(screen::menu_choices) + std::string(program_line_end)));
+    // No echo: the terminal would put the typed lines wherever they fall
+    // among the program's bytes.
+    termios settings{};
+    ASSERT_EQ(tcgetattr(run.master, &settings), 0);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(run.master, TCSANOW, &settings), 0);
+    usleep(200000);  // the program waits for its first answer meanwhile
+    constexpr int invalid_answers = 300;
+    std::string typed;
+    for (int i = 0; i < invalid_answers; ++i)
+        typed += "4\r";
+    send_bytes(run, typed + "3\r");
+    usleep(500000);
+    ASSERT_TRUE(finish_run(run));
+
+    EXPECT_EQ(exit_status(run), 0);
+    EXPECT_EQ(run.errors, "");
+    // Every byte of the program, whole and in order.
+    std::string expected = screen::start_screen() + screen::rows({"", screen::menu_question, screen::menu_choices});
+    for (int i = 0; i < invalid_answers; ++i)
+        expected += screen::rows({"", screen::invalid_option, "", screen::menu_question, screen::menu_choices});
+    expected += screen::farewell();
+    EXPECT_EQ(show_bytes(run.output), show_bytes(as_terminal_shows(expected)));
+}
 
 // Ways to reach a question, and the question itself.
 struct question_case {

@@ -143,7 +143,7 @@ std::string find_program()
 
 void start_on_terminal(terminal_run& run, const run_options& options)
 {
-    const std::string program = find_program();
+    const std::string program = options.program.empty() ? find_program() : options.program;
 
     // Everything the child needs is built before the fork.
     std::vector<std::string> variables;
@@ -183,6 +183,8 @@ void start_on_terminal(terminal_run& run, const run_options& options)
         const int error_end = fcntl(error_ends[1], F_DUPFD, 10);
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
+        if (options.non_blocking)
+            fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
         dup2(terminal, 0);
         dup2(terminal, 1);
         dup2(error_end, 2);

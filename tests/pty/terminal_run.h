@@ -33,6 +33,11 @@ struct run_options {
     std::string path = "/usr/bin:/bin";
     // The program's working directory; empty keeps the test's own.
     std::string working_directory;
+    // The program started on the terminal (for a shell script that runs
+    // kelmor and what follows it); empty: the program under test.
+    std::string program;
+    // The terminal handed over with O_NONBLOCK set, as a parent may leave it.
+    bool non_blocking = false;
 };
 
 // One run of the program on its own terminal.
