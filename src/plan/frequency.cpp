@@ -1,0 +1,127 @@
+#include "plan/frequency.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (lower(text[i]) != word[i])
+            return false;
+    return true;
+}
+
+// Digits with at most one point, in `unit` Hz: exact, or nothing. At least
+// one digit must stand somewhere; the magnitude is checked before each step
+// so that it cannot overflow.
+std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
+{
+    hertz whole = 0;
+    hertz fraction = 0;
+    hertz fraction_scale = 1;  // 10^(fraction digits kept)
+    bool point = false;
+    bool digit = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (!is_digit(c))
+            return std::nullopt;
+        digit = true;
+        const int value = c - '0';
+        if (!point) {
+            if (whole > largest_frequency / unit)
+                return std::nullopt;
+            whole = whole * 10 + value;
+        } else if (fraction_scale < unit) {
+            fraction = fraction * 10 + value;
+            fraction_scale *= 10;
+        } else if (value != 0) {
+            return std::nullopt;  // finer than 1 Hz
+        }
+    }
+    if (!digit || whole > largest_frequency / unit)
+        return std::nullopt;
+    // unit / fraction_scale is exact: both are powers of ten, scale <= unit.
+    const hertz result = whole * unit + fraction * (unit / fraction_scale);
+    if (result > largest_frequency)
+        return std::nullopt;
+    return result;
+}
+
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The digits of a magnitude in units of 10^-decimals, with the point put in
+// and trailing zeros of the fraction dropped down to `kept` decimals.
+std::string format_scaled(hertz frequency, hertz unit, int kept)
+{
+    std::string text;
+    hertz magnitude = frequency;
+    if (frequency < 0) {
+        text += '-';
+        magnitude = -frequency;
+    }
+    text += std::to_string(magnitude / unit);
+    std::string fraction = std::to_string(magnitude % unit + unit).substr(1);
+    std::size_t length = fraction.size();
+    while (length > static_cast<std::size_t>(kept) && fraction[length - 1] == '0')
+        --length;
+    if (length > 0) {
+        text += '.';
+        text.append(fraction, 0, length);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign)
+{
+    bool negative = false;
+    if (allow_sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::size_t digits_end = 0;
+    while (digits_end < text.size() && (is_digit(text[digits_end]) || text[digits_end] == '.'))
+        ++digits_end;
+    const std::string_view number = text.substr(0, digits_end);
+    const std::string_view suffix = text.substr(digits_end);
+    hertz unit;
+    if (suffix.empty())
+        unit = number.find('.') == std::string_view::npos ? hertz_per_khz : hertz_per_mhz;
+    else if (equals_ignoring_case(suffix, "k") || equals_ignoring_case(suffix, "khz"))
+        unit = hertz_per_khz;
+    else if (equals_ignoring_case(suffix, "m") || equals_ignoring_case(suffix, "mhz"))
+        unit = hertz_per_mhz;
+    else
+        return std::nullopt;
+    const std::optional<hertz> magnitude = parse_decimal(number, unit);
+    if (!magnitude)
+        return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
+}
+
+std::optional<hertz> parse_mhz_field(std::string_view text)
+{
+    return parse_decimal(trim_blanks(text), hertz_per_mhz);
+}
+
+std::string format_khz(hertz frequency) { return format_scaled(frequency, hertz_per_khz, 0); }
+
+std::string format_mhz(hertz frequency) { return format_scaled(frequency, hertz_per_mhz, 3); }

@@ -1,0 +1,17 @@
+// The printable sheet: one standalone SVG document, a column per setting
+// with a mark per diode, to print and solder from.
+#pragma once
+
+#include <cstdio>
+
+#include "plan/rows.h"
+
+// Starts a sheet written to `out`.
+void begin_svg_sheet(std::FILE* out);
+
+// Adds the column of one setting.
+void add_svg_setting(const setting_row& row);
+
+// Finishes the document and writes what remains of it. False when the
+// sheet could not be written whole.
+bool end_svg_sheet();
