@@ -355,6 +355,15 @@ bool read_duplex(std::string_view text, duplex& mode)
 
 std::string read_failure(const chirp_file& file) { return std::strerror(file.read_error); }
 
+// "FILE: " or "FILE:LINE: ", the start of a message about the file.
+std::string where(const chirp_file& file, long line)
+{
+    std::string text = file.display_name + ":";
+    if (line > 0)
+        text += std::to_string(line) + ":";
+    return text + " ";
+}
+
 // Reads rows up to the header row and finds the used columns in it.
 bool read_header(chirp_file& file, std::string& reason)
 {
@@ -362,7 +371,7 @@ bool read_header(chirp_file& file, std::string& reason)
     for (;;) {
         if (peek(file) == -1) {
             reason = file.read_error != 0 ? read_failure(file)
-                                          : gettext("no header row: the file holds no rows");
+                                          : gettext("no rows, not even a header row");
             return false;
         }
         const long line = file.next_line;
@@ -428,7 +437,7 @@ bool open_chirp_file(chirp_file& file, const char* path, std::string& reason)
         file.stream = std::fopen(path, "rb");
         file.display_name = path;
         if (file.stream == nullptr) {
-            reason = std::strerror(errno != 0 ? errno : ENOENT);
+            reason = where(file, 0) + std::strerror(errno != 0 ? errno : ENOENT);
             return false;
         }
         file.own_stream = true;
@@ -444,14 +453,17 @@ bool open_chirp_file(chirp_file& file, const char* path, std::string& reason)
     if (peek(file) == 0xef && file.end - file.begin >= 3 &&
         std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
         file.begin += 3;
-    return read_header(file, reason);
+    if (read_header(file, reason))
+        return true;
+    reason = where(file, file.header_line) + reason;
+    return false;
 }
 
 chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, std::string& reason)
 {
     for (;;) {
         if (file.read_error != 0) {
-            reason = read_failure(file);
+            reason = where(file, 0) + read_failure(file);
             return chirp_read::failed;
         }
         if (peek(file) == -1) {

@@ -95,12 +95,14 @@ enum class chirp_read {
 
 // Opens the file ("-" or an empty path: standard input) and reads its header
 // row. False, with `reason`, when it cannot be opened or read, or when a
-// column that is needed is missing. The reason names neither the file nor
-// the line (see `header_line`); it is translated.
+// column that is needed is missing. The reason is the whole message, in the
+// language of the messages: "FILE: why", or "FILE:LINE: why" when the
+// header row is at fault (LINE is `header_line`).
 bool open_chirp_file(chirp_file& file, const char* path, std::string& reason);
 
-// Reads the next row. The reason of a malformed row or a failure names
-// neither the file nor the line; it is translated.
+// Reads the next row. The reason of a malformed row is the why alone, for
+// the caller to put after "FILE:LINE: "; that of a failure is the whole
+// message, "FILE: why".
 chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, std::string& reason);
 
 void close_chirp_file(chirp_file& file);

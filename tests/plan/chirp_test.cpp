@@ -48,13 +48,16 @@ const char* mode_word(duplex mode)
 //   LINE: LOCATION|NAME|RECEIVE|DUPLEX|OFFSET    a channel (Hz)
 //   LINE: malformed: REASON
 //   end  /  failed: REASON
-//   open failed at LINE: REASON                  (LINE 0: not in the header)
+//   open failed at LINE: REASON                  (LINE 0: not in the header;
+//                                                the path in REASON is FILE)
 std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
 {
     chirp_file file;
     std::string reason;
     if (!open_chirp_file(file, path.c_str(), reason)) {
         close_chirp_file(file);
+        if (reason.compare(0, path.size(), path) == 0)
+            reason.replace(0, path.size(), "FILE");
         return "open failed at " + std::to_string(file.header_line) + ": " + reason + "\n";
     }
     std::string transcript;
@@ -221,26 +224,26 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ChirpFile, testing::Values(
         "end\n"}));
 
 INSTANTIATE_TEST_SUITE_P(Header, ChirpFile, testing::Values(
-    file_case{"an empty file", "", "open failed at 0: no header row: the file holds no rows\n"},
-    file_case{"only blank lines", "\r\n\n,,,\n", "open failed at 0: no header row: the file holds no rows\n"},
-    file_case{"only a byte order mark", "\xef\xbb\xbf", "open failed at 0: no header row: the file holds no rows\n"},
-    file_case{"no Location", "Name,Frequency,Duplex,Offset\n", "open failed at 1: no column Location in the header row\n"},
-    file_case{"no Name", "Location,Frequency,Duplex,Offset\n", "open failed at 1: no column Name in the header row\n"},
-    file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: no column Frequency in the header row\n"},
-    file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: no column Duplex in the header row\n"},
-    file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: no column Offset in the header row\n"},
+    file_case{"an empty file", "", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"only blank lines", "\r\n\n,,,\n", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"only a byte order mark", "\xef\xbb\xbf", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"no Location", "Name,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
+    file_case{"no Name", "Location,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
+    file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: FILE:2: no column Frequency in the header row\n"},
+    file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: FILE:1: no column Duplex in the header row\n"},
+    file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: FILE:1: no column Offset in the header row\n"},
     file_case{"names in another case are other names",
-        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: no column Location in the header row\n"},
+        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
     file_case{"names with blanks are other names",
-        "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: no column Name in the header row\n"},
+        "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
     file_case{"a byte order mark after the start is part of a name",
-        "\n\xef\xbb\xbf" + short_header + "\n", "open failed at 2: no column Location in the header row\n"},
+        "\n\xef\xbb\xbf" + short_header + "\n", "open failed at 2: FILE:2: no column Location in the header row\n"},
     file_case{"a broken header field",
-        "Location,\"Name\"x,Frequency,Duplex,Offset\n", "open failed at 1: text follows the closing quote of a field\n"},
+        "Location,\"Name\"x,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: text follows the closing quote of a field\n"},
     file_case{"an over-long header field",
-        short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: a field is longer than 4096 bytes\n"},
+        short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: FILE:1: a field is longer than 4096 bytes\n"},
     file_case{"a header not closed by the end of the file",
-        "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: a quoted field is not closed by the end of the file\n"}));
+        "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: FILE:1: a quoted field is not closed by the end of the file\n"}));
 
 TEST(ChirpFile, FieldsUpToTheCapAreRead)
 {
@@ -291,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ChirpLongField, testing::Values(
 TEST(ChirpFile, FilesThatCannotBeRead)
 {
     EXPECT_EQ(read_whole_file("/nonexistent/kelmor-plan/channels.csv"),
-              "open failed at 0: No such file or directory\n");
-    EXPECT_EQ(read_whole_file("/"), "open failed at 0: Is a directory\n");
+              "open failed at 0: FILE: No such file or directory\n");
+    EXPECT_EQ(read_whole_file("/"), "open failed at 0: FILE: Is a directory\n");
 }
 
 // Rows where each byte that matters, quotes and both bytes of CR LF among
