@@ -1,5 +1,7 @@
 #include "plan/frequency.h"
 
+#include <charconv>
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -66,26 +68,35 @@ std::string_view trim_blanks(std::string_view text)
     return text;
 }
 
-// The digits of a magnitude in units of 10^-decimals, with the point put in
-// and trailing zeros of the fraction dropped down to `kept` decimals.
-std::string format_scaled(hertz frequency, hertz unit, int kept)
+// The digits of a frequency in `unit` Hz, with the point put in and
+// trailing zeros of the fraction dropped down to `kept` decimals. Appends,
+// without building strings on the way: rows are written by the million.
+void append_scaled(std::string& out, hertz frequency, hertz unit, int kept)
 {
-    std::string text;
-    hertz magnitude = frequency;
+    // The magnitude as unsigned, so that even the most negative value has one.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(frequency);
     if (frequency < 0) {
-        text += '-';
-        magnitude = -frequency;
+        out += '-';
+        magnitude = 0 - magnitude;
     }
-    text += std::to_string(magnitude / unit);
-    std::string fraction = std::to_string(magnitude % unit + unit).substr(1);
-    std::size_t length = fraction.size();
-    while (length > static_cast<std::size_t>(kept) && fraction[length - 1] == '0')
+    const auto whole_unit = static_cast<std::uint64_t>(unit);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / whole_unit).ptr;
+    out.append(digits, end);
+    // The fraction's digits, as many as the unit has zeros.
+    char fraction[8];
+    int length = 0;
+    for (std::uint64_t scale = whole_unit / 10, rest = magnitude % whole_unit; scale > 0;
+         scale /= 10) {
+        fraction[length++] = static_cast<char>('0' + rest / scale);
+        rest %= scale;
+    }
+    while (length > kept && fraction[length - 1] == '0')
         --length;
     if (length > 0) {
-        text += '.';
-        text.append(fraction, 0, length);
+        out += '.';
+        out.append(fraction, static_cast<std::size_t>(length));
     }
-    return text;
 }
 
 }  // namespace
@@ -122,6 +133,20 @@ std::optional<hertz> parse_mhz_field(std::string_view text)
     return parse_decimal(trim_blanks(text), hertz_per_mhz);
 }
 
-std::string format_khz(hertz frequency) { return format_scaled(frequency, hertz_per_khz, 0); }
+void append_khz(std::string& out, hertz frequency) { append_scaled(out, frequency, hertz_per_khz, 0); }
 
-std::string format_mhz(hertz frequency) { return format_scaled(frequency, hertz_per_mhz, 3); }
+void append_mhz(std::string& out, hertz frequency) { append_scaled(out, frequency, hertz_per_mhz, 3); }
+
+std::string format_khz(hertz frequency)
+{
+    std::string text;
+    append_khz(text, frequency);
+    return text;
+}
+
+std::string format_mhz(hertz frequency)
+{
+    std::string text;
+    append_mhz(text, frequency);
+    return text;
+}

@@ -35,3 +35,7 @@ std::string format_khz(hertz frequency);
 // MHz exact, with at least three decimals and no further trailing zeros:
 // "145.925", "145.9125", "446.00625", "-0.600".
 std::string format_mhz(hertz frequency);
+
+// The same, appended to `out`.
+void append_khz(std::string& out, hertz frequency);
+void append_mhz(std::string& out, hertz frequency);

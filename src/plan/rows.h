@@ -23,3 +23,34 @@ struct setting_row {
     std::uint16_t bits;              // bit i set: diode i open
     setting_status status;
 };
+
+// The ranges of the two directions, in kHz, both ends included.
+inline constexpr std::int32_t transmit_lowest_khz = 5;
+inline constexpr std::int32_t transmit_highest_khz = 327675;
+inline constexpr std::int32_t receive_lowest_khz = 21605;
+inline constexpr std::int32_t receive_highest_khz = 306075;
+
+// The spacing of the matrix's frequencies, the weight of diode 0.
+inline constexpr hertz grid_step = 5 * hertz_per_khz;
+
+// Fills in the setting of `requested` for the direction: out of range when
+// it lies outside the direction's range (nothing set), else the matrix
+// value (transmit: the frequency; receive: the frequency less 21600 kHz)
+// taken down to the greatest multiple of 5 kHz, off-grid when that changed
+// it. The channel and the name are left as they are.
+// build_weight_table() must have run.
+void set_requested_frequency(setting_row& row, direction side, hertz requested);
+
+// Fills in what the open diodes `bits` set in the direction: always a
+// setting, out of range when the frequency reached lies outside the
+// direction's range. No requested frequency. The channel and the name are
+// left as they are.
+void set_decoded_pattern(setting_row& row, direction side, std::uint16_t bits);
+
+// The lowest and highest frequency of a direction's range, in kHz.
+std::int32_t lowest_khz(direction side);
+std::int32_t highest_khz(direction side);
+
+// The frequency the matrix value stands for in the direction, and back.
+std::int32_t frequency_of_matrix(direction side, std::int32_t matrix_khz);
+hertz matrix_of_frequency(direction side, hertz frequency);
