@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "arith/diodes.h"
+#include "plan/utf8.h"
 
 namespace {
 
@@ -53,55 +54,18 @@ bool sheet_failed = false;
 
 constexpr char32_t replacement = 0xFFFD;
 
-// The next character of `text` from `at`, which moves past it. Anything that
-// is not well-formed UTF-8 (a stray continuation byte, an overlong form, a
-// surrogate, a value past U+10FFFF, a cut sequence) is one U+FFFD per byte.
+// The next character of `text` from `at`, which moves past it. A byte that
+// begins no well-formed UTF-8 sequence is one U+FFFD.
 char32_t take_character(std::string_view text, std::size_t& at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    int length;
-    char32_t value;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0;  // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing past U+10FFFF
-    } else {
+    const std::size_t length = valid_sequence_length(text.substr(at));
+    if (length == 0) {
         ++at;
         return replacement;
     }
-    if (at + length > text.size()) {
-        ++at;
-        return replacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-            ++at;
-            return replacement;
-        }
-        value = value << 6 | (next & 0x3F);
-    }
+    const char32_t c = code_point_of(text.substr(at, length));
     at += length;
-    return value;
+    return c;
 }
 
 // Whether a character may stand in the sheet's text. XML 1.0 forbids most
@@ -144,7 +108,7 @@ void put_character(std::FILE* out, char32_t c)
 
 // The number of characters `text` shows, counting each replaced byte as one,
 // up to `limit`.
-std::size_t count_characters(std::string_view text, std::size_t limit)
+std::size_t count_shown_characters(std::string_view text, std::size_t limit)
 {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size() && count < limit; ++count)
@@ -180,7 +144,7 @@ void put_text_line(std::FILE* out, int x, int y, const char* style, std::string_
 {
     if (text.empty())
         return;
-    const long shown = static_cast<long>(count_characters(text, limit));
+    const long shown = static_cast<long>(count_shown_characters(text, limit));
     std::fprintf(out, "<text class=\"%s\" x=\"%d\" y=\"%d\"", style, x, y);
     if (shown * character_width > room)
         std::fprintf(out, " style=\"font-size: %ldpx\"", room * font_size / (shown * character_width));
