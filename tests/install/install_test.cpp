@@ -153,10 +153,17 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("@example.org>"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
-    // Exactly the program and the two pages, under /usr.
-    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $6}' | sort", scratch);
+    // Exactly the program and the two pages, and kelmor-plan with its two
+    // pages, its catalogue and its completion, under /usr.
+    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
-    EXPECT_EQ(listing.out, "./usr/bin/kelmor\n./usr/share/man/es/man1/kelmor.1\n./usr/share/man/man1/kelmor.1\n");
+    std::string expected = "./usr/bin/kelmor\n./usr/bin/kelmor-plan\n./usr/share/bash-completion/completions/kelmor-plan\n";
+#if KELMOR_PLAN_CATALOGUE
+    expected += "./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
+#endif
+    expected += "./usr/share/man/es/man1/kelmor-plan.1\n./usr/share/man/es/man1/kelmor.1\n"
+                "./usr/share/man/man1/kelmor-plan.1\n./usr/share/man/man1/kelmor.1\n";
+    EXPECT_EQ(listing.out, expected);
 
     const fs::path root = scratch / "root";
     const outcome unpack = run("dpkg-deb -x " + quote(deb) + " " + quote(root), scratch);
