@@ -92,6 +92,25 @@ inline bool have_tool(const std::string& program, const std::string& package, st
     return false;
 }
 
+// The Spanish locale made in a scratch folder, so that the test needs no
+// system locale and no root: its LOCPATH, or empty when localedef or the
+// locale's sources are missing (`why` then says so).
+inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
+{
+    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
+        why = "the sources of the es_ES locale are not installed (Debian package locales)";
+        return "";
+    }
+    const fs::path locales = scratch / "locales";
+    fs::create_directories(locales);
+    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
+    if (!fs::exists(locales / "es_ES.UTF-8")) {
+        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
+        return "";
+    }
+    return locales.string();
+}
+
 inline const std::string python = "/usr/bin/python3";
 inline const std::string checker = KELMOR_PLAN_SOURCE_DIR "/tests/plan/svg_check.py";
 
