@@ -54,12 +54,13 @@ struct outcome {
     std::string err;
 };
 
-// Runs a shell command line with standard input from /dev/null; standard
-// output and standard error are collected apart.
+// Runs a shell command line in the directory `scratch`, with standard input
+// from /dev/null; standard output and standard error are collected apart.
 inline outcome run(const std::string& command, const fs::path& scratch)
 {
     const fs::path out = scratch / "command.out", err = scratch / "command.err";
-    const std::string line = "( " + command + " ) < /dev/null > " + quote(out) + " 2> " + quote(err);
+    const std::string line = "cd " + quote(scratch) + " && ( " + command + " ) < /dev/null > " + quote(out) +
+                             " 2> " + quote(err);
     const int raw = std::system(line.c_str());
     outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
