@@ -69,6 +69,22 @@ inline outcome run(const std::string& command, const fs::path& scratch)
     return result;
 }
 
+// Whether this build runs under AddressSanitizer (the tool is built the
+// same way as the tests): its heap and its quarantine of freed blocks are
+// the sanitizer's, so memory measured then says nothing of the program's.
+inline constexpr bool under_address_sanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 inline bool under_ci()
 {
     const char* ci = std::getenv("CI");

@@ -279,6 +279,8 @@ long peak_kib(const std::vector<std::string>& arguments, const fs::path& output)
 // more memory.
 TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
 {
+    if (sheet::under_address_sanitizer)
+        GTEST_SKIP() << "under AddressSanitizer the peak memory is the sanitizer's, not the tool's";
     const fs::path scratch = sheet::make_scratch("tool-memory");
     for (int count : {1000, 10000}) {
         std::string file = "Location,Name,Frequency,Duplex,Offset\n";
