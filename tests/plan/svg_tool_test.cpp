@@ -293,7 +293,7 @@ TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     EXPECT_GT(fs::file_size(scratch / "large.svg"), 9 * fs::file_size(scratch / "small.svg"));
-    EXPECT_LT(large - small, 512) << "peak memory " << small << " KiB for 1000 channels, " << large
+    EXPECT_LT(large - small, 128) << "peak memory " << small << " KiB for 1000 channels, " << large
                                   << " KiB for 10000";
     EXPECT_LT(large, 16 * 1024);
 }
