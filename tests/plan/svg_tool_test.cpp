@@ -3,18 +3,11 @@
 // and rsvg-convert.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "sheet_tools.h"
-
-extern char** environ;
 
 namespace {
 
@@ -250,29 +243,15 @@ TEST(SheetFromTheTool, AnOutputThatCannotBeWrittenFailsWithStatus2)
     EXPECT_NE(run.err.find("kelmor-plan: "), std::string::npos) << run.err;
 }
 
-// The peak memory of one run of kelmor-plan, in KiB.
-long peak_kib(const std::vector<std::string>& arguments, const fs::path& output)
+// The peak memory of one run of kelmor-plan making a sheet of `file`, in
+// KiB, measured by peak_memory; -1 when it cannot be measured.
+long peak_kib(const fs::path& file, const fs::path& scratch)
 {
-    std::vector<char*> argv;
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int started = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        return -1;
-    return usage.ru_maxrss;
+    const outcome run = sheet::run(quote(KELMOR_PLAN_PEAK_MEMORY) + " peak.txt " + quote(program) + " channels " +
+                                   quote(file) + " -f svg > sheet.svg", scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string peak = sheet::read_file(scratch / "peak.txt");
+    return peak.empty() ? -1 : std::stol(peak);
 }
 
 // The body of the sheet waits in a file: ten times the channels take no
@@ -288,11 +267,12 @@ TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
             file += std::to_string(i) + ",Repeater " + std::to_string(i) + ",145.600000,-,0.600000\n";
         sheet::write_file(scratch / ("plan" + std::to_string(count) + ".csv"), file);
     }
-    const long small = peak_kib({"channels", (scratch / "plan1000.csv").string(), "-f", "svg"}, scratch / "small.svg");
-    const long large = peak_kib({"channels", (scratch / "plan10000.csv").string(), "-f", "svg"}, scratch / "large.svg");
+    const long small = peak_kib(scratch / "plan1000.csv", scratch);
+    const std::uintmax_t small_sheet = fs::file_size(scratch / "sheet.svg");
+    const long large = peak_kib(scratch / "plan10000.csv", scratch);
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
-    EXPECT_GT(fs::file_size(scratch / "large.svg"), 9 * fs::file_size(scratch / "small.svg"));
+    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 9 * small_sheet);
     EXPECT_LT(large - small, 128) << "peak memory " << small << " KiB for 1000 channels, " << large
                                   << " KiB for 10000";
     EXPECT_LT(large, 16 * 1024);
