@@ -37,25 +37,6 @@ std::string read_page(const fs::path& plain, const fs::path& scratch)
     return run("gzip -dc " + quote(compressed), scratch).out;
 }
 
-// The Spanish locale made in a scratch folder, so that the test needs no
-// system locale and no root: its LOCPATH, or empty when localedef or the
-// locale's sources are missing (`why` then says so).
-std::string make_spanish_locale(const fs::path& scratch, std::string& why)
-{
-    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
-        why = "the sources of the es_ES locale are not installed (Debian package locales)";
-        return "";
-    }
-    const fs::path locales = scratch / "locales";
-    fs::create_directories(locales);
-    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
-    if (!fs::exists(locales / "es_ES.UTF-8")) {
-        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
-        return "";
-    }
-    return locales.string();
-}
-
 // Everything a user gets with the tool, checked under the tree `root`.
 void expect_tool_files(const fs::path& root, const fs::path& scratch)
 {
@@ -84,7 +65,7 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
     EXPECT_EQ(read_file(catalogue), read_file(build_dir / "locale/es/LC_MESSAGES/kelmor-plan.mo"));
     // The installed catalogue is the one the tool speaks Spanish from.
     std::string why;
-    const std::string locales = make_spanish_locale(scratch, why);
+    const std::string locales = sheet::make_spanish_locale(scratch, why);
     if (locales.empty()) {
         if (sheet::under_ci())
             ADD_FAILURE() << why;

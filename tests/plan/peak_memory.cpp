@@ -1,11 +1,10 @@
-// Runs a program and writes its largest resident size in KiB to a file.
+// peak_memory REPORT PROGRAM [ARGUMENT]...
 //
-//   peak_memory RESULT_FILE PROGRAM [ARGUMENT]...
-//
-// Started from this small process, the program's resident size holds none
-// of the pages of the test that wants it measured. Standard handles and the
-// environment are the program's. The exit status is the program's, or 128
-// and the signal number.
+// Runs PROGRAM with its arguments and writes the peak resident memory of
+// that run, in KiB, to the file REPORT; ends with the program's exit status.
+// A small process of its own starts the program, so that the peak is the
+// program's alone: a process started from a larger one (the test itself)
+// counts the larger one's memory from before its exec.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,20 +13,23 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 3) {
+        std::fputs("usage: peak_memory REPORT PROGRAM [ARGUMENT]...\n", stderr);
         return 125;
+    }
     const pid_t child = fork();
+    if (child < 0)
+        return 125;
     if (child == 0) {
         execv(argv[2], argv + 2);
-        _exit(127);
+        _exit(126);
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) < 0)
+    if (wait4(child, &status, 0, &usage) != child)
         return 125;
-    if (std::FILE* file = std::fopen(argv[1], "w")) {
-        std::fprintf(file, "%ld\n", usage.ru_maxrss);
-        std::fclose(file);
-    }
+    std::FILE* report = std::fopen(argv[1], "w");
+    if (report == nullptr || std::fprintf(report, "%ld\n", usage.ru_maxrss) < 0 || std::fclose(report) != 0)
+        return 125;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

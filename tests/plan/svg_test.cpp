@@ -311,6 +311,8 @@ TEST(SvgSheet, AWriteThatFailsIsReported)
 // more of the heap than a sheet of a few.
 TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
 {
+    if (sheet::under_address_sanitizer)
+        GTEST_SKIP() << "under AddressSanitizer mallinfo2 does not see the sanitizer's heap";
     const fs::path scratch = sheet::make_scratch("svg-memory");
     std::FILE* out = std::fopen((scratch / "sheet.svg").c_str(), "w");
     ASSERT_NE(out, nullptr);
