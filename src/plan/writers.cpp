@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "plan/messages.h"
 #include "plan/svg.h"
 
@@ -14,6 +16,7 @@ output_format chosen_format = output_format::text;
 bool with_explanation = false;
 bool first_row = true;
 bool output_failed = false;
+bool on_terminal = false;
 std::string pending;  // the bytes of the rows made and not yet handed to stdio
 
 // Rows are gathered in `pending` and handed to stdio's buffer, which is
@@ -97,8 +100,12 @@ void begin_rows(const output_choice& output)
     chosen_format = format;
     with_explanation = output.explain;
     first_row = true;
+    // On a terminal each row shows as soon as it is made; elsewhere rows go
+    // out in large writes.
+    on_terminal = isatty(STDOUT_FILENO) == 1;
     static char buffer[output_buffer_size];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    if (!on_terminal)
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     switch (format) {
     case output_format::text:
         append_text_headings(pending);
@@ -137,7 +144,7 @@ bool write_row(const setting_row& row)
     }
     first_row = false;
     // Rows are handed on in batches: fewer calls, the same bytes.
-    if (pending.size() < batch_size)
+    if (pending.size() < batch_size && !on_terminal)
         return !output_failed;
     return flush_to_output(pending);
 }
