@@ -1,5 +1,6 @@
 #include "plan/writers.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +14,12 @@ output_format chosen_format = output_format::text;
 bool with_explanation = false;
 bool first_row = true;
 bool output_failed = false;
-std::string pending;  // the bytes of the row being written
+std::string pending;  // the bytes of the rows not yet handed to stdio
 
 // Rows are gathered in `pending` and handed to stdio's buffer, which is
 // made large enough that a write to the system carries many rows.
 constexpr std::size_t output_buffer_size = 1 << 16;
+constexpr std::size_t pending_size = 1 << 14;
 
 }  // namespace
 
@@ -36,25 +38,49 @@ const char* status_word(setting_status status)
 
 const char* direction_word(direction side) { return side == direction::tx ? "tx" : "rx"; }
 
+// Both build their characters on the stack and append them at once: rows
+// are written by the million, and each `+=` of one character costs a check
+// of the string's room.
+// The eight characters of each value of a byte, highest bit first.
+struct byte_bit_texts {
+    char of[256][8];
+};
+
+constexpr byte_bit_texts make_byte_bit_texts()
+{
+    byte_bit_texts texts{};
+    for (int value = 0; value < 256; ++value)
+        for (int i = 0; i < 8; ++i)
+            texts.of[value][i] = static_cast<char>('0' + ((value >> (7 - i)) & 1));
+    return texts;
+}
+
+constexpr byte_bit_texts bit_texts = make_byte_bit_texts();
+
 void append_bits(std::string& out, std::uint16_t bits)
 {
-    for (int i = 15; i >= 0; --i)
-        out += (bits >> i) & 1 ? '1' : '0';
+    char text[16];
+    std::memcpy(text, bit_texts.of[bits >> 8], 8);
+    std::memcpy(text + 8, bit_texts.of[bits & 0xff], 8);
+    out.append(text, sizeof text);
 }
 
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator)
 {
-    bool first = true;
-    for (int i = 0; i <= 15; ++i) {
-        if (!((bits >> i) & 1))
-            continue;
-        if (!first)
-            out += separator;
-        first = false;
-        if (i >= 10)
-            out += '1';
-        out += static_cast<char>('0' + i % 10);
+    // Only the open diodes are visited, and without a branch on what each
+    // is: a separator before each (the first one dropped), a '1' that counts
+    // only from diode 10 on.
+    char text[16 * 3];
+    std::size_t length = 0;
+    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
+        const int diode = std::countr_zero(rest);
+        text[length++] = separator;
+        text[length] = '1';
+        length += diode >= 10 ? 1 : 0;
+        text[length++] = static_cast<char>('0' + diode % 10);
     }
+    if (length > 0)
+        out.append(text + 1, length - 1);
 }
 
 bool flush_to_output(std::string& out)
@@ -121,6 +147,10 @@ bool write_row(const setting_row& row)
         return !std::ferror(stdout);
     }
     first_row = false;
+    // Handed to stdio some thousand bytes at a time rather than row by row:
+    // each hand-over costs a lock and a check.
+    if (pending.size() < pending_size)
+        return !output_failed;
     return flush_to_output(pending);
 }
 
