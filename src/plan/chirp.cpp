@@ -211,10 +211,11 @@ bool only_commas(const char* from, const char* to)
 
 // The common row, read at once: wholly in the buffer, ended by a line feed,
 // no longer than the cap, without quotes or carriage returns but the one
-// before its line feed (CHIRP's own files hold only such rows). Takes the
-// used fields straight out of the buffer. False, having taken nothing, for
-// any other row: scan_field reads it.
-bool scan_plain_row(chirp_file& file, row_scan& row)
+// before its line feed (CHIRP's own files hold only such rows). Its used
+// fields are left where they are, in the buffer, which stays as it is until
+// the next row is read. False, having taken nothing, for any other row:
+// scan_field reads it.
+bool scan_plain_row(chirp_file& file, row_scan& row, std::string_view (&fields)[chirp_used_columns])
 {
     if (file.begin >= file.no_line_feed_from)
         return false;
@@ -239,27 +240,31 @@ bool scan_plain_row(chirp_file& file, row_scan& row)
         std::memchr(from, '\r', size) != nullptr)
         return false;
     // Fields are short: a plain loop finds their commas faster than memchr.
+    // `field` is where field `position` begins.
     const char* field = from;
     long position = 0;
     row.fields = file.last_position + 1;
     for (const int column : file.order) {
-        for (; position < file.position[column]; ++position) {
-            while (field < to && *field != ',')
-                ++field;
-            if (field == to) {
-                row.fields = position + 1;  // too few
+        const char* end = field;
+        for (;;) {
+            while (end < to && *end != ',')
+                ++end;
+            if (position == file.position[column] || end == to)
                 break;
-            }
-            ++field;
+            field = ++end;
+            ++position;
         }
-        if (row.fields <= file.last_position)
+        if (position < file.position[column]) {
+            row.fields = position + 1;  // too few
             break;
-        const char* comma = field;
-        while (comma < to && *comma != ',')
-            ++comma;
-        file.text[column].assign(field, comma);
+        }
+        fields[column] = std::string_view(field, static_cast<std::size_t>(end - field));
+        if (end < to) {
+            field = end + 1;
+            ++position;
+        }
     }
-    row.empty = (row.fields <= file.last_position || file.text[frequency_column].empty()) &&
+    row.empty = (row.fields <= file.last_position || fields[frequency_column].empty()) &&
                 only_commas(from, to);
     file.begin = static_cast<std::size_t>(line_feed + 1 - data);
     ++file.next_line;
@@ -472,16 +477,19 @@ chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, std::str
             return chirp_read::end;
         }
         channel.line = file.next_line;
-        for (std::string& text : file.text)
-            text.clear();
         row_scan row;
-        if (!scan_plain_row(file, row)) {
+        std::string_view fields[chirp_used_columns];
+        if (!scan_plain_row(file, row, fields)) {
+            for (std::string& text : file.text)
+                text.clear();
             field_end end;
             do
                 end = scan_field(file, text_at(file, row.fields), row);
             while (end == field_end::comma);
             if (end == field_end::data && file.read_error != 0)
                 continue;
+            for (int column = 0; column < chirp_used_columns; ++column)
+                fields[column] = file.text[column];
         }
         if (row.fault != row_fault::none) {
             reason = describe_fault(row.fault);
@@ -499,30 +507,30 @@ chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, std::str
             reason = fill(gettext("no field for column %s"), std::string(column_names[missing]));
             return chirp_read::malformed;
         }
-        const std::optional<hertz> receive = parse_mhz_field(file.text[frequency_column]);
+        const std::optional<hertz> receive = parse_mhz_field(fields[frequency_column]);
         if (!receive) {
             reason = fill(gettext("Frequency %s is not a number of MHz"),
-                          quote_field(file.text[frequency_column]));
+                          quote_field(fields[frequency_column]));
             return chirp_read::malformed;
         }
         duplex mode;
-        if (!read_duplex(file.text[duplex_column], mode)) {
+        if (!read_duplex(fields[duplex_column], mode)) {
             reason = fill(gettext("Duplex %s is none of \"\", +, -, split, off"),
-                          quote_field(file.text[duplex_column]));
+                          quote_field(fields[duplex_column]));
             return chirp_read::malformed;
         }
         hertz offset = 0;
         if (mode == duplex::plus || mode == duplex::minus || mode == duplex::split) {
-            const std::optional<hertz> value = parse_mhz_field(file.text[offset_column]);
+            const std::optional<hertz> value = parse_mhz_field(fields[offset_column]);
             if (!value) {
                 reason = fill(gettext("Offset %s is not a number of MHz"),
-                              quote_field(file.text[offset_column]));
+                              quote_field(fields[offset_column]));
                 return chirp_read::malformed;
             }
             offset = *value;
         }
-        channel.location = file.text[location_column];
-        channel.name = file.text[name_column];
+        channel.location.assign(fields[location_column]);
+        channel.name.assign(fields[name_column]);
         channel.receive = *receive;
         channel.mode = mode;
         channel.offset = offset;

@@ -82,7 +82,8 @@ struct chirp_file {
     // row there is read byte by byte; SIZE_MAX when not known.
     std::size_t no_line_feed_from = SIZE_MAX;
     int read_error = 0;   // errno of a failed read, else 0
-    // The texts of the used columns in the row being read.
+    // The texts of the used columns of a row read byte by byte (a row read
+    // at once is taken out of the buffer).
     std::string text[chirp_used_columns];
 };
 

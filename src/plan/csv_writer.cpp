@@ -10,18 +10,37 @@
 
 namespace {
 
+constexpr unsigned char needs_quotes_byte = 1;
+constexpr unsigned char not_plain_byte = 2;
+
+// What each byte asks of a field, so that a field is looked at with one
+// lookup a byte and no branch.
+struct field_byte_classes {
+    unsigned char of[256];
+};
+
+constexpr field_byte_classes make_field_byte_classes()
+{
+    field_byte_classes classes{};
+    for (const unsigned char c : {',', '"', '\n', '\r'})
+        classes.of[c] = needs_quotes_byte;
+    classes.of[0] = not_plain_byte;
+    for (int c = 0x80; c < 256; ++c)
+        classes.of[c] = not_plain_byte;
+    return classes;
+}
+
+constexpr field_byte_classes field_bytes = make_field_byte_classes();
+
 // Text from a file: invalid bytes, and NUL bytes that would end the record
 // for many readers, as U+FFFD, so that the output stays UTF-8.
 void append_text_field(std::string& out, std::string_view text)
 {
-    bool needs_quotes = false;
-    bool plain = true;
-    for (char c : text) {
-        if (c == ',' || c == '"' || c == '\n' || c == '\r')
-            needs_quotes = true;
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\0')
-            plain = false;
-    }
+    unsigned char found = 0;
+    for (char c : text)
+        found |= field_bytes.of[static_cast<unsigned char>(c)];
+    const bool needs_quotes = (found & needs_quotes_byte) != 0;
+    const bool plain = (found & not_plain_byte) == 0;
     if (!needs_quotes && plain) {
         out += text;
         return;
