@@ -70,11 +70,13 @@ std::string_view trim_blanks(std::string_view text)
     return text;
 }
 
-// The digits of a frequency in `unit` Hz, with the point put in and
+// The digits of a frequency in `unit` Hz (a constant, so that dividing by
+// it is cheap), with the point put in and
 // trailing zeros of the fraction dropped down to `kept` decimals, put at
 // `out` (at most most_frequency_length bytes). Rows are written by the
 // million: nothing is allocated on the way.
-char* put_scaled(char* out, hertz frequency, hertz unit, int kept)
+template <hertz unit, int kept>
+char* put_scaled(char* out, hertz frequency)
 {
     // The magnitude as unsigned, so that even the most negative value has one.
     std::uint64_t magnitude = static_cast<std::uint64_t>(frequency);
@@ -82,7 +84,7 @@ char* put_scaled(char* out, hertz frequency, hertz unit, int kept)
         *out++ = '-';
         magnitude = 0 - magnitude;
     }
-    const auto whole_unit = static_cast<std::uint64_t>(unit);
+    constexpr auto whole_unit = static_cast<std::uint64_t>(unit);
     out = std::to_chars(out, out + 20, magnitude / whole_unit).ptr;
     // The fraction's digits, as many as the unit has zeros.
     char fraction[8];
@@ -135,9 +137,9 @@ std::optional<hertz> parse_mhz_field(std::string_view text)
     return parse_decimal(trim_blanks(text), hertz_per_mhz);
 }
 
-char* put_khz(char* out, hertz frequency) { return put_scaled(out, frequency, hertz_per_khz, 0); }
+char* put_khz(char* out, hertz frequency) { return put_scaled<hertz_per_khz, 0>(out, frequency); }
 
-char* put_mhz(char* out, hertz frequency) { return put_scaled(out, frequency, hertz_per_mhz, 3); }
+char* put_mhz(char* out, hertz frequency) { return put_scaled<hertz_per_mhz, 3>(out, frequency); }
 
 void append_khz(std::string& out, hertz frequency)
 {
