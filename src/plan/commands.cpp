@@ -6,7 +6,6 @@
 #include "plan/chirp.h"
 #include "plan/messages.h"
 #include "plan/operands.h"
-#include "plan/pattern.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
