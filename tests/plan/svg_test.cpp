@@ -307,6 +307,25 @@ TEST(SvgSheet, AWriteThatFailsIsReported)
     std::fclose(full);
 }
 
+TEST(SvgSheet, ASpoolThatCannotBeMadeIsReported)
+{
+    const fs::path scratch = sheet::make_scratch("svg-no-spool");
+    const char* const kept = std::getenv("TMPDIR");
+    const std::string before = kept == nullptr ? "" : kept;
+    setenv("TMPDIR", (scratch / "missing").c_str(), 1);
+    std::FILE* out = std::fopen((scratch / "sheet.svg").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    begin_svg_sheet(out);
+    add_svg_setting(tx_row("1", "145925"));
+    EXPECT_FALSE(end_svg_sheet());
+    std::fclose(out);
+    if (kept == nullptr)
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", before.c_str(), 1);
+    EXPECT_EQ(fs::file_size(scratch / "sheet.svg"), 0u);
+}
+
 // The body waits in a file, not in memory: a sheet of many settings takes no
 // more of the heap than a sheet of a few.
 TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
