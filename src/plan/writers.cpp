@@ -1,5 +1,6 @@
 #include "plan/writers.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +14,12 @@ output_format chosen_format = output_format::text;
 bool with_explanation = false;
 bool first_row = true;
 bool output_failed = false;
-std::string pending;  // the bytes of the row being written
+std::string pending;  // the bytes of the rows made and not yet handed to stdio
 
 // Rows are gathered in `pending` and handed to stdio's buffer, which is
 // made large enough that a write to the system carries many rows.
 constexpr std::size_t output_buffer_size = 1 << 16;
+constexpr std::size_t batch_size = 1 << 15;
 
 }  // namespace
 
@@ -36,25 +38,38 @@ const char* status_word(setting_status status)
 
 const char* direction_word(direction side) { return side == direction::tx ? "tx" : "rx"; }
 
+char* put_bits(char* out, std::uint16_t bits)
+{
+    for (int i = 0; i < 16; ++i)
+        out[15 - i] = static_cast<char>('0' + ((bits >> i) & 1));
+    return out + 16;
+}
+
+char* put_open_diodes(char* out, std::uint16_t bits, char separator)
+{
+    bool first = true;
+    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        if (!first)
+            *out++ = separator;
+        first = false;
+        if (i >= 10)
+            *out++ = '1';
+        *out++ = static_cast<char>('0' + i % 10);
+    }
+    return out;
+}
+
 void append_bits(std::string& out, std::uint16_t bits)
 {
-    for (int i = 15; i >= 0; --i)
-        out += (bits >> i) & 1 ? '1' : '0';
+    char text[16];
+    out.append(text, put_bits(text, bits));
 }
 
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator)
 {
-    bool first = true;
-    for (int i = 0; i <= 15; ++i) {
-        if (!((bits >> i) & 1))
-            continue;
-        if (!first)
-            out += separator;
-        first = false;
-        if (i >= 10)
-            out += '1';
-        out += static_cast<char>('0' + i % 10);
-    }
+    char text[most_open_diodes_length];
+    out.append(text, put_open_diodes(text, bits, separator));
 }
 
 bool flush_to_output(std::string& out)
@@ -121,6 +136,9 @@ bool write_row(const setting_row& row)
         return !std::ferror(stdout);
     }
     first_row = false;
+    // Rows are handed on in batches: fewer calls, the same bytes.
+    if (pending.size() < batch_size)
+        return !output_failed;
     return flush_to_output(pending);
 }
 
