@@ -178,6 +178,53 @@ TEST(SvgSheet, AnyBytesOfANameLeaveValidXml)
     }
 }
 
+// Names of random bytes, every byte value likely among them: the sheet stays
+// well-formed, and each shown name is at most 16 characters of text that
+// XML allows.
+TEST(SvgSheet, NamesOfRandomBytesLeaveValidXml)
+{
+    std::string why;
+    if (!sheet::have_tool("xmllint", "libxml2-utils", why) || !sheet::have_tool(sheet::python, "python3", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("svg-random");
+    std::vector<setting_row> rows;
+    std::uint32_t state = 2463534242u;  // xorshift32, so that every run is the same
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string name(next() % 40, '\0');
+        for (char& c : name)
+            c = static_cast<char>(next() % 8 == 0 ? 0x80 + next() % 0x40 : next() % 256);  // many continuation bytes
+        rows.push_back(tx_row(std::to_string(i), name));
+    }
+    ASSERT_TRUE(write_sheet(rows, scratch / "sheet.svg"));
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    expect_columns_match(facts, rows);
+    ASSERT_EQ(facts.columns.size(), rows.size());
+    // Python reads the texts back: each name at most 16 characters, with no
+    // character that XML 1.0 forbids or that is a control.
+    const sheet::outcome check = sheet::run(
+        quote(sheet::python) + " -c " +
+            quote("import sys, xml.etree.ElementTree as ET\n"
+                  "bad = 0\n"
+                  "for g in ET.parse(sys.argv[1]).getroot().iter():\n"
+                  "    if 'setting' not in g.get('class', '').split(): continue\n"
+                  "    texts = [''.join(t.itertext()) for t in g.iter('{http://www.w3.org/2000/svg}text')]\n"
+                  "    name = texts[1] if len(texts) == 6 else ''\n"
+                  "    bad += len(name) > 16 or any(ord(c) < 32 or 127 <= ord(c) < 160 or ord(c) in (0xFFFE, 0xFFFF)"
+                  " or 0xD800 <= ord(c) < 0xE000 for c in name)\n"
+                  "print(bad)\n") +
+            " " + quote(scratch / "sheet.svg"),
+        scratch);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "0\n");
+}
+
 TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
 {
     std::string why;
