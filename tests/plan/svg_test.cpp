@@ -280,6 +280,14 @@ TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
     // The first column of each band stands where the first band's does.
     for (std::size_t i = 0; i < facts.columns.size(); i += band_counts[0])
         EXPECT_EQ(facts.columns[i].x, facts.columns[0].x);
+    // Two bands, 16 settings, fit the printable height of an A4 and of a
+    // Letter page (277 and 259 mm less margins): 252 mm, as the manual says.
+    rows.resize(16);
+    ASSERT_TRUE(write_sheet(rows, scratch / "page.svg"));
+    const sheet::facts page = sheet::read_sheet(scratch / "page.svg", scratch);
+    EXPECT_EQ(page.columns.size(), 16u);
+    EXPECT_LE(sheet::millimetres(page.height), 252);
+    EXPECT_EQ(page.columns.back().y, facts.columns[8].y);
 }
 
 // The picture rsvg-convert makes of the sheet: its size is the sheet's at
