@@ -201,6 +201,49 @@ TEST_P(PlanManualPage, ShowsTheOutputTheToolWrites)
     }
 }
 
+// The message the page quotes is the one the tool writes, in the page's
+// language.
+TEST_P(PlanManualPage, QuotesAMessageAsTheToolWritesIt)
+{
+    const bool spanish = GetParam() == spanish_page;
+    const fs::path scratch = sheet::make_scratch(page_scratch("plan-message", GetParam()));
+    std::string environment;
+    if (spanish) {
+#if !KELMOR_PLAN_CATALOGUE
+        GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+#endif
+        std::string why;
+        const std::string locales = sheet::make_spanish_locale(scratch, why);
+        if (locales.empty()) {
+            if (sheet::under_ci())
+                FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        environment = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
+                      quote(build_dir / "locale") + " ";
+    }
+    const outcome result = run(environment + quote(KELMOR_PLAN_PROGRAM) + " band 145600 145612.5k 12.5k", scratch);
+    EXPECT_EQ(result.status, 1);
+    const std::string first_line = result.err.substr(0, result.err.find('\n'));
+
+    // The example in the page's source: the lines between .EX and .EE that
+    // begin with the tool's name, joined, and the hyphens unescaped.
+    const std::string page = read_file(source_dir / GetParam());
+    const std::size_t start = page.find(".EX\nkelmor\\-plan: ");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = page.find("\n.EE\n", start);
+    std::string quoted = page.substr(start + 4, end - start - 4);
+    for (std::size_t at; (at = quoted.find('\n')) != std::string::npos;)
+        quoted.replace(at, 1, " ");
+    for (std::size_t at; (at = quoted.find("\\-")) != std::string::npos;)
+        quoted.replace(at, 2, "-");
+    for (std::size_t at; (at = quoted.find("\\('u")) != std::string::npos;)
+        quoted.replace(at, 4, "\u00fa");
+    for (std::size_t at; (at = quoted.find("\\('a")) != std::string::npos;)
+        quoted.replace(at, 4, "\u00e1");
+    EXPECT_EQ(quoted, first_line);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PlanManualPage, testing::Values(english_page, spanish_page),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param == english_page ? "English" : "Spanish");

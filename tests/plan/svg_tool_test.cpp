@@ -243,6 +243,24 @@ TEST(SheetFromTheTool, AnOutputThatCannotBeWrittenFailsWithStatus2)
     EXPECT_NE(run.err.find("kelmor-plan: "), std::string::npos) << run.err;
 }
 
+// The body of the sheet waits in a nameless file in $TMPDIR: none is left
+// there, and a TMPDIR that cannot take it fails the run plainly.
+TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
+{
+    const fs::path scratch = sheet::make_scratch("tool-tmpdir");
+    fs::create_directories(scratch / "tmp");
+    const outcome made = sheet::run("TMPDIR=tmp " + quote(program) + " tx 145925 -f svg > sheet.svg", scratch);
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(sheet::read_file(scratch / "sheet.svg").find("</svg>\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(scratch / "tmp"));
+
+    const outcome failed = sheet::run("TMPDIR=missing " + quote(program) + " tx 145925 -f svg", scratch);
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err.rfind("kelmor-plan: cannot make the temporary file of the sheet in missing: "
+                               "No such file or directory\n", 0), 0u) << failed.err;
+}
+
 // The peak memory of one run of kelmor-plan making a sheet of `file`, in
 // KiB, measured by peak_memory; -1 when it cannot be measured.
 long peak_kib(const fs::path& file, const fs::path& scratch)
