@@ -26,6 +26,19 @@ foreach(fuzzer number_input_fuzzer dialogue_fuzzer)
   target_link_options(${fuzzer} PRIVATE ${fuzz_link_flags})
 endforeach()
 
+# kelmor-plan's readers of channel files, frequencies and patterns, with a
+# read buffer of 61 bytes so that rows come to lie across refills.
+add_library(kelmor_plan_input_fuzz STATIC
+  ${PROJECT_SOURCE_DIR}/src/plan/chirp.cpp
+  ${PROJECT_SOURCE_DIR}/src/plan/frequency.cpp
+  ${PROJECT_SOURCE_DIR}/src/plan/pattern.cpp)
+target_include_directories(kelmor_plan_input_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(kelmor_plan_input_fuzz PUBLIC ${KELMOR_WARNINGS} ${fuzz_flags})
+target_compile_definitions(kelmor_plan_input_fuzz PRIVATE KELMOR_CHIRP_BUFFER_SIZE=61)
+add_executable(plan_input_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/plan_input_fuzzer.cpp)
+target_link_libraries(plan_input_fuzzer PRIVATE kelmor_plan_input_fuzz)
+target_link_options(plan_input_fuzzer PRIVATE ${fuzz_link_flags})
+
 # Replays inputs through the real program and checks its output.
 add_executable(replay_dialogue ${PROJECT_SOURCE_DIR}/fuzz/replay_dialogue.cpp)
 target_include_directories(replay_dialogue PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -158,17 +158,25 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("@example.org>"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
-    // Exactly the program, the two pages compressed, and the package's
-    // documents, under /usr.
-    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | sort -k 2", scratch);
+    // Exactly the two programs, their pages compressed, kelmor-plan's
+    // catalogue and completion, and the package's documents, under /usr.
+    const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | LC_ALL=C sort -k 2", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
-    EXPECT_EQ(listing.out,
-              "-rwxr-xr-x ./usr/bin/kelmor\n"
-              "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
-              "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n"
-              "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n"
-              "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
-              "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n");
+    std::string expected =
+        "-rwxr-xr-x ./usr/bin/kelmor\n"
+        "-rwxr-xr-x ./usr/bin/kelmor-plan\n"
+        "-rw-r--r-- ./usr/share/bash-completion/completions/kelmor-plan\n"
+        "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
+        "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n"
+        "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
+#if KELMOR_PLAN_CATALOGUE
+    expected += "-rw-r--r-- ./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
+#endif
+    expected += "-rw-r--r-- ./usr/share/man/es/man1/kelmor-plan.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/man1/kelmor-plan.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n";
+    EXPECT_EQ(listing.out, expected);
 
     const fs::path root = scratch / "root";
     const outcome unpack = run("dpkg-deb -x " + quote(deb) + " " + quote(root), scratch);

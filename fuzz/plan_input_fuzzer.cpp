@@ -1,0 +1,541 @@
+// Fuzzes what kelmor-plan reads: CHIRP channel files, FREQUENCY and OFFSET
+// operands, the MHz fields of a file, and PATTERN operands. Each is checked
+// against a model written from the rules, in another form than the code:
+//
+// - the channel file: the whole input is cut into records and fields by a
+//   transition table over byte classes, line numbers are counted over the
+//   whole input apart from the quoting, and the row rules are applied to the
+//   records; the reader (built with a 61-byte read buffer, so that rows lie
+//   across refills, and rows both inside and across one are read) must give
+//   the same channels, malformed rows and lines, and reasons of the same kind;
+// - numbers: decimal strings padded and compared as digit strings;
+// - patterns: bitset of the 0/1 form, the list form checked against the
+//   sixteen diode numbers as texts.
+//
+// Input layout:
+//   byte 0   bits 0-1: 0 channel file, 1 FREQUENCY operand (bit 2: with a
+//            sign allowed, an OFFSET), 2 MHz field, 3 PATTERN
+//            channel file, bits 2-4: 0-3 the input is the whole file, 4-7 a
+//            header row is put before it (4: CHIRP's, 5: the five columns in
+//            another order, 6: with blanks in a name, 7: CHIRP's with CR line
+//            ends)
+//   the rest the text
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan/chirp.h"
+#include "plan/frequency.h"
+#include "plan/pattern.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& detail)
+{
+    std::fprintf(stderr, "\n*** invariant broken: %s\n*** %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void check(bool holds, const char* what, const std::string& detail = {})
+{
+    if (!holds)
+        fail(what, detail);
+}
+
+// --- numbers --------------------------------------------------------------
+
+constexpr const char* largest_digits = "1000000000000000";  // 10^15 Hz
+
+// A decimal number in a unit of 10^decimals Hz, exact to 1 Hz: the digits
+// are put side by side, the fraction padded to `decimals` digits, and the
+// result compared with the limit as a digit string.
+std::optional<hertz> model_decimal(std::string_view text, std::size_t decimals)
+{
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+    for (const std::string_view part : {whole, fraction})
+        for (const char c : part)
+            if (c < '0' || c > '9')
+                return std::nullopt;
+    std::string digits(whole);
+    for (std::size_t i = 0; i < fraction.size() || i < decimals; ++i) {
+        const char c = i < fraction.size() ? fraction[i] : '0';
+        if (i < decimals)
+            digits += c;
+        else if (c != '0')
+            return std::nullopt;  // finer than 1 Hz
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    digits = first == std::string::npos ? "0" : digits.substr(first);
+    const std::string limit = largest_digits;
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
+        return std::nullopt;
+    return std::stoll(digits);
+}
+
+std::string_view model_trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<hertz> model_mhz_field(std::string_view text) { return model_decimal(model_trim(text), 6); }
+
+std::string lower_ascii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::optional<hertz> model_operand(std::string_view text, bool allow_sign)
+{
+    bool negative = false;
+    if (allow_sign && !text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // The unit is what follows the last digit or point.
+    const std::size_t last = text.find_last_of("0123456789.");
+    const std::string_view number = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    const std::string suffix = lower_ascii(text.substr(number.size()));
+    std::size_t decimals;
+    if (suffix == "k" || suffix == "khz")
+        decimals = 3;
+    else if (suffix == "m" || suffix == "mhz")
+        decimals = 6;
+    else if (suffix.empty())
+        decimals = number.find('.') == std::string_view::npos ? 3 : 6;
+    else
+        return std::nullopt;
+    const std::optional<hertz> value = model_decimal(number, decimals);
+    if (!value)
+        return std::nullopt;
+    return negative ? -*value : *value;
+}
+
+void check_operand(std::string_view text, bool allow_sign)
+{
+    const std::optional<hertz> got = parse_frequency_operand(text, allow_sign);
+    check(got == model_operand(text, allow_sign), "FREQUENCY operand against the model", std::string(text));
+    if (got) {
+        // What the tool writes reads back as the same frequency.
+        check(parse_frequency_operand(format_khz(*got) + "k", true) == *got, "format_khz reads back",
+              std::string(text));
+        check(parse_frequency_operand(format_mhz(*got) + "M", true) == *got, "format_mhz reads back",
+              std::string(text));
+    }
+}
+
+void check_mhz_field(std::string_view text)
+{
+    check(parse_mhz_field(text) == model_mhz_field(text), "MHz field against the model", std::string(text));
+}
+
+// --- patterns -------------------------------------------------------------
+
+std::optional<std::uint16_t> model_pattern(std::string_view text)
+{
+    if (text == "none")
+        return 0;
+    if (text.size() == 16 && text.find_first_not_of("01") == std::string_view::npos)
+        return static_cast<std::uint16_t>(std::bitset<16>(std::string(text)).to_ulong());
+    std::uint16_t bits = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        int diode = -1;
+        for (int i = 0; i < 16; ++i)
+            if (item == std::to_string(i))
+                diode = i;
+        if (diode < 0 || (bits >> diode & 1) != 0)
+            return std::nullopt;
+        bits = static_cast<std::uint16_t>(bits | 1u << diode);
+        if (comma == std::string_view::npos)
+            return bits;
+        start = comma + 1;
+    }
+}
+
+void check_pattern(std::string_view text)
+{
+    check(parse_pattern(text) == model_pattern(text), "PATTERN against the model", std::string(text));
+}
+
+// --- channel files --------------------------------------------------------
+
+// Byte classes and states of the table that cuts the input into records.
+enum byte_class { other_byte, quote_byte, comma_byte, cr_byte, lf_byte, byte_classes };
+
+enum scan_state {
+    field_start,     // at the start of a field
+    plain,           // in a field without quotes
+    quoted,          // inside quotes
+    quote_seen,      // inside quotes, just after a quote: closing, or the first of two
+    after_close,     // after the closing quote, before a comma or line end
+    stray,           // text after the closing quote: the rest of the field
+    cr_plain,        // after a CR that ends a record: a LF may follow
+    cr_quoted,       // after a CR inside quotes: a LF may follow
+    states
+};
+
+enum action {
+    nothing,
+    append,          // the byte goes into the field
+    append_quote,    // one quote goes into the field
+    end_field,
+    end_record,
+    end_record_cr,   // a CR: the record ends; a LF right after is part of the line end
+    mark_stray,      // a byte after the closing quote: the row's fault, and the byte counts
+    take_lf,         // the LF after a CR that ended a record: nothing more
+    again            // the state changes and the byte is looked at once more
+};
+
+struct transition {
+    scan_state next;
+    action act;
+};
+
+constexpr transition table[states][byte_classes] = {
+    //              other                  quote                    comma                  cr                          lf
+    /* field_start */ {{plain, append},      {quoted, nothing},       {field_start, end_field}, {cr_plain, end_record_cr}, {field_start, end_record}},
+    /* plain */       {{plain, append},      {plain, append},         {field_start, end_field}, {cr_plain, end_record_cr}, {field_start, end_record}},
+    /* quoted */      {{quoted, append},     {quote_seen, nothing},   {quoted, append},         {cr_quoted, append},       {quoted, append}},
+    /* quote_seen */  {{after_close, again}, {quoted, append_quote},  {after_close, again},     {after_close, again},      {after_close, again}},
+    /* after_close */ {{stray, mark_stray},  {stray, mark_stray},     {field_start, end_field}, {cr_plain, end_record_cr}, {field_start, end_record}},
+    /* stray */       {{stray, append},      {stray, append},         {field_start, end_field}, {cr_plain, end_record_cr}, {field_start, end_record}},
+    /* cr_plain */    {{field_start, again}, {field_start, again},    {field_start, again},     {field_start, again},      {field_start, take_lf}},
+    /* cr_quoted */   {{quoted, again},      {quoted, again},         {quoted, again},          {quoted, again},           {quoted, append}},
+};
+
+byte_class class_of(char c)
+{
+    switch (c) {
+    case '"': return quote_byte;
+    case ',': return comma_byte;
+    case '\r': return cr_byte;
+    case '\n': return lf_byte;
+    default: return other_byte;
+    }
+}
+
+enum class model_fault { none, long_field, open_quote, stray_text };
+
+struct model_record {
+    std::size_t start = 0;  // offset of its first byte
+    std::vector<std::string> fields;
+    model_fault fault = model_fault::none;
+};
+
+std::vector<model_record> cut_records(std::string_view input)
+{
+    std::vector<model_record> records;
+    model_record record;
+    std::string field;
+    bool begun = false;  // the record has a byte
+    scan_state state = field_start;
+    auto fault = [&](model_fault kind) {
+        if (record.fault == model_fault::none)
+            record.fault = kind;
+    };
+    auto add = [&](char c) {
+        field += c;
+        if (field.size() == chirp_field_cap + 1)
+            fault(model_fault::long_field);
+    };
+    auto finish_record = [&](std::size_t next_start) {
+        record.fields.push_back(field);
+        field.clear();
+        records.push_back(record);
+        record = model_record{};
+        record.start = next_start;
+        begun = false;
+    };
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        for (;;) {
+            const transition t = table[state][class_of(c)];
+            if (t.act != take_lf && t.act != again)
+                begun = true;
+            state = t.next;
+            switch (t.act) {
+            case nothing: break;
+            case append: add(c); break;
+            case append_quote: add('"'); break;
+            case end_field:
+                record.fields.push_back(field);
+                field.clear();
+                break;
+            case end_record: finish_record(i + 1); break;
+            case end_record_cr: finish_record(i + 1); break;
+            case mark_stray:
+                fault(model_fault::stray_text);
+                add(c);
+                break;
+            case take_lf: record.start = i + 1; break;
+            case again: continue;
+            }
+            break;
+        }
+    }
+    if (state == quoted || state == cr_quoted)
+        fault(model_fault::open_quote);
+    if (begun)
+        finish_record(input.size());
+    return records;
+}
+
+// The physical line of each offset: 1 plus the line ends before it, a line
+// end being LF, or CR not followed by LF.
+std::vector<long> lines_of(std::string_view input)
+{
+    std::vector<long> lines(input.size() + 1, 1);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const bool line_end =
+            input[i] == '\n' || (input[i] == '\r' && (i + 1 >= input.size() || input[i + 1] != '\n'));
+        lines[i + 1] = lines[i] + (line_end ? 1 : 0);
+    }
+    return lines;
+}
+
+const char* const used_names[chirp_used_columns] = {"Location", "Name", "Frequency", "Duplex", "Offset"};
+
+// What the reader must give: one line per outcome, as written by describe().
+std::vector<std::string> model_file(std::string_view input, bool& opened, long& header_line,
+                                    std::string& header_reason_word)
+{
+    std::vector<std::string> outcomes;
+    const bool bom = input.substr(0, 3) == "\xef\xbb\xbf";
+    const std::string_view body = bom ? input.substr(3) : input;
+    const std::vector<model_record> records = cut_records(body);
+    const std::vector<long> line_at = lines_of(body);
+    auto all_empty = [](const model_record& r) {
+        for (const std::string& f : r.fields)
+            if (!f.empty())
+                return false;
+        return true;
+    };
+    auto fault_word = [](model_fault fault) {
+        switch (fault) {
+        case model_fault::long_field: return "a field is longer than";
+        case model_fault::open_quote: return "a quoted field is not closed";
+        case model_fault::stray_text: return "text follows the closing quote";
+        case model_fault::none: break;
+        }
+        return "?";
+    };
+    std::size_t next = 0;
+    while (next < records.size() && records[next].fault == model_fault::none && all_empty(records[next]))
+        ++next;
+    opened = false;
+    header_line = 0;
+    if (next == records.size()) {
+        header_reason_word = "no rows";
+        return outcomes;
+    }
+    const model_record& header = records[next++];
+    header_line = line_at[header.start];
+    if (header.fault != model_fault::none) {
+        header_reason_word = fault_word(header.fault);
+        return outcomes;
+    }
+    long position[chirp_used_columns];
+    for (int column = 0; column < chirp_used_columns; ++column) {
+        position[column] = -1;
+        for (std::size_t i = header.fields.size(); i-- > 0;)
+            if (header.fields[i] == used_names[column])
+                position[column] = static_cast<long>(i);
+        if (position[column] < 0) {
+            header_reason_word = std::string("no column ") + used_names[column];
+            return outcomes;
+        }
+    }
+    opened = true;
+    header_line = 0;
+    for (; next < records.size(); ++next) {
+        const model_record& r = records[next];
+        const std::string line = std::to_string(line_at[r.start]) + ": ";
+        if (r.fault != model_fault::none) {
+            outcomes.push_back(line + "malformed " + fault_word(r.fault));
+            continue;
+        }
+        if (all_empty(r))
+            continue;
+        const char* missing = nullptr;
+        long missing_position = -1;
+        for (int column = 0; column < chirp_used_columns; ++column)
+            if (position[column] >= static_cast<long>(r.fields.size()) &&
+                (missing == nullptr || position[column] < missing_position)) {
+                missing = used_names[column];
+                missing_position = position[column];
+            }
+        if (missing != nullptr) {
+            outcomes.push_back(line + "malformed no field for column " + missing);
+            continue;
+        }
+        auto field = [&](int column) { return r.fields[static_cast<std::size_t>(position[column])]; };
+        const std::optional<hertz> receive = model_mhz_field(field(2));
+        if (!receive) {
+            outcomes.push_back(line + "malformed Frequency \"");
+            continue;
+        }
+        const std::string duplex_text(model_trim(field(3)));
+        static const char* const words[] = {"", "+", "-", "split", "off"};
+        static const char* const shown[] = {"none", "+", "-", "split", "off"};
+        int mode = -1;
+        for (int i = 0; i < 5; ++i)
+            if (duplex_text == words[i])
+                mode = i;
+        if (mode < 0) {
+            outcomes.push_back(line + "malformed Duplex \"");
+            continue;
+        }
+        hertz offset = 0;
+        if (mode >= 1 && mode <= 3) {
+            const std::optional<hertz> value = model_mhz_field(field(4));
+            if (!value) {
+                outcomes.push_back(line + "malformed Offset \"");
+                continue;
+            }
+            offset = *value;
+        }
+        outcomes.push_back(line + field(0) + "|" + field(1) + "|" + std::to_string(*receive) + "|" +
+                           shown[mode] + "|" + std::to_string(offset));
+    }
+    return outcomes;
+}
+
+const char* shown_mode(duplex mode)
+{
+    switch (mode) {
+    case duplex::none: return "none";
+    case duplex::plus: return "+";
+    case duplex::minus: return "-";
+    case duplex::split: return "split";
+    case duplex::off: return "off";
+    }
+    return "?";
+}
+
+// A reason begins with the words the model gives for its kind.
+bool reason_matches(const std::string& reason, const std::string& words)
+{
+    return reason.compare(0, words.size(), words) == 0;
+}
+
+int memory_file = -1;
+
+void check_channel_file(std::string_view input)
+{
+    if (memory_file < 0) {
+        memory_file = memfd_create("plan_input", 0);
+        check(memory_file >= 0, "memfd_create");
+    }
+    check(ftruncate(memory_file, 0) == 0, "ftruncate");
+    check(pwrite(memory_file, input.data(), input.size(), 0) == static_cast<ssize_t>(input.size()), "pwrite");
+    const std::string path = "/proc/self/fd/" + std::to_string(memory_file);
+
+    bool model_opened;
+    long model_header_line;
+    std::string header_word;
+    const std::vector<std::string> expected = model_file(input, model_opened, model_header_line, header_word);
+
+    chirp_file file;
+    std::string reason;
+    const bool opened = open_chirp_file(file, path.c_str(), reason);
+    const std::string shown_input = "input of " + std::to_string(input.size()) + " bytes";
+    check(opened == model_opened, "the file opens as the model says", shown_input + ", reason: " + reason);
+    if (!opened) {
+        close_chirp_file(file);
+        check(file.header_line == model_header_line, "the header row's line", shown_input);
+        std::string where = path + ":";
+        if (model_header_line > 0)
+            where += std::to_string(model_header_line) + ":";
+        where += " ";
+        check(reason.compare(0, where.size(), where) == 0, "an open failure names the file and line", reason);
+        check(reason_matches(reason.substr(where.size()), header_word), "the open failure's reason",
+              reason + " / " + header_word);
+        return;
+    }
+    chirp_channel channel;
+    std::size_t index = 0;
+    for (;;) {
+        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        if (outcome == chirp_read::end)
+            break;
+        check(outcome != chirp_read::failed, "no read failure from memory", reason);
+        check(index < expected.size(), "no more rows than the model", shown_input);
+        const std::string& want = expected[index++];
+        const std::string line = std::to_string(channel.line) + ": ";
+        if (outcome == chirp_read::malformed) {
+            const std::string prefix = line + "malformed ";
+            check(want.compare(0, prefix.size(), prefix) == 0, "a malformed row where the model has one",
+                  "reader: " + prefix + reason + "; model: " + want);
+            check(reason_matches(reason, want.substr(prefix.size())), "the kind of the malformed row",
+                  "reader: " + reason + "; model: " + want);
+        } else {
+            const std::string got = line + channel.location + "|" + channel.name + "|" +
+                                    std::to_string(channel.receive) + "|" + shown_mode(channel.mode) + "|" +
+                                    std::to_string(channel.offset);
+            check(got == want, "a channel as the model has it", "reader: " + got + "; model: " + want);
+            check(channel.location.size() <= chirp_field_cap && channel.name.size() <= chirp_field_cap,
+                  "fields within the cap");
+        }
+    }
+    check(index == expected.size(), "every row of the model", shown_input);
+    // Once at the end, the end stays.
+    check(read_chirp_channel(file, channel, reason) == chirp_read::end, "the end stays the end");
+    close_chirp_file(file);
+}
+
+const char* const headers[] = {
+    ("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,"
+     "Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"),
+    "Offset,Duplex,Mode,\"Frequency\",Name,Location\n",
+    "Location, Name,Name,Frequency,Duplex,Offset\n",
+    "Location,Name,Frequency,Duplex,Offset,Tone\r",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const unsigned selector = data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    switch (selector & 3) {
+    case 0:
+        if ((selector >> 2 & 7) >= 4)
+            check_channel_file(std::string(headers[(selector >> 2) & 3]) + std::string(text));
+        else
+            check_channel_file(text);
+        break;
+    case 1:
+        check_operand(text, (selector & 4) != 0);
+        break;
+    case 2:
+        check_mhz_field(text);
+        break;
+    case 3:
+        check_pattern(text);
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,114 @@
+// change tx|rx FROM TO: going from one setting to another on the board,
+// the diodes to open (closed for FROM, open for TO) and the diodes to close.
+//
+// text:  both settings with their bits, then the two lists;
+// csv:   direction,from_khz,to_khz,open,close with the lists separated by
+//        single blanks, empty when a frequency is out of range.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "plan/commands.h"
+#include "plan/messages.h"
+#include "plan/operands.h"
+#include "plan/utf8.h"
+
+namespace {
+
+void append_grouped_bits(std::string& out, std::uint16_t bits)
+{
+    for (int i = 15; i >= 0; --i) {
+        out += (bits >> i) & 1 ? '1' : '0';
+        if (i % 4 == 0 && i > 0)
+            out += ' ';
+    }
+}
+
+// One side of the change in the text form, its label padded to `width`
+// characters: "From  TX 145.925 MHz  0100 0111 0000 0001".
+void append_text_setting(std::string& out, const char* label, std::size_t width, const setting_row& row)
+{
+    out += label;
+    const std::size_t length = count_characters(label);
+    out.append(length < width ? width - length : 0, ' ');
+    out += "  ";
+    out += row.side == direction::tx ? "TX " : "RX ";
+    append_mhz(out, *row.requested);
+    out += " MHz";
+    if (row.set) {
+        out += "  ";
+        append_grouped_bits(out, row.bits);
+    } else {
+        out += "  ";
+        out += tr("out of range: nothing is set");
+    }
+    out += '\n';
+}
+
+void append_text_list(std::string& out, const char* label, std::size_t width, std::uint16_t diodes)
+{
+    out += label;
+    const std::size_t length = count_characters(label);
+    out.append(length < width ? width - length : 0, ' ');
+    out += "  ";
+    if (diodes == 0)
+        out += tr("none");
+    else
+        append_open_diodes(out, diodes, ' ');
+    out += '\n';
+}
+
+}  // namespace
+
+void run_change(const std::vector<const char*>& operands, output_format format)
+{
+    if (operands.size() != 3)
+        fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
+    const direction side = read_direction(operands[0]);
+    const hertz from_frequency = read_frequency(operands[1]);
+    const hertz to_frequency = read_frequency(operands[2]);
+
+    setting_row from{};
+    from.channel = "1";
+    from.name = operands[1];
+    set_requested_frequency(from, side, from_frequency);
+    setting_row to{};
+    to.channel = "2";
+    to.name = operands[2];
+    set_requested_frequency(to, side, to_frequency);
+    report_setting_problem(from);
+    report_setting_problem(to);
+
+    const bool known = from.set && to.set;
+    const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);
+    const auto to_close = static_cast<std::uint16_t>(from.bits & ~to.bits);
+    std::string out;
+    if (format == output_format::csv) {
+        out += "direction,from_khz,to_khz,open,close\n";
+        out += direction_word(side);
+        out += ',';
+        append_khz(out, from_frequency);
+        out += ',';
+        append_khz(out, to_frequency);
+        out += ',';
+        if (known)
+            append_open_diodes(out, to_open, ' ');
+        out += ',';
+        if (known)
+            append_open_diodes(out, to_close, ' ');
+        out += '\n';
+    } else {
+        const char* labels[] = {tr("From"), tr("To"), tr("Open"), tr("Close")};
+        std::size_t width = 0;
+        for (const char* label : labels)
+            width = std::max(width, count_characters(label));
+        append_text_setting(out, labels[0], width, from);
+        append_text_setting(out, labels[1], width, to);
+        if (known) {
+            append_text_list(out, labels[2], width, to_open);
+            append_text_list(out, labels[3], width, to_close);
+        }
+    }
+    if (!flush_to_output(out) || std::fflush(stdout) != 0)
+        report_output_failure();
+}

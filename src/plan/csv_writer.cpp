@@ -1,0 +1,104 @@
+// CSV as RFC 4180 has it, with LF line ends: a header row of the nine field
+// names, then one record per setting. A field is quoted, its quotes
+// doubled, when it holds a comma, a quote or a line break.
+
+#include <algorithm>
+#include <charconv>
+
+#include "plan/utf8.h"
+#include "plan/writers.h"
+
+namespace {
+
+constexpr unsigned char needs_quotes_byte = 1;
+constexpr unsigned char not_plain_byte = 2;
+
+// What each byte asks of a field, so that a field is looked at with one
+// lookup a byte and no branch.
+struct field_byte_classes {
+    unsigned char of[256];
+};
+
+constexpr field_byte_classes make_field_byte_classes()
+{
+    field_byte_classes classes{};
+    for (const unsigned char c : {',', '"', '\n', '\r'})
+        classes.of[c] = needs_quotes_byte;
+    classes.of[0] = not_plain_byte;
+    for (int c = 0x80; c < 256; ++c)
+        classes.of[c] = not_plain_byte;
+    return classes;
+}
+
+constexpr field_byte_classes field_bytes = make_field_byte_classes();
+
+// Text from a file: invalid bytes, and NUL bytes that would end the record
+// for many readers, as U+FFFD, so that the output stays UTF-8.
+void append_text_field(std::string& out, std::string_view text)
+{
+    unsigned char found = 0;
+    for (char c : text)
+        found |= field_bytes.of[static_cast<unsigned char>(c)];
+    const bool needs_quotes = (found & needs_quotes_byte) != 0;
+    const bool plain = (found & not_plain_byte) == 0;
+    if (!needs_quotes && plain) {
+        out += text;
+        return;
+    }
+    if (needs_quotes)
+        out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = valid_sequence_length(text.substr(i));
+        if (length == 0 || text[i] == '\0') {
+            out += replacement_character;
+            ++i;
+            continue;
+        }
+        if (text[i] == '"')
+            out += '"';
+        out.append(text, i, length);
+        i += length;
+    }
+    if (needs_quotes)
+        out += '"';
+}
+
+}  // namespace
+
+void append_csv_header(std::string& out)
+{
+    out += "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
+}
+
+void append_csv_row(std::string& out, const setting_row& row)
+{
+    append_text_field(out, row.channel);
+    out += ',';
+    append_text_field(out, row.name);
+    // The rest of the record has a bounded length: it is put together in
+    // place, and appended at once.
+    char fields[160];
+    char* p = fields;
+    *p++ = ',';
+    p = std::copy_n(row.side == direction::tx ? "tx," : "rx,", 3, p);
+    if (row.requested)
+        p = put_khz(p, *row.requested);
+    *p++ = ',';
+    if (row.set) {
+        p = std::to_chars(p, p + 12, row.reached_khz).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, p + 12, row.matrix_khz).ptr;
+        *p++ = ',';
+        p = put_bits(p, row.bits);
+        *p++ = ',';
+        p = put_open_diodes(p, row.bits, ' ');
+        *p++ = ',';
+    } else {
+        p = std::copy_n(",,,,", 4, p);
+    }
+    const char* status = status_word(row.status);
+    while (*status)
+        *p++ = *status++;
+    *p++ = '\n';
+    out.append(fields, p);
+}

@@ -1,0 +1,83 @@
+// --explain: under each setting's line, the working the kit manuals teach.
+// From the heaviest diode down, each weight that still fits is taken away
+// from what is left, and its diode is open:
+//   145925 − 81920 (diode 14) leaves 64005
+// down to 0, or to what is left below the lightest weight (off-grid).
+
+#include <initializer_list>
+#include <string>
+
+#include "arith/diodes.h"
+#include "plan/messages.h"
+#include "plan/utf8.h"
+#include "plan/writers.h"
+
+namespace {
+
+// One line of working: "  " and `text`, the number at its start
+// right-aligned to `width` characters.
+void append_step(std::string& out, std::size_t width, const std::string& left, const std::string& rest)
+{
+    out += "  ";
+    if (left.size() < width)
+        out.append(width - left.size(), ' ');
+    out += left;
+    out += rest;
+    out += '\n';
+}
+
+// A translated pattern with "%s" places filled in, in order.
+std::string fill(const char* pattern, std::initializer_list<std::string> values)
+{
+    std::string out;
+    auto value = values.begin();
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && value != values.end()) {
+            out += *value++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void append_explanation(std::string& out, const setting_row& row)
+{
+    if (!row.set) {
+        out += "  ";
+        out += row.side == direction::tx ? tr("out of range: transmit frequencies run from 5 to 327675 kHz; nothing is set")
+                                         : tr("out of range: receive frequencies run from 21605 to 306075 kHz; nothing is set");
+        out += "\n\n";
+        return;
+    }
+    const hertz start = row.requested ? *row.requested : hertz{row.reached_khz} * hertz_per_khz;
+    const std::string first = format_khz(start);
+    const std::size_t width = first.size();
+    hertz left = start;
+    if (row.side == direction::rx) {
+        left = matrix_of_frequency(direction::rx, start);
+        append_step(out, width, first,
+                    fill(tr(" − %s (receive offset) leaves %s"),
+                         {std::to_string(receive_offset), format_khz(left)}));
+    }
+    bool any_open = false;
+    for (int i = highest_diode; i >= 0; --i) {
+        if (!((row.bits >> i) & 1))
+            continue;
+        any_open = true;
+        const hertz weight = hertz{diode_weight(i)} * hertz_per_khz;
+        append_step(out, width, format_khz(left),
+                    fill(tr(" − %s (diode %s) leaves %s"),
+                         {std::to_string(diode_weight(i)), std::to_string(i), format_khz(left - weight)}));
+        left -= weight;
+    }
+    if (!any_open)
+        append_step(out, width, format_khz(left), tr(": no weight fits, every diode stays closed"));
+    if (left > 0 && any_open)
+        append_step(out, width, format_khz(left),
+                    tr(" kHz is left, less than the lightest weight (5 kHz): off-grid"));
+    out += '\n';
+}

@@ -1,0 +1,47 @@
+// Frequencies of kelmor-plan: exact integers of Hz from the moment they are
+// read, so that 446.00625 MHz stays 446006250 Hz. No floating point.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using hertz = std::int64_t;
+
+inline constexpr hertz hertz_per_khz = 1000;
+inline constexpr hertz hertz_per_mhz = 1000000;
+
+// The largest magnitude read, far beyond the matrix: 10^15 Hz.
+inline constexpr hertz largest_frequency = 1000000000000000;
+
+// A FREQUENCY operand: a whole number is kHz ("145925"), a number with a
+// decimal point is MHz ("145.925"); a suffix k, kHz, M or MHz in any case
+// makes either explicit ("145925k", "145.925M", "29.6MHz"). With
+// `allow_sign`, an OFFSET: the same with an optional leading "+" or "-".
+// Nothing else is a frequency: no blanks, no exponent, no finer step than
+// 1 Hz, no magnitude above largest_frequency.
+std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign);
+
+// A decimal number of MHz as a channel file holds it ("146.520000",
+// "0.6", "446"): digits with at most one point, blanks around it ignored, no
+// sign. Exact to 1 Hz, else nothing.
+std::optional<hertz> parse_mhz_field(std::string_view text);
+
+// kHz exact, with no trailing zeros: "145925", "145912.5", "446006.25",
+// "-600".
+std::string format_khz(hertz frequency);
+
+// MHz exact, with at least three decimals and no further trailing zeros:
+// "145.925", "145.9125", "446.00625", "-0.600".
+std::string format_mhz(hertz frequency);
+
+// The same, appended to `out`.
+void append_khz(std::string& out, hertz frequency);
+void append_mhz(std::string& out, hertz frequency);
+
+// The same, put at `out`, which has room for most_frequency_length bytes;
+// the end of what was put.
+inline constexpr std::size_t most_frequency_length = 32;
+char* put_khz(char* out, hertz frequency);
+char* put_mhz(char* out, hertz frequency);

@@ -1,0 +1,104 @@
+// JSON: one array of objects, one object a line, with the nine fields.
+// Numbers are JSON numbers; what a setting out of range lacks is null, and
+// its open diodes []. Strings are always valid JSON: control characters
+// (NUL among them) escaped, invalid bytes as U+FFFD.
+
+#include <charconv>
+
+#include "plan/utf8.h"
+#include "plan/writers.h"
+
+namespace {
+
+void append_number(std::string& out, std::int32_t value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void append_string(std::string& out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = valid_sequence_length(text.substr(i));
+        if (length == 0) {
+            out += replacement_character;
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    out += '"';
+}
+
+// A channel that is a plain whole number ("12", the positions and CHIRP's
+// Locations) is a JSON number; anything else a file may hold stays a string.
+bool is_plain_number(std::string_view text)
+{
+    if (text.empty() || text.size() > 15 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void append_json_row(std::string& out, const setting_row& row, bool first)
+{
+    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
+    if (is_plain_number(row.channel))
+        out += row.channel;
+    else
+        append_string(out, row.channel);
+    out += ",\"name\":";
+    append_string(out, row.name);
+    out += ",\"direction\":\"";
+    out += direction_word(row.side);
+    out += "\",\"requested_khz\":";
+    if (row.requested)
+        append_khz(out, *row.requested);
+    else
+        out += "null";
+    if (row.set) {
+        out += ",\"reached_khz\":";
+        append_number(out, row.reached_khz);
+        out += ",\"matrix_khz\":";
+        append_number(out, row.matrix_khz);
+        out += ",\"bits\":\"";
+        append_bits(out, row.bits);
+        out += "\",\"open\":[";
+        append_open_diodes(out, row.bits, ',');
+        out += ']';
+    } else {
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
+    }
+    out += ",\"status\":\"";
+    out += status_word(row.status);
+    out += "\"}";
+}

@@ -1,0 +1,54 @@
+#include "plan/operands.h"
+
+#include <string>
+
+#include "plan/messages.h"
+#include "plan/pattern.h"
+
+namespace {
+
+// An operand quoted in a message: as typed, but never anything that could
+// move the cursor.
+std::string quoted(const char* text) { return screen_text(text, 64); }
+
+}  // namespace
+
+hertz read_frequency(const char* text)
+{
+    const std::optional<hertz> frequency = parse_frequency_operand(text, false);
+    if (!frequency)
+        fail_usage(tr("'%s' is not a frequency: write kHz as a whole number (145925), MHz with a "
+                      "point (145.925), or either with a unit (145925k, 145.925MHz)"),
+                   quoted(text).c_str());
+    return *frequency;
+}
+
+hertz read_offset(const char* text)
+{
+    const std::optional<hertz> offset = parse_frequency_operand(text, true);
+    if (!offset)
+        fail_usage(tr("'%s' is not an offset: a frequency with an optional sign, such as -600k "
+                      "or +0.6M"),
+                   quoted(text).c_str());
+    return *offset;
+}
+
+std::uint16_t read_pattern(const char* text)
+{
+    const std::optional<std::uint16_t> bits = parse_pattern(text);
+    if (!bits)
+        fail_usage(tr("'%s' is not a pattern: write 16 characters 0 or 1 for diodes 15 down to 0, "
+                      "the open diodes as a list such as 0,9,12, or none"),
+                   quoted(text).c_str());
+    return *bits;
+}
+
+direction read_direction(const char* text)
+{
+    const std::string_view word = text;
+    if (word == "tx")
+        return direction::tx;
+    if (word == "rx")
+        return direction::rx;
+    fail_usage(tr("'%s' is not a direction: write tx or rx"), quoted(text).c_str());
+}

@@ -1,0 +1,56 @@
+// One row of kelmor-plan's output: one setting of the diode matrix, with the
+// same fields in every format.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "plan/frequency.h"
+
+enum class direction { tx, rx };
+
+enum class setting_status { ok, off_grid, out_of_range };
+
+struct setting_row {
+    std::string channel;             // CHIRP's Location, else the position from 1
+    std::string name;                // CHIRP's Name, the operand as typed, or empty
+    direction side;                  // tx or rx
+    std::optional<hertz> requested;  // the frequency asked for; none for a decoded pattern
+    bool set;                        // false: out of range, nothing set (no reached, matrix, bits)
+    std::int32_t reached_khz;        // the frequency the matrix sets
+    std::int32_t matrix_khz;         // the sum of the open diodes' weights
+    std::uint16_t bits;              // bit i set: diode i open
+    setting_status status;
+};
+
+// The ranges of the two directions, in kHz, both ends included.
+inline constexpr std::int32_t transmit_lowest_khz = 5;
+inline constexpr std::int32_t transmit_highest_khz = 327675;
+inline constexpr std::int32_t receive_lowest_khz = 21605;
+inline constexpr std::int32_t receive_highest_khz = 306075;
+
+// The spacing of the matrix's frequencies, the weight of diode 0.
+inline constexpr hertz grid_step = 5 * hertz_per_khz;
+
+// Fills in the setting of `requested` for the direction: out of range when
+// it lies outside the direction's range (nothing set), else the matrix
+// value (transmit: the frequency; receive: the frequency less 21600 kHz)
+// taken down to the greatest multiple of 5 kHz, off-grid when that changed
+// it. The channel and the name are left as they are.
+// build_weight_table() must have run.
+void set_requested_frequency(setting_row& row, direction side, hertz requested);
+
+// Fills in what the open diodes `bits` set in the direction: always a
+// setting, out of range when the frequency reached lies outside the
+// direction's range. No requested frequency. The channel and the name are
+// left as they are.
+void set_decoded_pattern(setting_row& row, direction side, std::uint16_t bits);
+
+// The lowest and highest frequency of a direction's range, in kHz.
+std::int32_t lowest_khz(direction side);
+std::int32_t highest_khz(direction side);
+
+// The frequency the matrix value stands for in the direction, and back.
+std::int32_t frequency_of_matrix(direction side, std::int32_t matrix_khz);
+hertz matrix_of_frequency(direction side, hertz frequency);

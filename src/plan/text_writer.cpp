@@ -1,0 +1,151 @@
+// The table for people: headings, one line per setting, columns aligned.
+// Frequencies in MHz, the bits in groups of four, the open diodes last.
+// Every column has a fixed width, worked out once from the headings of the
+// user's language, so that rows can be written as they come: a channel or a
+// name too long for its column is cut, and what a file holds can never
+// move the columns of another row.
+
+#include <algorithm>
+#include <array>
+
+#include "plan/messages.h"
+#include "plan/utf8.h"
+#include "plan/writers.h"
+
+namespace {
+
+enum class column { channel, name, side, requested, reached, matrix, bits, status, open };
+constexpr std::size_t column_count = 9;
+
+// The least width of each column, in characters, for what it holds.
+constexpr std::array<std::size_t, column_count> content_widths = {
+    6,   // a position up to a million, or a CHIRP Location
+    16,  // a CHIRP name, or an operand as typed
+    2,   // TX, RX
+    10,  // 1296.00625
+    7,   // 349.275
+    6,   // 327675
+    19,  // 0100 0111 0000 0001
+    0,   // worked out from the words
+    0,   // the last column: as long as it is
+};
+
+constexpr std::array<bool, column_count> right_aligned = {
+    true, false, false, true, true, true, false, false, false};
+
+std::array<std::size_t, column_count> widths{};
+
+const char* heading(column c)
+{
+    switch (c) {
+    case column::channel: return tr("Channel");
+    case column::name: return tr("Name");
+    case column::side: return tr("Dir");
+    case column::requested: return tr("Requested MHz");
+    case column::reached: return tr("Reached MHz");
+    case column::matrix: return tr("Matrix kHz");
+    case column::bits: return tr("Diodes 15-0");
+    case column::status: return tr("Status");
+    case column::open: break;
+    }
+    return tr("Open diodes");
+}
+
+// The status as people read it, in their language.
+const char* status_text(setting_status status)
+{
+    switch (status) {
+    case setting_status::ok: return tr("ok");
+    case setting_status::off_grid: return tr("off-grid");
+    case setting_status::out_of_range: break;
+    }
+    return tr("out of range");
+}
+
+void work_out_widths()
+{
+    for (std::size_t i = 0; i < column_count; ++i)
+        widths[i] = std::max(content_widths[i], count_characters(heading(static_cast<column>(i))));
+    for (setting_status s : {setting_status::ok, setting_status::off_grid, setting_status::out_of_range})
+        widths[static_cast<std::size_t>(column::status)] =
+            std::max(widths[static_cast<std::size_t>(column::status)], count_characters(status_text(s)));
+}
+
+// Appends one cell, padded to its column's width, and the two blanks
+// between columns. `text` is valid UTF-8 of `length` characters.
+void append_cell(std::string& out, column c, std::string_view text, std::size_t length)
+{
+    const std::size_t width = widths[static_cast<std::size_t>(c)];
+    const std::size_t padding = length < width ? width - length : 0;
+    if (right_aligned[static_cast<std::size_t>(c)])
+        out.append(padding, ' ');
+    out += text;
+    if (!right_aligned[static_cast<std::size_t>(c)] && c != column::open)
+        out.append(padding, ' ');
+    if (c != column::open)
+        out += "  ";
+}
+
+void append_ascii_cell(std::string& out, column c, std::string_view text)
+{
+    append_cell(out, c, text, text.size());
+}
+
+void end_line(std::string& out)
+{
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    out += '\n';
+}
+
+}  // namespace
+
+void append_text_headings(std::string& out)
+{
+    work_out_widths();
+    for (std::size_t i = 0; i < column_count; ++i) {
+        const char* text = heading(static_cast<column>(i));
+        append_cell(out, static_cast<column>(i), text, count_characters(text));
+    }
+    end_line(out);
+}
+
+void append_text_row(std::string& out, const setting_row& row)
+{
+    std::string cell;
+    std::size_t length = append_for_screen(cell, row.channel, widths[0]);
+    append_cell(out, column::channel, cell, length);
+    cell.clear();
+    length = append_for_screen(cell, row.name, widths[1]);
+    append_cell(out, column::name, cell, length);
+    append_ascii_cell(out, column::side, row.side == direction::tx ? "TX" : "RX");
+    cell.clear();
+    if (row.requested)
+        append_mhz(cell, *row.requested);
+    append_ascii_cell(out, column::requested, cell);
+    if (row.set) {
+        cell.clear();
+        append_mhz(cell, hertz{row.reached_khz} * hertz_per_khz);
+        append_ascii_cell(out, column::reached, cell);
+        append_ascii_cell(out, column::matrix, std::to_string(row.matrix_khz));
+        cell.clear();
+        for (int i = 15; i >= 0; --i) {
+            cell += (row.bits >> i) & 1 ? '1' : '0';
+            if (i % 4 == 0 && i > 0)
+                cell += ' ';
+        }
+        append_ascii_cell(out, column::bits, cell);
+    } else {
+        append_ascii_cell(out, column::reached, "");
+        append_ascii_cell(out, column::matrix, "");
+        append_ascii_cell(out, column::bits, "");
+    }
+    const char* status = status_text(row.status);
+    append_cell(out, column::status, status, count_characters(status));
+    if (row.set) {
+        cell.clear();
+        append_open_diodes(cell, row.bits, ' ');
+        append_ascii_cell(out, column::open, cell);
+    }
+    end_line(out);
+}

@@ -1,0 +1,197 @@
+// The reader against CHIRP itself: files saved by CHIRP's own CSV driver, and
+// the stock channel lists CHIRP installs. CHIRP (Debian package chirp) is
+// not on a fresh machine: these tests skip without it, and fail without it
+// under CI (CI=true), which installs it.
+#include "plan/chirp.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// CHIRP lives in the system's Python, which need not be the first on PATH.
+const char* const system_python = "/usr/bin/python3";
+const char* const stock_lists = "/usr/share/chirp/stock_configs";
+
+bool under_ci()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+// What a test says when CHIRP is missing: a failure under CI, else a skip.
+std::string missing(const std::string& what)
+{
+    return what + (under_ci() ? " (CI installs the Debian package chirp)" : "");
+}
+
+const char* duplex_word(duplex mode)
+{
+    switch (mode) {
+    case duplex::none: return "none";
+    case duplex::plus: return "+";
+    case duplex::minus: return "-";
+    case duplex::split: return "split";
+    case duplex::off: return "off";
+    }
+    return "?";
+}
+
+std::string escape_line_breaks(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+struct whole_read {
+    std::string open_failure;           // empty when the file opened
+    std::vector<chirp_channel> channels;
+    std::vector<std::string> problems;  // "LINE: reason" of malformed rows, failures
+};
+
+whole_read read_file(const std::string& path)
+{
+    whole_read result;
+    chirp_file file;
+    std::string reason;
+    if (!open_chirp_file(file, path.c_str(), reason)) {
+        result.open_failure = reason.empty() ? "?" : reason;
+        close_chirp_file(file);
+        return result;
+    }
+    chirp_channel channel;
+    for (;;) {
+        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        if (outcome == chirp_read::end)
+            break;
+        if (outcome == chirp_read::channel) {
+            result.channels.push_back(channel);
+        } else if (outcome == chirp_read::malformed) {
+            result.problems.push_back(std::to_string(channel.line) + ": " + reason);
+        } else {
+            result.problems.push_back("failed: " + reason);
+            break;
+        }
+    }
+    close_chirp_file(file);
+    return result;
+}
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class scratch_directory {
+public:
+    scratch_directory()
+    {
+        char pattern[] = "/tmp/kelmor-chirp-peer-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path_ = made != nullptr ? made : "";
+    }
+    ~scratch_directory()
+    {
+        if (!path_.empty())
+            fs::remove_all(path_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
+{
+    if (access(system_python, X_OK) != 0) {
+        const std::string why = missing(std::string(system_python) + " is missing");
+        if (under_ci())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    const scratch_directory directory;
+    const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " +
+                                directory.path();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    if (WEXITSTATUS(status) == 3) {
+        const std::string why = missing("CHIRP is not installed for " + std::string(system_python));
+        if (under_ci())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0) << command;
+
+    const whole_read read = read_file(directory.path() + "/chirp.csv");
+    ASSERT_EQ(read.open_failure, "");
+    EXPECT_EQ(read.problems, std::vector<std::string>{});
+    std::string transcript;
+    std::vector<long> lines;
+    for (const chirp_channel& channel : read.channels) {
+        transcript += channel.location + "|" + escape_line_breaks(channel.name) + "|" +
+                      std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
+                      std::to_string(channel.offset) + "\n";
+        lines.push_back(channel.line);
+    }
+    EXPECT_EQ(transcript, read_text(directory.path() + "/chirp.expected"));
+    // Channel 9's name holds one line break and its comment two more.
+    EXPECT_EQ(lines, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19}));
+}
+
+TEST(ChirpPeer, ReadsEveryStockList)
+{
+    std::error_code error;
+    if (!fs::is_directory(stock_lists, error)) {
+        const std::string why = missing(std::string("CHIRP's stock lists are missing: ") + stock_lists);
+        if (under_ci())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    int lists = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(stock_lists)) {
+        if (entry.path().extension() != ".csv")
+            continue;
+        ++lists;
+        const std::string path = entry.path().string();
+        const whole_read read = read_file(path);
+        EXPECT_EQ(read.open_failure, "") << path;
+        EXPECT_EQ(read.problems, std::vector<std::string>{}) << path;
+        // The stock lists hold one channel a line, no quotes: every line after
+        // the header that is not blank is a channel.
+        long rows = -1;
+        std::istringstream text(read_text(entry.path()));
+        for (std::string line; std::getline(text, line);)
+            if (line.find_first_not_of("\r,") != std::string::npos)
+                ++rows;
+        EXPECT_GT(rows, 0) << path;
+        EXPECT_EQ(static_cast<long>(read.channels.size()), rows) << path;
+        for (const chirp_channel& channel : read.channels)
+            EXPECT_GT(channel.receive, 0) << path << ":" << channel.line;
+    }
+    EXPECT_GT(lists, 0) << "no .csv file in " << stock_lists;
+}
+
+}  // namespace

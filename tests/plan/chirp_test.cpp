@@ -1,0 +1,328 @@
+#include "plan/chirp.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+// A file of the test's own, removed at the end.
+class scratch_file {
+public:
+    explicit scratch_file(const std::string& content)
+    {
+        char pattern[] = "/tmp/kelmor-chirp-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        EXPECT_GE(descriptor, 0);
+        path_ = pattern;
+        std::FILE* stream = fdopen(descriptor, "wb");
+        EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), stream), content.size());
+        std::fclose(stream);
+    }
+    ~scratch_file() { unlink(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const char* mode_word(duplex mode)
+{
+    switch (mode) {
+    case duplex::none: return "none";
+    case duplex::plus: return "+";
+    case duplex::minus: return "-";
+    case duplex::split: return "split";
+    case duplex::off: return "off";
+    }
+    return "?";
+}
+
+// Everything the reader gives for a file, one line per outcome:
+//   LINE: LOCATION|NAME|RECEIVE|DUPLEX|OFFSET    a channel (Hz)
+//   LINE: malformed: REASON
+//   end  /  failed: REASON
+//   open failed at LINE: REASON                  (LINE 0: not in the header;
+//                                                the path in REASON is FILE)
+std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
+{
+    chirp_file file;
+    std::string reason;
+    if (!open_chirp_file(file, path.c_str(), reason)) {
+        close_chirp_file(file);
+        if (reason.compare(0, path.size(), path) == 0)
+            reason.replace(0, path.size(), "FILE");
+        return "open failed at " + std::to_string(file.header_line) + ": " + reason + "\n";
+    }
+    std::string transcript;
+    chirp_channel channel;
+    for (;;) {
+        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        if (outcome == chirp_read::channel) {
+            transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
+                          "|" + std::to_string(channel.receive) + "|" + mode_word(channel.mode) + "|" +
+                          std::to_string(channel.offset) + "\n";
+        } else if (outcome == chirp_read::malformed) {
+            transcript += std::to_string(channel.line) + ": malformed: " + reason + "\n";
+        } else if (outcome == chirp_read::end) {
+            transcript += "end\n";
+            break;
+        } else {
+            transcript += "failed: " + reason + "\n";
+            break;
+        }
+    }
+    if (kept != nullptr)
+        for (int i = 0; i < chirp_used_columns; ++i)
+            kept->text[i] = file.text[i];
+    close_chirp_file(file);
+    return transcript;
+}
+
+std::string read_content(const std::string& content, chirp_file* kept = nullptr)
+{
+    const scratch_file file(content);
+    return read_whole_file(file.path(), kept);
+}
+
+const std::string chirp_header =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,"
+    "TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL";
+const std::string short_header = "Location,Name,Frequency,Duplex,Offset";
+
+struct file_case {
+    const char* what;
+    std::string content;
+    std::string expected;
+};
+
+class ChirpFile : public testing::TestWithParam<file_case> {};
+
+TEST_P(ChirpFile, ReadsEveryRow)
+{
+    EXPECT_EQ(read_content(GetParam().content), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, ChirpFile, testing::Values(
+    file_case{"as CHIRP writes it: CR LF, every column",
+        chirp_header + "\r\n"
+        "1,6m Call,52.525000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n"
+        "2,Rpt,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,FM,5.00,,,,,\r\n"
+        "3,Up,446.006250,+,5.000000,,88.5,88.5,023,NN,NFM,6.25,,,,,\r\n"
+        "4,Odd,145.500000,split,433.500000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n"
+        "5,WX,162.550000,off,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n",
+        "2: 1|6m Call|52525000|none|0\n"
+        "3: 2|Rpt|146940000|-|600000\n"
+        "4: 3|Up|446006250|+|5000000\n"
+        "5: 4|Odd|145500000|split|433500000\n"
+        "6: 5|WX|162550000|off|0\n"
+        "end\n"},
+    file_case{"LF line ends, no line end after the last row",
+        short_header + "\n1,A,146.52,,0\n2,B,146.535,,0",
+        "2: 1|A|146520000|none|0\n3: 2|B|146535000|none|0\nend\n"},
+    file_case{"lone CR line ends",
+        short_header + "\r1,A,146.52,,0\r2,B,146.535,,0\r",
+        "2: 1|A|146520000|none|0\n3: 2|B|146535000|none|0\nend\n"},
+    file_case{"as a spreadsheet saves it again: every field quoted, CR LF",
+        "\"Location\",\"Name\",\"Frequency\",\"Duplex\",\"Offset\",\"Tone\"\r\n"
+        "\"1\",\"Rpt\",\"146.94\",\"-\",\"0.6\",\"\"\r\n"
+        "\"2\",\"\",\"446\",\"\",\"0\",\"\"\r\n",
+        "2: 1|Rpt|146940000|-|600000\n3: 2||446000000|none|0\nend\n"},
+    file_case{"trailing empty columns, blank rows, a final empty line",
+        short_header + ",,,\r\n1,A,146.52,,0,,,\r\n\r\n,,,,,,,\r\n\"\",\"\",\"\"\r\n2,B,7.1,,0\r\n\r\n",
+        "2: 1|A|146520000|none|0\n6: 2|B|7100000|none|0\nend\n"},
+    file_case{"a byte order mark before the header",
+        "\xef\xbb\xbf" + short_header + "\r\n1,A,146.52,,0\r\n",
+        "2: 1|A|146520000|none|0\nend\n"},
+    file_case{"blank lines before the header",
+        "\n\r\n,,\n" + short_header + "\n1,A,146.52,,0\n",
+        "5: 1|A|146520000|none|0\nend\n"},
+    file_case{"columns in another order, others among them, a name twice",
+        "Mode,Offset,Name,Frequency,Comment,Duplex,Location,Name\n"
+        "FM,0.6,Rpt,146.94,\"a, b\",-,7,Other\n",
+        "2: 7|Rpt|146940000|-|600000\nend\n"},
+    file_case{"rows shorter than the header, holding every used column",
+        chirp_header + "\n1,A,146.52,,0\n",
+        "2: 1|A|146520000|none|0\nend\n"},
+    file_case{"header only", chirp_header + "\r\n", "end\n"},
+    file_case{"header only, without its line end", short_header, "end\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Quoting, ChirpFile, testing::Values(
+    file_case{"doubled quotes and commas inside quotes",
+        short_header + "\n1,\"Club \"\"West\"\", 2m\",146.52,,0\n2,\"\"\"\",1,,0\n",
+        "2: 1|Club \"West\", 2m|146520000|none|0\n3: 2|\"|1000000|none|0\n"
+        "end\n"},
+    file_case{"a quote inside an unquoted field is an ordinary byte",
+        short_header + "\n1,6\" whip,146.52,,0\n",
+        "2: 1|6\" whip|146520000|none|0\nend\n"},
+    file_case{"line breaks inside quotes: the next rows keep their line numbers",
+        short_header + "\r\n1,\"two\r\nlines\",146.52,,0\r\n2,\"three\nlines\rhere\",1.2,,0\r\n"
+        "3,C,3.5,,0\r\n",
+        "2: 1|two\r\nlines|146520000|none|0\n4: 2|three\nlines\rhere|1200000|none|0\n"
+        "7: 3|C|3500000|none|0\nend\n"},
+    file_case{"quoted numbers and words, blanks around them",
+        short_header + "\n\"1\",\"A\",\" 146.520 \",\" + \",\"0.6\"\n",
+        "2: 1|A|146520000|+|600000\nend\n"},
+    file_case{"Location and Name as written, blanks and all",
+        short_header + "\n 01 , Simplex ,146.52,,0\n",
+        "2:  01 | Simplex |146520000|none|0\nend\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ChirpFile, testing::Values(
+    file_case{"NUL bytes and bytes that are not UTF-8 pass through in Name",
+        short_header + "\n1,a\0b\xff\xc3(,146.52,,0\n2,\"\0\",1,,0\n"s,
+        "2: 1|a\0b\xff\xc3(|146520000|none|0\n3: 2|\0|1000000|none|0\nend\n"s},
+    file_case{"a NUL byte in Frequency is no number",
+        short_header + "\n1,A,146\0.52,,0\n2,B,1,,0\n"s,
+        "2: malformed: Frequency \"146\\x00.52\" is not a number of MHz\n3: 2|B|1000000|none|0\n"
+        "end\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Malformed, ChirpFile, testing::Values(
+    file_case{"Frequency that is no number, or empty, or finer than 1 Hz",
+        short_header + "\n1,A,abc,,0\n2,B,,,0\n3,C,\"146,52\",,0\n4,D,-1,,0\n5,E,1.0000001,,0\n6,F,1,,0\n",
+        "2: malformed: Frequency \"abc\" is not a number of MHz\n"
+        "3: malformed: Frequency \"\" is not a number of MHz\n"
+        "4: malformed: Frequency \"146,52\" is not a number of MHz\n"
+        "5: malformed: Frequency \"-1\" is not a number of MHz\n"
+        "6: malformed: Frequency \"1.0000001\" is not a number of MHz\n"
+        "7: 6|F|1000000|none|0\nend\n"},
+    file_case{"Duplex other than CHIRP's five words",
+        short_header + "\n1,A,1,Split,0\n2,B,1,+-,0\n3,C,1,\"\x1b[2J\",0\n4,D,1,off,0\n",
+        "2: malformed: Duplex \"Split\" is none of \"\", +, -, split, off\n"
+        "3: malformed: Duplex \"+-\" is none of \"\", +, -, split, off\n"
+        "4: malformed: Duplex \"\\x1b[2J\" is none of \"\", +, -, split, off\n"
+        "5: 4|D|1000000|off|0\nend\n"},
+    file_case{"Offset is read where Duplex needs it",
+        short_header + "\n1,A,1,+,x\n2,B,1,split,\n3,C,1,,x\n4,D,1,off,\n5,E,1,-,\n",
+        "2: malformed: Offset \"x\" is not a number of MHz\n"
+        "3: malformed: Offset \"\" is not a number of MHz\n"
+        "4: 3|C|1000000|none|0\n5: 4|D|1000000|off|0\n"
+        "6: malformed: Offset \"\" is not a number of MHz\n"
+        "end\n"},
+    file_case{"a row too short for the used columns",
+        "Location,Frequency,Name,Offset,Duplex\n1,146.52\n2\n3,1,N,0\n4,1,N,0,\n",
+        "2: malformed: no field for column Name\n3: malformed: no field for column Frequency\n"
+        "4: malformed: no field for column Duplex\n5: 4|N|1000000|none|0\nend\n"},
+    file_case{"text after a closing quote: the rest of the row is passed over",
+        short_header + "\n1,\"A\"B,\"x\ny\",,0\n2,B,1,,0\n",
+        "2: malformed: text follows the closing quote of a field\n4: 2|B|1000000|none|0\nend\n"},
+    file_case{"a malformed row with line breaks inside quotes",
+        short_header + "\n1,\"x\n,y\",abc,,0\n2,B,1,,0\n",
+        "2: malformed: Frequency \"abc\" is not a number of MHz\n4: 2|B|1000000|none|0\nend\n"},
+    file_case{"a quoted field not closed by the end of the file",
+        short_header + "\n1,A,1,,0\n2,\"B,1,,0\n3,C,1,,0\n",
+        "2: 1|A|1000000|none|0\n"
+        "3: malformed: a quoted field is not closed by the end of the file\nend\n"},
+    file_case{"the message shows at most 32 bytes of a field",
+        short_header + "\n1,A," + std::string(40, '9') + "x,,0\n",
+        "2: malformed: Frequency \"99999999999999999999999999999999\"... is not a number of MHz\n"
+        "end\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Header, ChirpFile, testing::Values(
+    file_case{"an empty file", "", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"only blank lines", "\r\n\n,,,\n", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"only a byte order mark", "\xef\xbb\xbf", "open failed at 0: FILE: no rows, not even a header row\n"},
+    file_case{"no Location", "Name,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
+    file_case{"no Name", "Location,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
+    file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: FILE:2: no column Frequency in the header row\n"},
+    file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: FILE:1: no column Duplex in the header row\n"},
+    file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: FILE:1: no column Offset in the header row\n"},
+    file_case{"names in another case are other names",
+        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
+    file_case{"names with blanks are other names",
+        "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
+    file_case{"a byte order mark after the start is part of a name",
+        "\n\xef\xbb\xbf" + short_header + "\n", "open failed at 2: FILE:2: no column Location in the header row\n"},
+    file_case{"a broken header field",
+        "Location,\"Name\"x,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: text follows the closing quote of a field\n"},
+    file_case{"an over-long header field",
+        short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: FILE:1: a field is longer than 4096 bytes\n"},
+    file_case{"a header not closed by the end of the file",
+        "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: FILE:1: a quoted field is not closed by the end of the file\n"}));
+
+TEST(ChirpFile, FieldsUpToTheCapAreRead)
+{
+    const std::string longest(chirp_field_cap, 'n');
+    const std::string quoted_longest = std::string(chirp_field_cap - 2, 'q') + "\"\"";
+    EXPECT_EQ(read_content(short_header + "\n1," + longest + ",1,,0\n2,\"" + quoted_longest + "\",1,,0\n"),
+              "2: 1|" + longest + "|1000000|none|0\n3: 2|" + std::string(chirp_field_cap - 2, 'q') +
+                  "\"|1000000|none|0\nend\n");
+}
+
+struct long_field_case {
+    const char* what;
+    std::string row;  // holds the long field; "@" marks where it goes
+    std::size_t size;
+    const char* filler;
+    long next_line;  // where the next row begins
+};
+
+class ChirpLongField : public testing::TestWithParam<long_field_case> {};
+
+// A field longer than the cap makes its row malformed, keeps no more than
+// the cap, and the reader goes on at the end of that row.
+TEST_P(ChirpLongField, FailsTheRowAndGoesOn)
+{
+    const long_field_case& c = GetParam();
+    std::string field;
+    while (field.size() < c.size)
+        field += c.filler;
+    std::string row = c.row;
+    row.replace(row.find('@'), 1, field);
+    chirp_file kept;
+    EXPECT_EQ(read_content(short_header + "\n" + row + "\n9,Z,1,,0\n", &kept),
+              "2: malformed: a field is longer than 4096 bytes\n" + std::to_string(c.next_line) +
+                  ": 9|Z|1000000|none|0\nend\n")
+        << c.what;
+    for (const std::string& text : kept.text)
+        EXPECT_LE(text.size(), chirp_field_cap) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChirpLongField, testing::Values(
+    long_field_case{"one byte over, in Name", "1,@,1,,0", chirp_field_cap + 1, "x", 3},
+    long_field_case{"one byte over, in an ignored column", "1,A,1,,0,@", chirp_field_cap + 1, "x", 3},
+    long_field_case{"10 MB in Frequency", "1,A,@,,0", 10000000, "1234567890", 3},
+    long_field_case{"10 MB in quotes, with commas and line breaks", "1,\"@\",1,,0", 10000000,
+        "ab, \"\"cd\"\"\r\n", 833337},
+    long_field_case{"10 MB of doubled quotes", "1,\"@\",1,,0", 10000000, "\"\"", 3}));
+
+TEST(ChirpFile, FilesThatCannotBeRead)
+{
+    EXPECT_EQ(read_whole_file("/nonexistent/kelmor-plan/channels.csv"),
+              "open failed at 0: FILE: No such file or directory\n");
+    EXPECT_EQ(read_whole_file("/"), "open failed at 0: FILE: Is a directory\n");
+}
+
+// Rows where each byte that matters, quotes and both bytes of CR LF among
+// them, comes to lie on either side of the end of a read.
+TEST(ChirpFile, RowsAcrossTheEndOfARead)
+{
+    const std::string probe =
+        "7,\"a\"\"b\r\nc\",\"146.520000\",split,\"147.000000\"\r\n\"8\",x\"y,1,,0\r\n9,,1,+,0.6";
+    const std::string filler_row = "1,Filler,146.520000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n";
+    for (std::size_t pad = 0; pad < 80; ++pad) {
+        const std::size_t probe_start = 65536 - 60 + pad;
+        std::string content = chirp_header + "\r\n";
+        std::string expected;
+        long line = 2;
+        while (content.size() + filler_row.size() <= probe_start - 9) {
+            content += filler_row;
+            expected += std::to_string(line++) + ": 1|Filler|146520000|none|0\n";
+        }
+        const std::string blanks(probe_start - 9 - content.size(), ' ');
+        content += blanks + ",X,1,,0\r\n" + probe;
+        expected += std::to_string(line++) + ": " + blanks + "|X|1000000|none|0\n";
+        const long probe_line = line;
+        expected += std::to_string(probe_line) + ": 7|a\"b\r\nc|146520000|split|147000000\n";
+        expected += std::to_string(probe_line + 2) + ": 8|x\"y|1000000|none|0\n";
+        expected += std::to_string(probe_line + 3) + ": 9||1000000|+|600000\nend\n";
+        ASSERT_EQ(read_content(content), expected) << "padding " << pad;
+    }
+}
+
+}  // namespace

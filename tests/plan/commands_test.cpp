@@ -1,0 +1,236 @@
+// Each command of the built tool, its whole output and messages compared
+// byte for byte, and its exit status.
+
+#include <gtest/gtest.h>
+
+#include "run_plan.h"
+
+namespace {
+
+using plan_test::run_plan;
+
+const std::string heading =
+    "Channel  Name              Dir  Requested MHz  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n";
+const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
+
+struct command_case {
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string errors;
+    int status;
+};
+
+class Command : public testing::TestWithParam<command_case> {};
+
+TEST_P(Command, WritesItsRowsAndMessages)
+{
+    const command_case& c = GetParam();
+    const plan_test::run_outcome outcome = run_plan(c.arguments);
+    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(outcome.errors, c.errors);
+    EXPECT_EQ(outcome.exit_status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, Command, testing::Values(
+    command_case{{"tx", "145925", "400000", "327675", "146.5225"},
+        heading +
+        "      1  145925            TX         145.925      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
+        "      2  400000            TX         400.000                                                out of range\n"
+        "      3  327675            TX         327.675      327.675      327675  1111 1111 1111 1111  ok            0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n"
+        "      4  146.5225          TX        146.5225      146.520      146520  0111 0010 0111 1000  off-grid      3 4 5 6 9 12 13 14\n",
+        "kelmor-plan: channel 2 (400000): tx 400000 kHz is out of range (transmit frequencies run from 5 to 327675 kHz): nothing is set\n"
+        "kelmor-plan: channel 4 (146.5225): tx 146522.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 146520 kHz\n",
+        1},
+    command_case{{"rx", "145925"},
+        heading +
+        "      1  145925            RX         145.925      145.925      124325  0110 0001 0010 0001  ok            0 5 8 13 14\n",
+        "", 0},
+    command_case{{"decode", "0,9,12,13,14", "none"},
+        heading +
+        "      1  0,9,12,13,14      TX                      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
+        "      1  0,9,12,13,14      RX                      167.525      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
+        "      2  none              TX                        0.000           0  0000 0000 0000 0000  out of range\n"
+        "      2  none              RX                       21.600           0  0000 0000 0000 0000  out of range\n",
+        "kelmor-plan: channel 2 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
+        "kelmor-plan: channel 2 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
+        1},
+    // A name longer than its column is cut, and the columns after it stay.
+    command_case{{"decode", "0,1,2,3,4,5,6,7,8,9"},
+        heading +
+        "      1  0,1,2,3,4,5,6,7\u2026  TX                        5.115        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n"
+        "      1  0,1,2,3,4,5,6,7\u2026  RX                       26.715        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n",
+        "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(Explain, Command, testing::Values(
+    command_case{{"--explain", "tx", "145925"},
+        heading +
+        "      1  145925            TX         145.925      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
+        "  145925 − 81920 (diode 14) leaves 64005\n"
+        "   64005 − 40960 (diode 13) leaves 23045\n"
+        "   23045 − 20480 (diode 12) leaves 2565\n"
+        "    2565 − 2560 (diode 9) leaves 5\n"
+        "       5 − 5 (diode 0) leaves 0\n"
+        "\n",
+        "", 0},
+    command_case{{"rx", "145.9275", "--explain", "400000"},
+        heading +
+        "      1  145.9275          RX        145.9275      145.925      124325  0110 0001 0010 0001  off-grid      0 5 8 13 14\n"
+        "  145927.5 − 21600 (receive offset) leaves 124327.5\n"
+        "  124327.5 − 81920 (diode 14) leaves 42407.5\n"
+        "   42407.5 − 40960 (diode 13) leaves 1447.5\n"
+        "    1447.5 − 1280 (diode 8) leaves 167.5\n"
+        "     167.5 − 160 (diode 5) leaves 7.5\n"
+        "       7.5 − 5 (diode 0) leaves 2.5\n"
+        "       2.5 kHz is left, less than the lightest weight (5 kHz): off-grid\n"
+        "\n"
+        "      2  400000            RX         400.000                                                out of range\n"
+        "  out of range: receive frequencies run from 21605 to 306075 kHz; nothing is set\n"
+        "\n",
+        "kelmor-plan: channel 1 (145.9275): rx 145927.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145925 kHz\n"
+        "kelmor-plan: channel 2 (400000): rx 400000 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
+        1},
+    command_case{{"decode", "--explain", "none"},
+        heading +
+        "      1  none              TX                        0.000           0  0000 0000 0000 0000  out of range\n"
+        "  0: no weight fits, every diode stays closed\n"
+        "\n"
+        "      1  none              RX                       21.600           0  0000 0000 0000 0000  out of range\n"
+        "  21600 − 21600 (receive offset) leaves 0\n"
+        "      0: no weight fits, every diode stays closed\n"
+        "\n",
+        "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
+        "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
+        1}));
+
+INSTANTIATE_TEST_SUITE_P(Csv, Command, testing::Values(
+    // Options stand anywhere; "--" ends them.
+    command_case{{"tx", "145925", "-f", "csv", "145.9125", "--", "446.00625", "29.6MHz"},
+        csv_header +
+        "1,145925,tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n"
+        "2,145.9125,tx,145912.5,145910,145910,0111000111111110,1 2 3 4 5 6 7 8 12 13 14,off-grid\n"
+        "3,446.00625,tx,446006.25,,,,,out-of-range\n"
+        "4,29.6MHz,tx,29600,29600,29600,0001011100100000,5 8 9 10 12,ok\n",
+        "kelmor-plan: channel 2 (145.9125): tx 145912.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145910 kHz\n"
+        "kelmor-plan: channel 3 (446.00625): tx 446006.25 kHz is out of range (transmit frequencies run from 5 to 327675 kHz): nothing is set\n",
+        1},
+    command_case{{"--format=csv", "rx", "21604", "21605", "306075", "306080"},
+        csv_header +
+        "1,21604,rx,21604,,,,,out-of-range\n"
+        "2,21605,rx,21605,21605,5,0000000000000001,0,ok\n"
+        "3,306075,rx,306075,306075,284475,1101111000111111,0 1 2 3 4 5 9 10 11 12 14 15,ok\n"
+        "4,306080,rx,306080,,,,,out-of-range\n",
+        "kelmor-plan: channel 1 (21604): rx 21604 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n"
+        "kelmor-plan: channel 4 (306080): rx 306080 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
+        1},
+    command_case{{"decode", "-fcsv", "0111001000000001", "15"},
+        csv_header +
+        "1,0111001000000001,tx,,145925,145925,0111001000000001,0 9 12 13 14,ok\n"
+        "1,0111001000000001,rx,,167525,145925,0111001000000001,0 9 12 13 14,ok\n"
+        "2,15,tx,,163840,163840,1000000000000000,15,ok\n"
+        "2,15,rx,,185440,163840,1000000000000000,15,ok\n",
+        "", 0},
+    // A repeater band: receive on each channel, transmit 600 kHz below.
+    command_case{{"band", "145.6", "145.65", "25k", "--shift", "-600k", "-f", "csv"},
+        csv_header +
+        "1,,rx,145600,145600,124000,0110000011100000,5 6 7 13 14,ok\n"
+        "1,,tx,145000,145000,145000,0111000101001000,3 6 8 12 13 14,ok\n"
+        "2,,rx,145625,145625,124025,0110000011100101,0 2 5 6 7 13 14,ok\n"
+        "2,,tx,145025,145025,145025,0111000101001101,0 2 3 6 8 12 13 14,ok\n"
+        "3,,rx,145650,145650,124050,0110000011101010,1 3 5 6 7 13 14,ok\n"
+        "3,,tx,145050,145050,145050,0111000101010010,1 4 6 8 12 13 14,ok\n",
+        "", 0},
+    // Up to TO, never past it; one channel when FROM is TO.
+    command_case{{"band", "-f", "csv", "145.6", "145.62", "12.5k"},
+        csv_header +
+        "1,,rx,145600,145600,124000,0110000011100000,5 6 7 13 14,ok\n"
+        "1,,tx,145600,145600,145600,0111000111000000,6 7 8 12 13 14,ok\n"
+        "2,,rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+        "2,,tx,145612.5,145610,145610,0111000111000010,1 6 7 8 12 13 14,off-grid\n",
+        "kelmor-plan: channel 2: rx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n"
+        "kelmor-plan: channel 2: tx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n",
+        1},
+    command_case{{"band", "-f", "csv", "--shift=+21.6M", "5", "5", "1"},
+        csv_header +
+        "1,,rx,5,,,,,out-of-range\n"
+        "1,,tx,21605,21605,21605,0001000011100001,0 5 6 7 12,ok\n",
+        "kelmor-plan: channel 1: rx 5 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
+        1},
+    command_case{{"band", "-f", "csv", "--shift", "-1M", "145", "145", "1"},
+        csv_header +
+        "1,,rx,145,,,,,out-of-range\n"
+        "1,,tx,-855,,,,,out-of-range\n",
+        "kelmor-plan: channel 1: rx 145 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n"
+        "kelmor-plan: channel 1: tx -855 kHz is out of range (transmit frequencies run from 5 to 327675 kHz): nothing is set\n",
+        1}));
+
+INSTANTIATE_TEST_SUITE_P(Json, Command, testing::Values(
+    command_case{{"-f", "json", "tx", "145925", "1000"},
+        "[\n"
+        "{\"channel\":1,\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
+        "{\"channel\":2,\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
+        "]\n",
+        "", 0},
+    command_case{{"-f", "json", "rx", "446.00625"},
+        "[\n"
+        "{\"channel\":1,\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
+        "]\n",
+        "kelmor-plan: channel 1 (446.00625): rx 446006.25 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
+        1},
+    command_case{{"-f", "json", "decode", "none"},
+        "[\n"
+        "{\"channel\":1,\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
+        "{\"channel\":1,\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
+        "]\n",
+        "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
+        "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
+        1}));
+
+INSTANTIATE_TEST_SUITE_P(Change, Command, testing::Values(
+    command_case{{"change", "tx", "145925", "146.52"},
+        "From   TX 145.925 MHz  0111 0010 0000 0001\n"
+        "To     TX 146.520 MHz  0111 0010 0111 1000\n"
+        "Open   3 4 5 6\n"
+        "Close  0\n",
+        "", 0},
+    command_case{{"change", "-f", "csv", "rx", "145925", "146520"},
+        "direction,from_khz,to_khz,open,close\n"
+        "rx,145925,146520,3 4 7,0 5\n",
+        "", 0},
+    command_case{{"change", "tx", "145925", "145925"},
+        "From   TX 145.925 MHz  0111 0010 0000 0001\n"
+        "To     TX 145.925 MHz  0111 0010 0000 0001\n"
+        "Open   none\n"
+        "Close  none\n",
+        "", 0},
+    command_case{{"change", "-f", "csv", "tx", "145927", "400000"},
+        "direction,from_khz,to_khz,open,close\n"
+        "tx,145927,400000,,\n",
+        "kelmor-plan: channel 1 (145927): tx 145927 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145925 kHz\n"
+        "kelmor-plan: channel 2 (400000): tx 400000 kHz is out of range (transmit frequencies run from 5 to 327675 kHz): nothing is set\n",
+        1},
+    command_case{{"change", "rx", "145925", "400000"},
+        "From   RX 145.925 MHz  0110 0001 0010 0001\n"
+        "To     RX 400.000 MHz  out of range: nothing is set\n",
+        "kelmor-plan: channel 2 (400000): rx 400000 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
+        1}));
+
+TEST(Command, VersionAndHelpGoToStandardOutput)
+{
+    const plan_test::run_outcome version = run_plan({"--version"});
+    EXPECT_EQ(version.output, "kelmor-plan (KELMOR) 2.0\n");
+    EXPECT_EQ(version.errors, "");
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(run_plan({"tx", "-V", "145925"}).output, version.output);
+
+    const plan_test::run_outcome help = run_plan({"--help"});
+    EXPECT_EQ(help.output.rfind("Usage: kelmor-plan [OPTION]... COMMAND [OPERAND]...\n", 0), 0u);
+    for (const char* word : {"tx FREQUENCY", "rx FREQUENCY", "decode PATTERN", "band FROM TO STEP",
+                             "channels [FILE]", "change tx|rx FROM TO", "--format", "--shift",
+                             "--explain", "--version", "Exit status"})
+        EXPECT_NE(help.output.find(word), std::string::npos) << word;
+    EXPECT_EQ(help.errors, "");
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(run_plan({"band", "1", "-h"}).output, help.output);
+}
+
+}  // namespace

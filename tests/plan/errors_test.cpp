@@ -1,0 +1,118 @@
+// Every usage error of the built tool: its message on standard error,
+// nothing on standard output, exit status 2. And an output that cannot be
+// written.
+
+#include <gtest/gtest.h>
+
+#include "run_plan.h"
+
+namespace {
+
+using plan_test::run_plan;
+
+const std::string hint = "Try 'kelmor-plan --help' for more information.\n";
+
+struct usage_case {
+    std::vector<std::string> arguments;
+    std::string message;  // the first line, after "kelmor-plan: "
+};
+
+class UsageError : public testing::TestWithParam<usage_case> {};
+
+TEST_P(UsageError, EndsWithStatusTwoAndNoOutput)
+{
+    const plan_test::run_outcome outcome = run_plan(GetParam().arguments);
+    EXPECT_EQ(outcome.errors, "kelmor-plan: " + GetParam().message + "\n" + hint);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.exit_status, 2);
+}
+
+const std::string not_a_frequency =
+    " is not a frequency: write kHz as a whole number (145925), MHz with a point (145.925), or "
+    "either with a unit (145925k, 145.925MHz)";
+const std::string not_a_pattern =
+    " is not a pattern: write 16 characters 0 or 1 for diodes 15 down to 0, the open diodes as a "
+    "list such as 0,9,12, or none";
+const std::string not_an_offset =
+    " is not an offset: a frequency with an optional sign, such as -600k or +0.6M";
+
+INSTANTIATE_TEST_SUITE_P(Commands, UsageError, testing::Values(
+    usage_case{{}, "a command is needed: tx, rx, decode, band, channels or change"},
+    usage_case{{"-f", "csv"}, "a command is needed: tx, rx, decode, band, channels or change"},
+    usage_case{{"transmit", "145925"}, "'transmit' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"TX", "145925"}, "'TX' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"--", "-5"}, "'-5' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"tx"}, "tx needs at least one FREQUENCY"},
+    usage_case{{"rx"}, "rx needs at least one FREQUENCY"},
+    usage_case{{"decode"}, "decode needs at least one PATTERN"},
+    usage_case{{"band", "145", "146"}, "band needs FROM, TO and STEP"},
+    usage_case{{"band", "145", "146", "1", "2"}, "band needs FROM, TO and STEP"},
+    usage_case{{"change", "tx", "145925"}, "change needs tx or rx, FROM and TO"},
+    usage_case{{"channels", "a.csv", "b.csv"}, "channels reads one FILE at most"}));
+
+INSTANTIATE_TEST_SUITE_P(Operands, UsageError, testing::Values(
+    // A bad operand anywhere stops the run before the first row.
+    usage_case{{"tx", "145925", "145,925"}, "'145,925'" + not_a_frequency},
+    usage_case{{"tx", "145925Hz"}, "'145925Hz'" + not_a_frequency},
+    usage_case{{"rx", "1e5"}, "'1e5'" + not_a_frequency},
+    usage_case{{"rx", ""}, "''" + not_a_frequency},
+    usage_case{{"tx", "--", "-145925"}, "'-145925'" + not_a_frequency},
+    usage_case{{"tx", "0.0000001M"}, "'0.0000001M'" + not_a_frequency},
+    usage_case{{"tx", "\x1b[2J"}, "'\uFFFD[2J'" + not_a_frequency},
+    usage_case{{"decode", "none", "0111001000000002"}, "'0111001000000002'" + not_a_pattern},
+    usage_case{{"decode", "0,0"}, "'0,0'" + not_a_pattern},
+    usage_case{{"decode", "16"}, "'16'" + not_a_pattern},
+    usage_case{{"decode", "0 9"}, "'0 9'" + not_a_pattern},
+    usage_case{{"band", "146", "145", "1"}, "the band runs upwards: FROM (146 kHz) is above TO (145 kHz)"},
+    usage_case{{"band", "145", "146", "0"}, "the STEP of a band must be more than 0, not 0 kHz"},
+    usage_case{{"band", "--", "145", "146", "-1k"}, "the STEP of a band must be more than 0, not -1 kHz"},
+    usage_case{{"band", "0", "1000001", "1"}, "the band would hold 1000002 channels; it may hold at most a million"},
+    usage_case{{"band", "145", "146x", "1"}, "'146x'" + not_a_frequency},
+    usage_case{{"band", "145", "146", "1", "--shift", "600Hz"}, "'600Hz'" + not_an_offset},
+    usage_case{{"band", "145", "146", "1", "--shift=6 00k"}, "'6 00k'" + not_an_offset},
+    usage_case{{"change", "up", "1", "2"}, "'up' is not a direction: write tx or rx"},
+    usage_case{{"change", "tx", "1", "two"}, "'two'" + not_a_frequency}));
+
+INSTANTIATE_TEST_SUITE_P(Options, UsageError, testing::Values(
+    usage_case{{"-x", "tx", "1"}, "unknown option '-x'"},
+    usage_case{{"tx", "1", "--bogus"}, "unknown option '--bogus'"},
+    usage_case{{"tx", "1", "--bogus=3"}, "unknown option '--bogus'"},
+    usage_case{{"--explain=yes", "tx", "1"}, "option '--explain' takes no argument"},
+    usage_case{{"--version=2"}, "option '--version' takes no argument"},
+    usage_case{{"tx", "1", "-f"}, "option -f/--format needs a FORMAT: text, csv, json or svg"},
+    usage_case{{"tx", "1", "--format"}, "option -f/--format needs a FORMAT: text, csv, json or svg"},
+    usage_case{{"band", "1", "2", "1", "--shift"}, "option --shift needs an OFFSET, such as -600k"},
+    usage_case{{"-f", "xml", "tx", "1"}, "'xml' is not a format: write text, csv, json or svg"},
+    usage_case{{"-f", "CSV", "tx", "1"}, "'CSV' is not a format: write text, csv, json or svg"},
+    usage_case{{"--shift", "5k", "tx", "1"}, "--shift goes with band only"},
+    usage_case{{"-f", "csv", "--explain", "tx", "1"}, "--explain goes with the text format only"},
+    usage_case{{"-f", "json", "--explain", "band", "1", "2", "1"}, "--explain goes with the text format only"},
+    usage_case{{"-f", "json", "change", "tx", "1", "2"}, "change is written as text or csv only"},
+    usage_case{{"-f", "svg", "change", "tx", "1", "2"}, "change is written as text or csv only"},
+    usage_case{{"--explain", "change", "tx", "1", "2"}, "--explain does not go with change"}));
+
+// A full disk: the rows cannot be written, which is said, and the status
+// is 2 whatever the settings were.
+TEST(OutputFailure, IsReportedWithStatusTwo)
+{
+    plan_test::run_settings settings;
+    settings.output_to = plan_test::output_kind::full_device;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"tx", "145925"},
+                                               {"-f", "csv", "band", "5", "327675", "5"},
+                                               {"-f", "json", "decode", "none"},
+                                               {"change", "tx", "1", "2"}}) {
+        const plan_test::run_outcome outcome = run_plan(arguments, settings);
+        EXPECT_NE(outcome.errors.find("kelmor-plan: cannot write the output: No space left on device\n"),
+                  std::string::npos)
+            << arguments[0] << ": " << outcome.errors;
+        EXPECT_EQ(outcome.exit_status, 2) << arguments[0];
+    }
+    for (const char* option : {"--help", "--version"}) {
+        const plan_test::run_outcome outcome = run_plan({option}, settings);
+        EXPECT_EQ(outcome.errors, "kelmor-plan: cannot write the output: No space left on device\n");
+        EXPECT_EQ(outcome.exit_status, 2);
+    }
+}
+
+}  // namespace

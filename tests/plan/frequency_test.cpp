@@ -1,0 +1,100 @@
+#include "plan/frequency.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct operand_case {
+    const char* text;
+    bool allow_sign;
+    std::optional<hertz> expected;
+};
+
+class FrequencyOperand : public testing::TestWithParam<operand_case> {};
+
+TEST_P(FrequencyOperand, ReadsExactHertz)
+{
+    const operand_case& c = GetParam();
+    EXPECT_EQ(parse_frequency_operand(c.text, c.allow_sign), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrequencyOperand, testing::Values(
+    operand_case{"145925", false, 145925000},
+    operand_case{"145.925", false, 145925000},
+    operand_case{"145.9125", false, 145912500},
+    operand_case{"446.00625", false, 446006250},
+    operand_case{"145925k", false, 145925000},
+    operand_case{"145925KHZ", false, 145925000},
+    operand_case{"145.925M", false, 145925000},
+    operand_case{"29.6MHz", false, 29600000},
+    operand_case{"145925.5", false, 145925500000},  // a point means MHz
+    operand_case{"0.0000001M", false, std::nullopt},  // finer than 1 Hz
+    operand_case{"1.0000010M", false, 1000001},
+    operand_case{"12.5k", false, 12500},
+    operand_case{"-600k", true, -600000},
+    operand_case{"+0.6M", true, 600000},
+    operand_case{"-600k", false, std::nullopt},
+    operand_case{"", false, std::nullopt},
+    operand_case{"k", false, std::nullopt},
+    operand_case{".", false, std::nullopt},
+    operand_case{"1.2.3", false, std::nullopt},
+    operand_case{"145 925", false, std::nullopt},
+    operand_case{"145925Hz", false, std::nullopt},
+    operand_case{"1e5", false, std::nullopt},
+    operand_case{"99999999999999999999", false, std::nullopt},
+    operand_case{"1000000000001", false, std::nullopt}));
+
+TEST(FrequencyOperand, LargestFrequencyIsTheLimit)
+{
+    EXPECT_EQ(parse_frequency_operand("1000000000000", false), largest_frequency);
+    EXPECT_EQ(parse_frequency_operand("1000000000.000001M", false), std::nullopt);
+    EXPECT_EQ(parse_frequency_operand("-1000000000000", true), -largest_frequency);
+}
+
+struct mhz_case {
+    const char* text;
+    std::optional<hertz> expected;
+};
+
+class MhzField : public testing::TestWithParam<mhz_case> {};
+
+TEST_P(MhzField, ReadsExactHertz)
+{
+    EXPECT_EQ(parse_mhz_field(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MhzField, testing::Values(
+    mhz_case{"146.520000", 146520000},
+    mhz_case{"446.006250", 446006250},
+    mhz_case{" 0.600000 ", 600000},
+    mhz_case{"446", 446000000},
+    mhz_case{"0.000000", 0},
+    mhz_case{"", std::nullopt},
+    mhz_case{"-0.6", std::nullopt},
+    mhz_case{"146,52", std::nullopt},
+    mhz_case{"146.5200001", std::nullopt}));
+
+struct format_case {
+    hertz frequency;
+    const char* khz;
+    const char* mhz;
+};
+
+class FrequencyFormat : public testing::TestWithParam<format_case> {};
+
+TEST_P(FrequencyFormat, ShowsExactDigits)
+{
+    EXPECT_EQ(format_khz(GetParam().frequency), GetParam().khz);
+    EXPECT_EQ(format_mhz(GetParam().frequency), GetParam().mhz);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrequencyFormat, testing::Values(
+    format_case{145925000, "145925", "145.925"},
+    format_case{145912500, "145912.5", "145.9125"},
+    format_case{446006250, "446006.25", "446.00625"},
+    format_case{1000001, "1000.001", "1.000001"},
+    format_case{0, "0", "0.000"},
+    format_case{-600000, "-600", "-0.600"},
+    format_case{5000, "5", "0.005"}));
+
+}  // namespace

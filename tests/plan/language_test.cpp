@@ -1,0 +1,147 @@
+// The tool in Spanish: under a Spanish locale the table, the messages and
+// --help are Spanish, while CSV and JSON stay as they are in every
+// language. The test makes its own locale with localedef into a scratch
+// folder (LOCPATH), so it needs neither root nor a system locale.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "run_plan.h"
+
+namespace {
+
+using plan_test::run_plan;
+
+class Spanish : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = plan_test::make_scratch_directory();
+        if (access("/usr/bin/localedef", X_OK) != 0 || access("/usr/share/i18n/locales/es_ES", R_OK) != 0)
+            return;
+        const plan_test::run_outcome made = plan_test::run_program(
+            {"/usr/bin/localedef", "-i", "es_ES", "-f", "UTF-8", folder + "/es_ES.UTF-8"});
+        made_locale = made.exit_status == 0 || access((folder + "/es_ES.UTF-8/LC_CTYPE").c_str(), R_OK) == 0;
+    }
+
+    static void TearDownTestSuite() { plan_test::remove_tree(folder); }
+
+    // False, with the test skipped (or failed under CI), when the locale or
+    // the catalogue could not be had.
+    bool ready()
+    {
+        if (!plan_test::need_tool("/usr/bin/localedef", "libc-bin"))
+            return false;
+        if (access("/usr/share/i18n/locales/es_ES", R_OK) != 0) {
+            plan_test::need_tool("/usr/share/i18n/locales/es_ES", "locales");
+            return false;
+        }
+        if (plan_test::built_locale_directory().empty()) {
+            plan_test::need_tool("msgfmt (the build found none)", "gettext");
+            return false;
+        }
+        EXPECT_TRUE(made_locale) << "localedef could not make es_ES.UTF-8";
+        return made_locale;
+    }
+
+    static plan_test::run_settings in_locale(const std::string& variable, const std::string& name)
+    {
+        plan_test::run_settings settings;
+        settings.environment = {"PATH=/usr/bin:/bin", "LOCPATH=" + folder,
+                                "KELMOR_PLAN_LOCALEDIR=" + plan_test::built_locale_directory(),
+                                variable + "=" + name};
+        return settings;
+    }
+
+    static std::string folder;
+    static bool made_locale;
+};
+
+std::string Spanish::folder;
+bool Spanish::made_locale = false;
+
+TEST_F(Spanish, TableMessagesAndWorking)
+{
+    if (!ready())
+        return;
+    const plan_test::run_outcome outcome =
+        run_plan({"--explain", "tx", "145925", "145.9273", "400000"}, in_locale("LANG", "es_ES.UTF-8"));
+    EXPECT_EQ(outcome.output,
+              " Canal  Nombre            Sen  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          Diodos abiertos\n"
+              "     1  145925            TX      145.925     145.925      145925  0111 0010 0000 0001  bien            0 9 12 13 14\n"
+              "  145925 − 81920 (diodo 14) deja 64005\n"
+              "   64005 − 40960 (diodo 13) deja 23045\n"
+              "   23045 − 20480 (diodo 12) deja 2565\n"
+              "    2565 − 2560 (diodo 9) deja 5\n"
+              "       5 − 5 (diodo 0) deja 0\n"
+              "\n"
+              "     2  145.9273          TX     145.9273     145.925      145925  0111 0010 0000 0001  fuera del paso  0 9 12 13 14\n"
+              "  145927.3 − 81920 (diodo 14) deja 64007.3\n"
+              "   64007.3 − 40960 (diodo 13) deja 23047.3\n"
+              "   23047.3 − 20480 (diodo 12) deja 2567.3\n"
+              "    2567.3 − 2560 (diodo 9) deja 7.3\n"
+              "       7.3 − 5 (diodo 0) deja 2.3\n"
+              "       2.3 kHz sobran, menos que el peso más ligero (5 kHz): fuera del paso\n"
+              "\n"
+              "     3  400000            TX      400.000                                               fuera de rango\n"
+              "  fuera de rango: las frecuencias de transmisión van de 5 a 327675 kHz; no se ajusta nada\n"
+              "\n");
+    EXPECT_EQ(outcome.errors,
+              "kelmor-plan: canal 2 (145.9273): tx 145927.3 kHz está fuera del paso, no es múltiplo de 5 kHz: la matriz pone 145925 kHz\n"
+              "kelmor-plan: canal 3 (400000): tx 400000 kHz está fuera de rango (las frecuencias de transmisión van de 5 a 327675 kHz): no se ajusta nada\n");
+    EXPECT_EQ(outcome.exit_status, 1);
+}
+
+TEST_F(Spanish, UsageErrorsAndHelp)
+{
+    if (!ready())
+        return;
+    const plan_test::run_outcome error = run_plan({"tx", "145,925"}, in_locale("LC_ALL", "es_ES.UTF-8"));
+    EXPECT_EQ(error.errors,
+              "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
+              "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"
+              "Pruebe 'kelmor-plan --help' para más información.\n");
+    EXPECT_EQ(error.exit_status, 2);
+    const plan_test::run_outcome help = run_plan({"--help"}, in_locale("LC_MESSAGES", "es_ES.UTF-8"));
+    EXPECT_EQ(help.output.rfind("Uso: kelmor-plan [OPCIÓN]... ORDEN [OPERANDO]...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.exit_status, 0);
+    const plan_test::run_outcome change = run_plan({"change", "tx", "145925", "145925"}, in_locale("LANG", "es_ES.UTF-8"));
+    EXPECT_EQ(change.output,
+              "De      TX 145.925 MHz  0111 0010 0000 0001\n"
+              "A       TX 145.925 MHz  0111 0010 0000 0001\n"
+              "Abrir   ninguno\n"
+              "Cerrar  ninguno\n");
+}
+
+TEST_F(Spanish, CsvAndJsonAreTheSameInEveryLanguage)
+{
+    if (!ready())
+        return;
+    for (const char* format : {"csv", "json"}) {
+        const std::vector<std::string> arguments = {"-f", format, "tx", "145925", "145.9273", "400000"};
+        const plan_test::run_outcome english = run_plan(arguments);
+        const plan_test::run_outcome spanish = run_plan(arguments, in_locale("LANG", "es_ES.UTF-8"));
+        EXPECT_EQ(spanish.output, english.output) << format;
+        EXPECT_NE(spanish.errors, english.errors) << format;
+    }
+}
+
+TEST_F(Spanish, OutputIsUtf8WhateverTheLocaleCharacterSet)
+{
+    // A Latin-1 locale: the catalogue's texts still come out as UTF-8.
+    if (!ready())
+        return;
+    const std::string latin = folder + "/es_ES.ISO-8859-1";
+    const plan_test::run_outcome made =
+        plan_test::run_program({"/usr/bin/localedef", "-i", "es_ES", "-f", "ISO-8859-1", latin});
+    if (access((latin + "/LC_CTYPE").c_str(), R_OK) != 0) {
+        ADD_FAILURE() << "localedef could not make es_ES.ISO-8859-1: " << made.errors;
+        return;
+    }
+    const plan_test::run_outcome outcome = run_plan({"tx", "400000"}, in_locale("LANG", "es_ES.ISO-8859-1"));
+    EXPECT_NE(outcome.errors.find("transmisión"), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.output.find("fuera de rango"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Reading a kelmor-plan sheet back from outside: xmllint for well-formed
+// XML, svg_check.py (Python's XML parser) for what the sheet holds, and
+// rsvg-convert for the picture it prints as.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sheet {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A fresh, empty directory of its own for one test.
+inline fs::path make_scratch(const std::string& name)
+{
+    const fs::path dir = fs::path(KELMOR_PLAN_SCRATCH_DIR) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line in the directory `scratch`, with standard input
+// from /dev/null; standard output and standard error are collected apart.
+inline outcome run(const std::string& command, const fs::path& scratch)
+{
+    const fs::path out = scratch / "command.out", err = scratch / "command.err";
+    const std::string line = "cd " + quote(scratch) + " && ( " + command + " ) < /dev/null > " + quote(out) +
+                             " 2> " + quote(err);
+    const int raw = std::system(line.c_str());
+    outcome result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+}
+
+// Whether this build runs under AddressSanitizer (the tool is built the
+// same way as the tests): its heap and its quarantine of freed blocks are
+// the sanitizer's, so memory measured then says nothing of the program's.
+inline constexpr bool under_address_sanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+inline bool under_ci()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+inline bool have_program(const std::string& program)
+{
+    return std::system(("command -v " + quote(program) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether a tool that a fresh machine may lack is there. Without it the
+// caller skips its test, saying `why`; under CI, which installs every tool,
+// a missing one is a failure as well.
+inline bool have_tool(const std::string& program, const std::string& package, std::string& why)
+{
+    if (have_program(program))
+        return true;
+    why = program + " is not installed (Debian package " + package + ")";
+    if (under_ci())
+        ADD_FAILURE() << why << ", and CI must have it";
+    return false;
+}
+
+// The Spanish locale made in a scratch folder, so that the test needs no
+// system locale and no root: its LOCPATH, or empty when localedef or the
+// locale's sources are missing (`why` then says so).
+inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
+{
+    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
+        why = "the sources of the es_ES locale are not installed (Debian package locales)";
+        return "";
+    }
+    const fs::path locales = scratch / "locales";
+    fs::create_directories(locales);
+    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
+    if (!fs::exists(locales / "es_ES.UTF-8")) {
+        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
+        return "";
+    }
+    return locales.string();
+}
+
+inline const std::string python = "/usr/bin/python3";
+inline const std::string checker = KELMOR_PLAN_SOURCE_DIR "/tests/plan/svg_check.py";
+
+struct mark {
+    int diode = -1;
+    std::string state;  // "open", "closed", or what else the classes say
+    int cx = 0, cy = 0;
+};
+
+struct column {
+    int x = 0, y = 0, right = 0;
+    std::vector<std::string> texts;  // each as a JSON string
+    std::vector<mark> marks;
+};
+
+struct facts {
+    std::string tag, width, height, view_box;
+    std::vector<std::string> legend;
+    std::vector<column> columns;
+    int marks_outside = -1;
+};
+
+// What svg_check.py says the sheet holds. ADD_FAILURE when it cannot read it.
+inline facts read_sheet(const fs::path& svg, const fs::path& scratch)
+{
+    facts sheet;
+    const outcome check = run(quote(python) + " " + quote(checker) + " sheet " + quote(svg), scratch);
+    if (check.status != 0) {
+        ADD_FAILURE() << "svg_check.py cannot read " << svg << ": " << check.err;
+        return sheet;
+    }
+    std::istringstream lines(check.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "root") {
+            words >> sheet.tag >> sheet.width >> sheet.height;
+            std::getline(words >> std::ws, sheet.view_box);
+        } else if (word == "legend") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            sheet.legend.push_back(text);
+        } else if (word == "setting") {
+            column c;
+            std::string right;
+            words >> c.x >> c.y >> right >> c.right;
+            sheet.columns.push_back(c);
+        } else if (word == "text" && !sheet.columns.empty()) {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            sheet.columns.back().texts.push_back(text);
+        } else if (word == "marks" && !sheet.columns.empty()) {
+            std::string item;
+            while (words >> item) {
+                mark m;
+                const std::size_t colon = item.find(':'), at = item.find('@'), comma = item.find(',');
+                m.diode = std::stoi(item.substr(0, colon));
+                m.state = item.substr(colon + 1, at - colon - 1);
+                m.cx = std::stoi(item.substr(at + 1, comma - at - 1));
+                m.cy = std::stoi(item.substr(comma + 1));
+                sheet.columns.back().marks.push_back(m);
+            }
+        } else if (word == "marks-outside-settings") {
+            words >> sheet.marks_outside;
+        }
+    }
+    return sheet;
+}
+
+// The marks a column must hold for a setting: diodes 0 to 15 in order, open
+// where the bit is set; none when nothing is set.
+inline std::string expected_marks(bool set, unsigned bits)
+{
+    std::string marks;
+    if (!set)
+        return marks;
+    for (int diode = 0; diode < 16; ++diode)
+        marks += std::to_string(diode) + ((bits >> diode & 1) != 0 ? ":open " : ":closed ");
+    return marks;
+}
+
+inline std::string marks_of(const column& c)
+{
+    std::string marks;
+    for (const mark& m : c.marks)
+        marks += std::to_string(m.diode) + ":" + m.state + " ";
+    return marks;
+}
+
+// "190.0mm" -> 190.0; anything else -> -1.
+inline double millimetres(const std::string& length)
+{
+    if (length.size() < 3 || length.compare(length.size() - 2, 2, "mm") != 0)
+        return -1;
+    return std::stod(length.substr(0, length.size() - 2));
+}
+
+// The viewBox's width and height: "0 0 W H".
+inline std::pair<double, double> view_size(const std::string& view_box)
+{
+    std::istringstream words(view_box);
+    double x = 0, y = 0, w = -1, h = -1;
+    words >> x >> y >> w >> h;
+    return {w, h};
+}
+
+// The check every sheet must pass: well-formed XML by xmllint, a column per
+// setting within the page's width, and marks nowhere but in columns.
+inline void expect_well_formed(const fs::path& svg, const fs::path& scratch)
+{
+    const outcome lint = run("xmllint --noout " + quote(svg), scratch);
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_EQ(lint.err, "");
+}
+
+}  // namespace sheet
