@@ -16,7 +16,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "KELMOR tells a radio amateur which of the 16 diodes of a YAESU FTC-2640\n\
 transceiver to open for a wanted transmit or receive frequency. The\n\
-dialogue is in Spanish; manual pages in English and Spanish.")
+dialogue is in Spanish; manual pages in English and Spanish.\n\
+kelmor-plan does the same for whole channel plans: repeater bands, CHIRP\n\
+channel files, decoding a board, as text, CSV, JSON or a printable SVG\n\
+sheet.")
 set(CPACK_PACKAGE_CONTACT "KELMOR maintainers <kelmor@example.org>")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "kelmor")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
