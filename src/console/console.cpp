@@ -14,16 +14,6 @@ char shown_line[shown_room];
 
 constexpr char line_end[2] = {13, 10};
 
-// Writes a block of screen bytes turned into the terminal's character set.
-// A block too long for the room (none of the program's lines) goes unchanged.
-write_outcome write_translated_bytes(const char* bytes, std::size_t count)
-{
-    if (count > shown_room / 3)
-        return host_write(standard_output, bytes, count);
-    const std::size_t length = translate_screen_bytes(console.terminal_forms, bytes, count, shown_line);
-    return host_write(standard_output, shown_line, length);
-}
-
 // Writes the line end (13 10) to standard output; the result is ignored.
 void write_line_end()
 {
@@ -124,11 +114,14 @@ std::size_t translate_screen_bytes(const screen_form* forms, const char* bytes, 
     return length;
 }
 
-write_outcome write_screen_bytes(const char* bytes, std::size_t count)
+write_outcome write_translated_bytes(const char* bytes, std::size_t count)
 {
-    if (console.terminal_forms == nullptr)
+    // A block too long for the room (none of the program's lines) goes
+    // unchanged.
+    if (count > shown_room / 3)
         return host_write(standard_output, bytes, count);
-    return write_translated_bytes(bytes, count);
+    const std::size_t length = translate_screen_bytes(console.terminal_forms, bytes, count, shown_line);
+    return host_write(standard_output, shown_line, length);
 }
 
 void end_pending_line()

@@ -52,9 +52,19 @@ const screen_form* find_screen_forms(character_set set);
 std::size_t translate_screen_bytes(const screen_form* forms, const char* bytes, std::size_t count,
                                    char* shown);
 
+// Hands a built block of screen bytes to a terminal whose character set is
+// not code page 437 in one write, turned into that set.
+write_outcome write_translated_bytes(const char* bytes, std::size_t count);
+
 // Hands a built block of screen bytes to standard output in one write,
 // turned into the terminal's character set where it shows another.
-write_outcome write_screen_bytes(const char* bytes, std::size_t count);
+inline write_outcome write_screen_bytes(const char* bytes, std::size_t count)
+{
+    // Redirected output and a code page 437 terminal take the bytes as built.
+    if (console.terminal_forms == nullptr)
+        return host_write(standard_output, bytes, count);
+    return write_translated_bytes(bytes, count);
+}
 
 // Writes the pending line end, if any; `line_pending` stays as it was.
 void end_pending_line();

@@ -125,8 +125,9 @@ void end_line(bool rest_left)
     note_enter_echo();
 }
 
-// A carriage return or line feed has been taken: the line has ended, and
-// after a carriage return its line feed is still to come.
+// A carriage return or line feed has been taken: the line has ended. After
+// a carriage return the bytes up to and including the next line feed still
+// belong to it.
 void take_line_end(int c)
 {
     end_line(c == '\r');
