@@ -11,8 +11,8 @@ include(GNUInstallDirs)
 # A fully static program, for old or rescue machines that lack a fitting C
 # library. It is the same program: the same code and the same platform layer,
 # linked with -static. It needs only the C library's static archive (Debian
-# libc6-dev), which every build machine with a C++ compiler has.
-option(KELMOR_STATIC "Build kelmor-static, a fully static executable, as well" ON)
+# libc6-dev), which every build machine with a C++ compiler has. The
+# option KELMOR_STATIC is declared in the top CMakeLists.txt.
 
 if(KELMOR_STATIC)
   add_executable(kelmor-static)

@@ -4,16 +4,13 @@
 #                         AddressSanitizer + UndefinedBehaviorSanitizer; a
 #                         finding ends the process with a failure.
 #   -DKELMOR_FUZZ=ON      the libFuzzer targets of fuzz/ (Clang only).
-option(KELMOR_SANITIZE "Build everything under AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(KELMOR_FUZZ "Build the libFuzzer targets in fuzz/ (needs Clang)" OFF)
+#
+# The options are declared in the top CMakeLists.txt, with KELMOR_STATIC,
+# which is OFF whenever KELMOR_SANITIZE is ON.
 
 if(KELMOR_SANITIZE)
-  # AddressSanitizer cannot run in a fully static executable: the sanitized
-  # build leaves out kelmor-static.
-  if(KELMOR_STATIC)
-    message(FATAL_ERROR "KELMOR_SANITIZE cannot be combined with KELMOR_STATIC=ON")
-  endif()
-  set(KELMOR_STATIC OFF)
+  message(STATUS "KELMOR_SANITIZE: kelmor-static is left out (AddressSanitizer "
+                 "cannot run in a fully static executable)")
   # The sanitizer run-time libraries are linked whole (Clang links them
   # statically), so -Wl,--as-needed on the program drops nothing they need.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all

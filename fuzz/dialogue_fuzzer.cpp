@@ -14,9 +14,8 @@
 //   byte 3   seed of the piece sizes a pipe delivers
 //   the rest the content of standard input
 //
-// The menu option and the typed receive frequency are variables of the whole
-// run that start at 0 only once per process: a null answer may take a value
-// from an earlier input of the same fuzzing process.
+// Each input is a run of its own: the values of the run start at 0, as at
+// the start of the program.
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -25,7 +24,7 @@
 
 #include "arith/diodes.h"
 #include "console/cp437.h"
-#include "console/output.h"
+#include "console/start.h"
 #include "dialogue/dialogue.h"
 #include "fake_host.h"
 #include "program_lines.h"
@@ -83,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int status = -1;
     try {
-        frequency_code = 0;
         start_console();
+        start_run_values();
         show_introduction();
         build_weight_table();
         explain_separate_dialogues();

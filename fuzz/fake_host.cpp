@@ -164,7 +164,7 @@ void host_start_console()
 {
 }
 
-bool host_is_character_device(int handle)
+bool host_is_terminal(int handle)
 {
     if (handle == standard_input)
         return state.kind == fake::input_kind::terminal;

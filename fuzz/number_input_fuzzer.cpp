@@ -22,10 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/failure.h"
 #include "console/input.h"
 #include "console/number_rules.h"
 #include "console/output.h"
+#include "console/start.h"
 #include "fake_host.h"
 
 namespace {

@@ -1,27 +1,5 @@
 #include "arith/diodes.h"
 
-namespace {
-
-std::array<std::int32_t, highest_diode + 1> weights;
-std::int32_t full_scale = 0;
-
-}  // namespace
-
-void build_weight_table()
-{
-    weights[0] = 5;
-    full_scale = 5;
-    for (int i = 1; i <= highest_diode; ++i) {
-        weights[i] = 2 * weights[i - 1];
-        full_scale += weights[i];
-    }
-}
-
-std::int32_t diode_weight(int diode) { return weights[diode]; }
-std::int32_t full_scale_frequency() { return full_scale; }
-std::int32_t transmit_maximum() { return full_scale; }
-std::int32_t receive_maximum() { return full_scale - receive_offset; }
-
 std::int32_t transmit_code(std::int32_t frequency) { return frequency; }
 
 std::int32_t receive_code(std::int32_t frequency)
@@ -53,9 +31,9 @@ diode_pattern find_diode_pattern(std::int32_t code)
     std::int32_t sum = 0;
     for (int i = highest_diode; i >= 0; --i) {
         // The sum never passes full scale, so this cannot overflow.
-        if (weights[i] + sum <= code) {
+        if (diode_weights.weights[i] + sum <= code) {
             pattern.open[i] = 1;
-            sum += weights[i];
+            sum += diode_weights.weights[i];
         }
     }
     pattern.reached_code = sum;

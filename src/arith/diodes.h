@@ -21,14 +21,37 @@ struct diode_pattern {
 
 enum class frequency_check { accepted, above_maximum, below_minimum };
 
-// Builds the weight table (5, 10, ..., 163840) and the full-scale frequency
-// (327675). Called once, at start.
-void build_weight_table();
+// The weight of each diode, 5 × 2^i kHz, and the full-scale frequency, the
+// code of the pattern with every diode open.
+struct weight_table {
+    std::array<std::int32_t, highest_diode + 1> weights;
+    std::int32_t full_scale;
+};
 
-std::int32_t diode_weight(int diode);
-std::int32_t full_scale_frequency();
-std::int32_t transmit_maximum();
-std::int32_t receive_maximum();
+// The weights by doubling from 5, each added to the full-scale frequency.
+constexpr weight_table compute_weight_table()
+{
+    weight_table table{};
+    table.weights[0] = 5;
+    table.full_scale = 5;
+    for (int i = 1; i <= highest_diode; ++i) {
+        table.weights[i] = 2 * table.weights[i - 1];
+        table.full_scale += table.weights[i];
+    }
+    return table;
+}
+
+// The weight table of every run (5, 10, ..., 163840; full scale 327675):
+// a constant, built while compiling.
+inline constexpr weight_table diode_weights = compute_weight_table();
+
+// Builds the weight table, called once at start, between the 17th and 18th
+// rows of the start screen. The table being a constant built while
+// compiling, nothing is left to do by the time the run gets here.
+inline void build_weight_table() {}
+
+constexpr std::int32_t transmit_maximum() { return diode_weights.full_scale; }
+constexpr std::int32_t receive_maximum() { return diode_weights.full_scale - receive_offset; }
 
 std::int32_t transmit_code(std::int32_t frequency);
 std::int32_t receive_code(std::int32_t frequency);

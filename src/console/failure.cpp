@@ -2,35 +2,54 @@
 
 #include <cstring>
 
-#include "console/output.h"
+#include "console/console.h"
 #include "host/host.h"
 
 namespace {
 
-// Set when the first report begins; never cleared, so there is never a second.
-bool reporting = false;
+// Every failure of a console read or write: its code, the code as the report
+// shows it, the operation word of its report, and its message.
+struct failure_row {
+    failure_code code;
+    const char* name;
+    const char* operation;
+    const char* message;
+};
 
-const char* describe_failure(failure_code failure)
+constexpr failure_row failure_table[] = {
+    {failure_code::none, "F0000", "", ""},
+    {failure_code::f6100, "F6100", "READ", "integer above 2147483647, or a byte above \"9\" in code order among its digits"},
+    {failure_code::f6101, "F6101", "READ", "invalid INTEGER: characters after the digits"},
+    {failure_code::f6102, "F6102", "READ", "invalid REAL: a second decimal point before any digit"},
+    {failure_code::f6103, "F6103", "READ", "invalid REAL"},
+    {failure_code::f6104, "F6104", "READ", "REAL out of range"},
+    {failure_code::f6302, "F6302", "READ", "invalid INTEGER: a second radix mark #"},
+    {failure_code::f6303, "F6303", "READ", "invalid INTEGER: radix outside 2 to 36"},
+    {failure_code::f6407, "F6407", "READ", "console line longer than 132 bytes"},
+    {failure_code::f6422, "F6422", "WRITE", "no space left on device"},
+    {failure_code::f6500, "F6500", "READ", "error reading standard input"},
+    {failure_code::f6501, "F6501", "READ", "end of file encountered"},
+    {failure_code::f6502, "F6502", "READ", "repeat factor below 1"},
+    {failure_code::f6503, "F6503", "READ", "more than one repeat factor"},
+    {failure_code::f6504, "F6504", "READ", "quoted or parenthesized value where a number is asked for"},
+    {failure_code::f6700, "F6700", "WRITE", "not enough memory"},
+};
+
+// The table holds every code once, in the order of the codes, so that a
+// code's row is found by its place.
+constexpr bool rows_in_order()
 {
-    switch (failure) {
-    case failure_code::f6100: return "integer above 2147483647, or a byte above \"9\" in code order among its digits";
-    case failure_code::f6101: return "invalid INTEGER: characters after the digits";
-    case failure_code::f6102: return "invalid REAL: a second decimal point before any digit";
-    case failure_code::f6103: return "invalid REAL";
-    case failure_code::f6104: return "REAL out of range";
-    case failure_code::f6302: return "invalid INTEGER: a second radix mark #";
-    case failure_code::f6303: return "invalid INTEGER: radix outside 2 to 36";
-    case failure_code::f6407: return "console line longer than 132 bytes";
-    case failure_code::f6422: return "no space left on device";
-    case failure_code::f6500: return "error reading standard input";
-    case failure_code::f6501: return "end of file encountered";
-    case failure_code::f6502: return "repeat factor below 1";
-    case failure_code::f6503: return "more than one repeat factor";
-    case failure_code::f6504: return "quoted or parenthesized value where a number is asked for";
-    case failure_code::f6700: return "not enough memory";
-    case failure_code::none: break;
-    }
-    return "";
+    int place = 0;
+    for (const failure_row& row : failure_table)
+        if (static_cast<int>(row.code) != place++)
+            return false;
+    return place == static_cast<int>(failure_code::f6700) + 1;
+}
+static_assert(rows_in_order(), "one row for each failure code, in the order of the codes");
+
+const failure_row& find_failure_row(failure_code failure)
+{
+    return failure_table[static_cast<int>(failure)];
 }
 
 char* append(char* at, const char* text)
@@ -44,47 +63,25 @@ char* append(char* at, const char* text)
 
 const char* name_failure(failure_code failure)
 {
-    switch (failure) {
-    case failure_code::f6100: return "F6100";
-    case failure_code::f6101: return "F6101";
-    case failure_code::f6102: return "F6102";
-    case failure_code::f6103: return "F6103";
-    case failure_code::f6104: return "F6104";
-    case failure_code::f6302: return "F6302";
-    case failure_code::f6303: return "F6303";
-    case failure_code::f6407: return "F6407";
-    case failure_code::f6422: return "F6422";
-    case failure_code::f6500: return "F6500";
-    case failure_code::f6501: return "F6501";
-    case failure_code::f6502: return "F6502";
-    case failure_code::f6503: return "F6503";
-    case failure_code::f6504: return "F6504";
-    case failure_code::f6700: return "F6700";
-    case failure_code::none: break;
-    }
-    return "F0000";
+    return find_failure_row(failure).name;
 }
 
-void start_failure_reports()
+void report_io_failure(failure_code failure)
 {
-    reporting = false;
-}
-
-void report_io_failure(operation_word operation, failure_code failure)
-{
-    if (reporting)
-        return;
-    reporting = true;
+    const failure_row& row = find_failure_row(failure);
 
     // The report is built whole and handed to standard error in one write:
     //   line end, "run-time error F6101: READ(CON)", line end, "- " message, line end
+    // Nothing here can raise a second failure: the results of the write and
+    // of the closing line end are ignored.
     char report[160];
     char* at = report;
     at = append(at, "\r\nrun-time error ");
-    at = append(at, name_failure(failure));
-    at = append(at, operation == operation_word::read ? ": READ(" : ": WRITE(");
-    at = append(at, "CON)\r\n- ");
-    at = append(at, describe_failure(failure));
+    at = append(at, row.name);
+    at = append(at, ": ");
+    at = append(at, row.operation);
+    at = append(at, "(CON)\r\n- ");
+    at = append(at, row.message);
     at = append(at, "\r\n");
     host_write(standard_error, report, static_cast<std::size_t>(at - report));
 

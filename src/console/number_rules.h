@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/failure.h"
+#include "console/failure_codes.h"
 
 struct integer_conversion {
     std::int32_t value;

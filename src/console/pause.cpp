@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/console.h"
 #include "console/input.h"
 #include "console/output.h"
 #include "host/host.h"

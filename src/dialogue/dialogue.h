@@ -10,22 +10,27 @@
 #include "console/cp437.h"
 #include "console/output.h"
 
-// A row that shows a frequency: blanks, the literal, the frequency
-// right-aligned in six columns, and " KHz".
-constexpr std::array<layout_field, 4> frequency_row(int blanks, std::string_view literal)
-{
-    return {blank_field(blanks), literal_field(literal), integer_field(6), literal_field(cp437<" KHz">)};
-}
+// The values of the whole run that answers are read into. A null answer
+// leaves its variable as it was, so each keeps its last value from one
+// question to the next.
+struct run_values {
+    // The last answer to the menu question.
+    float menu_option;
+    // The frequency code: transmit answers are read into it, and every
+    // receive answer stores its code in it, so that a null answer at the
+    // transmit question takes the latest of them.
+    std::int32_t frequency_code;
+    // The last receive answer read, accepted or rejected.
+    std::int32_t typed_receive_frequency;
+};
+
+extern run_values run;
+
+// Sets the values of the run to 0: their state at start.
+void start_run_values();
 
 // What the user wants after a table: another calculation, or the end.
 enum class dialogue_result { again, finish };
-
-enum class direction { transmit, receive };
-
-// The frequency code of the run: transmit answers are read into it, and every
-// receive answer stores its code in it, so that a null answer at the transmit
-// question takes the latest of them. 0 at start.
-extern std::int32_t frequency_code;
 
 // Rows 1 to 17 of the start screen: banner, disclaimer and introduction.
 void show_introduction();
@@ -36,15 +41,25 @@ void explain_separate_dialogues();
 // The menu loop; ends only in the farewell or a failure.
 [[noreturn]] void run_main_menu();
 
-// The farewell rows and the stop.
-[[noreturn]] void say_farewell();
-
 dialogue_result run_transmit_dialogue();
 
-// The note on how to type a frequency, the same in both dialogues.
+dialogue_result run_receive_dialogue();
+
+// What the transmit and receive dialogues share: the note before their
+// question, the rows that show a frequency, and the table and repeat
+// question that end them.
+
+// The note on how to type a frequency.
 void explain_frequency_typing();
 
-dialogue_result run_receive_dialogue();
+// A row that shows a frequency: blanks, the literal, the frequency
+// right-aligned in six columns, and " KHz".
+constexpr std::array<layout_field, 4> frequency_row(int blanks, std::string_view literal)
+{
+    return {blank_field(blanks), literal_field(literal), integer_field(6), literal_field(cp437<" KHz">)};
+}
+
+enum class direction { transmit, receive };
 
 // Heading, pause, requested frequency, legend and the 16 diode rows.
 void show_result_table(direction way, std::int32_t shown_frequency, const diode_pattern& pattern);

@@ -1,18 +1,33 @@
-// The frame of every run: start screen, main menu and farewell.
+// The frame of every run: its values, start screen, main menu and farewell.
 #include "console/cp437.h"
 #include "console/input.h"
 #include "console/output.h"
 #include "contacts.h"
 #include "dialogue/dialogue.h"
 
-std::int32_t frequency_code = 0;
+run_values run = {};
 
 namespace {
 
-// The last answer to the menu question; a null answer reuses it.
-float menu_option = 0.0f;
+// The farewell rows and the stop.
+[[noreturn]] void say_farewell()
+{
+    write_blank_line();
+    write_text_line(cp437<"Gracias por utilizar el programa.">);
+    write_text_line(cp437<"Saludos del autor.">);
+    write_blank_line();
+    write_text_line(cp437<"     AX25:   " KELMOR_AX25_ADDRESS>);
+    write_text_line(cp437<"     E-mail: " KELMOR_EMAIL_ADDRESS>);
+    write_blank_line();
+    stop_program(cp437<"Programa Finalizado">);
+}
 
 }  // namespace
+
+void start_run_values()
+{
+    run = {};
+}
 
 void show_introduction()
 {
@@ -51,14 +66,14 @@ void run_main_menu()
             write_blank_line();
         write_text_line(cp437<"¿QUE QUIERES CALCULAR, UNA FRECUENCIA DE TX ó DE RX?">);
         write_text_line(cp437<"(1=TX, 2=RX)                               (3=Salir)">);
-        read_real(menu_option);
+        read_real(run.menu_option);
 
         dialogue_result result;
-        if (menu_option == 1.0f) {
+        if (run.menu_option == 1.0f) {
             result = run_transmit_dialogue();
-        } else if (menu_option == 2.0f) {
+        } else if (run.menu_option == 2.0f) {
             result = run_receive_dialogue();
-        } else if (menu_option == 3.0f) {
+        } else if (run.menu_option == 3.0f) {
             say_farewell();
         } else {
             write_blank_line();
@@ -70,16 +85,4 @@ void run_main_menu()
             say_farewell();
         blank_before_question = false;
     }
-}
-
-void say_farewell()
-{
-    write_blank_line();
-    write_text_line(cp437<"Gracias por utilizar el programa.">);
-    write_text_line(cp437<"Saludos del autor.">);
-    write_blank_line();
-    write_text_line(cp437<"     AX25:   " KELMOR_AX25_ADDRESS>);
-    write_text_line(cp437<"     E-mail: " KELMOR_EMAIL_ADDRESS>);
-    write_blank_line();
-    stop_program(cp437<"Programa Finalizado">);
 }

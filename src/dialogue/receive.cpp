@@ -8,9 +8,6 @@
 
 namespace {
 
-// The last receive answer read, accepted or rejected; a null answer reuses it.
-std::int32_t typed_receive_frequency = 0;
-
 constexpr auto receive_maximum_row = frequency_row(1, cp437<"La frecuencia máxima en RX es: ">);
 constexpr auto receive_minimum_row = frequency_row(1, cp437<"La frecuencia mínima en RX es: ">);
 
@@ -24,9 +21,9 @@ dialogue_result run_receive_dialogue()
     explain_frequency_typing();
     for (;;) {
         write_text_line(cp437<"¿QUE FRECUENCIA DE RECEPCION DESEAS?">);
-        read_integer(typed_receive_frequency);
-        frequency_code = receive_code(typed_receive_frequency);
-        const frequency_check check = check_receive_frequency(typed_receive_frequency);
+        read_integer(run.typed_receive_frequency);
+        run.frequency_code = receive_code(run.typed_receive_frequency);
+        const frequency_check check = check_receive_frequency(run.typed_receive_frequency);
         if (check == frequency_check::accepted)
             break;
         write_blank_line();
@@ -40,6 +37,6 @@ dialogue_result run_receive_dialogue()
         write_text_line(cp437<"            PRUEBA DE NUEVO:">);
         write_blank_line();
     }
-    show_result_table(direction::receive, typed_receive_frequency, find_diode_pattern(frequency_code));
+    show_result_table(direction::receive, run.typed_receive_frequency, find_diode_pattern(run.frequency_code));
     return ask_repeat();
 }

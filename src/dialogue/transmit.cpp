@@ -13,13 +13,6 @@ constexpr auto reached_frequency_row = frequency_row(1, cp437<"La frecuencia de 
 
 }  // namespace
 
-void explain_frequency_typing()
-{
-    write_text_line(cp437<"(Nota: no utilizar puntos ni comas para introducir">);
-    write_text_line(cp437<"la frecuencia. Ejemplo: para una frecuencia de">);
-    write_text_line(cp437<"145.925 KHz, teclear: \"145925\").">);
-}
-
 dialogue_result run_transmit_dialogue()
 {
     write_formatted_line(transmit_limit_row, std::array{transmit_maximum()});
@@ -27,8 +20,8 @@ dialogue_result run_transmit_dialogue()
     explain_frequency_typing();
     for (;;) {
         write_text_line(cp437<"¿QUE FRECUENCIA DE TRANSMISION DESEAS?">);
-        read_integer(frequency_code);
-        if (check_transmit_frequency(frequency_code) == frequency_check::accepted)
+        read_integer(run.frequency_code);
+        if (check_transmit_frequency(run.frequency_code) == frequency_check::accepted)
             break;
         write_blank_line();
         write_text_line(cp437<"  \a** ERROR: La frecuencia máxima que este">);
@@ -36,7 +29,7 @@ dialogue_result run_transmit_dialogue()
         write_text_line(cp437<"            PRUEBA DE NUEVO:">);
         write_blank_line();
     }
-    const diode_pattern pattern = find_diode_pattern(transmit_code(frequency_code));
+    const diode_pattern pattern = find_diode_pattern(transmit_code(run.frequency_code));
     write_blank_line();
     write_formatted_line(reached_frequency_row, std::array{pattern.reached_code});
     show_result_table(direction::transmit, pattern.reached_code, pattern);

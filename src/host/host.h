@@ -51,8 +51,9 @@ void host_give_back_input(const char* bytes, std::size_t count);
 // gone is then refused like any other write, instead of ending the program.
 void host_start_console();
 
-// True when the handle is a terminal (the host's character device).
-bool host_is_character_device(int handle);
+// True when the handle is a terminal. Other character devices, such as
+// /dev/null, are not: they take and give bytes as a file does.
+bool host_is_terminal(int handle);
 
 // The value of an environment variable, or nullptr when it is not set.
 const char* host_environment_variable(const char* name);

@@ -151,7 +151,7 @@ void host_start_console()
     signal(SIGPIPE, SIG_IGN);
 }
 
-bool host_is_character_device(int handle)
+bool host_is_terminal(int handle)
 {
     return isatty(handle) == 1;
 }

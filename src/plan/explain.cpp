@@ -68,10 +68,10 @@ void append_explanation(std::string& out, const setting_row& row)
         if (!((row.bits >> i) & 1))
             continue;
         any_open = true;
-        const hertz weight = hertz{diode_weight(i)} * hertz_per_khz;
+        const hertz weight = hertz{diode_weights.weights[i]} * hertz_per_khz;
         append_step(out, width, format_khz(left),
                     fill(tr(" − %s (diode %s) leaves %s"),
-                         {std::to_string(diode_weight(i)), std::to_string(i), format_khz(left - weight)}));
+                         {std::to_string(diode_weights.weights[i]), std::to_string(i), format_khz(left - weight)}));
         left -= weight;
     }
     if (!any_open)

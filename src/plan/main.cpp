@@ -167,7 +167,6 @@ run_options read_options(int argc, char** argv)
 int main(int argc, char** argv)
 {
     start_language();
-    build_weight_table();
     const run_options options = read_options(argc, argv);
     if (optind >= argc)
         fail_usage("%s", tr("a command is needed: tx, rx, decode, band, channels or change"));

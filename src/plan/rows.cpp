@@ -65,7 +65,7 @@ void set_decoded_pattern(setting_row& row, direction side, std::uint16_t bits)
     std::int32_t matrix = 0;
     for (int i = 0; i <= highest_diode; ++i)
         if (bits & (1u << i))
-            matrix += diode_weight(i);
+            matrix += diode_weights.weights[i];
     row.side = side;
     row.requested.reset();
     row.set = true;

@@ -38,7 +38,6 @@ inline constexpr hertz grid_step = 5 * hertz_per_khz;
 // value (transmit: the frequency; receive: the frequency less 21600 kHz)
 // taken down to the greatest multiple of 5 kHz, off-grid when that changed
 // it. The channel and the name are left as they are.
-// build_weight_table() must have run.
 void set_requested_frequency(setting_row& row, direction side, hertz requested);
 
 // Fills in what the open diodes `bits` set in the direction: always a

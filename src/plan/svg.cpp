@@ -192,7 +192,7 @@ void put_band_labels(std::FILE* out, long long band_top)
         const int baseline = row_centre(diode) + 10;
         std::fprintf(out, "<text class=\"label strong\" x=\"30\" y=\"%d\">%d</text>\n", baseline, diode);
         std::fprintf(out, "<text class=\"label weight\" x=\"%d\" y=\"%d\">%d</text>\n", label_width - 20,
-                     baseline, diode_weight(diode));
+                     baseline, diode_weights.weights[diode]);
     }
     std::fputs("</g>\n", out);
 }
@@ -256,7 +256,6 @@ void put_header(std::FILE* out, long long bands)
 
 void begin_svg_sheet(std::FILE* out)
 {
-    build_weight_table();
     sheet_out = out;
     settings = 0;
     spool = nullptr;

@@ -11,10 +11,7 @@
 
 namespace {
 
-class Rows : public testing::Test {
-protected:
-    static void SetUpTestSuite() { build_weight_table(); }
-};
+class Rows : public testing::Test {};
 
 struct setting_case {
     direction side;
@@ -25,10 +22,7 @@ struct setting_case {
     std::uint16_t bits;
 };
 
-class RequestedSetting : public testing::TestWithParam<setting_case> {
-protected:
-    static void SetUpTestSuite() { build_weight_table(); }
-};
+class RequestedSetting : public testing::TestWithParam<setting_case> {};
 
 TEST_P(RequestedSetting, SetsTheMatrix)
 {

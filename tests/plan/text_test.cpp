@@ -44,8 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenText, testing::Values(
 
 class Writers : public testing::Test {
 protected:
-    static void SetUpTestSuite() { build_weight_table(); }
-
     static setting_row named_row(std::string name)
     {
         setting_row row{};
@@ -62,10 +60,7 @@ struct field_case {
     std::string json_name;
 };
 
-class NameFields : public testing::TestWithParam<field_case> {
-protected:
-    static void SetUpTestSuite() { build_weight_table(); }
-};
+class NameFields : public testing::TestWithParam<field_case> {};
 
 TEST_P(NameFields, StayValidInCsvAndJson)
 {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/output.h"
+#include "console/console.h"
 
 namespace {
 

@@ -25,9 +25,9 @@ TEST_F(diodes, weight_table_doubles_from_five_to_full_scale)
 {
     std::int32_t expected = 5;
     for (int i = 0; i <= highest_diode; ++i, expected *= 2)
-        EXPECT_EQ(diode_weight(i), expected) << "diode " << i;
-    EXPECT_EQ(diode_weight(15), 163840);
-    EXPECT_EQ(full_scale_frequency(), 327675);
+        EXPECT_EQ(diode_weights.weights[i], expected) << "diode " << i;
+    EXPECT_EQ(diode_weights.weights[15], 163840);
+    EXPECT_EQ(diode_weights.full_scale, 327675);
     EXPECT_EQ(transmit_maximum(), 327675);
     EXPECT_EQ(receive_maximum(), 306075);
 }
@@ -71,7 +71,7 @@ TEST_F(diodes, reached_code_is_greatest_multiple_of_five_not_above_the_code)
         ASSERT_EQ(pattern.reached_code, code - code % 5) << "code " << code;
         std::int32_t sum = 0;
         for (int i = 0; i <= highest_diode; ++i)
-            sum += pattern.open[i] * diode_weight(i);
+            sum += pattern.open[i] * diode_weights.weights[i];
         ASSERT_EQ(sum, pattern.reached_code) << "code " << code;
     }
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/console.h"
 #include "console/output.h"
+#include "console/start.h"
 
 namespace {
 

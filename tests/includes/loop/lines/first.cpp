@@ -1,0 +1,4 @@
+#include "lines/first.h"
+
+#include "state/plain.h"
+#include "state/second.h"

@@ -1,0 +1,2 @@
+// Included by both units of the loop, in no loop itself.
+#pragma once
