@@ -130,10 +130,11 @@ TEST(Failure, StandardInputThatCannotBeRead)
     };
     for (const source_case& source : {source_case{"closed", input_source::closed, "F6500"},
                                       source_case{"a directory", input_source::directory, "F6500"},
-                                      source_case{"/dev/null", input_source::null_device, "F6501"}}) {
+                                      source_case{"/dev/null", input_source::device, "F6501"}}) {
         SCOPED_TRACE(source.name);
         e2e::run_options options;
         options.input_from = source.from;
+        options.input_path = source.from == input_source::device ? "/dev/null" : "";
         const e2e::run_outcome outcome = e2e::run_kelmor(options);
         EXPECT_EQ(outcome.output, start());
         EXPECT_EQ(outcome.errors, read_failure(source.code));

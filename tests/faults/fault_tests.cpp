@@ -4,48 +4,39 @@
 // interpreters, and interrupted by the break key; and its use of memory.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "support/checked_run.h"
+#include "support/files.h"
 #include "support/processes.h"
+#include "support/report.h"
+#include "support/run_program.h"
 #include "support/screen.h"
 #include "support/tools.h"
 
 namespace {
 
-const char* kelmor()
+std::string kelmor()
 {
-    const char* path = std::getenv("KELMOR_EXECUTABLE");
-    return path != nullptr && *path != 0 ? path : KELMOR_DEFAULT_EXECUTABLE;
+    return support::program_under_test();
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using files::read_file;
 
 void write_file(const std::string& path, const std::string& content, mode_t mode = 0600)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    chmod(path.c_str(), mode);
+    EXPECT_TRUE(files::write_file(path, content, mode)) << path;
 }
 
 bool ends_with(const std::string& text, const std::string& end)
@@ -61,16 +52,10 @@ std::size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
-std::string report(std::string_view code, std::string_view word, std::string_view message)
-{
-    return "\r\nrun-time error " + std::string(code) + ": " + std::string(word) + "(CON)\r\n- " +
-           std::string(message) + "\r\n";
-}
-
-const std::string end_of_input = report("F6501", "READ", "end of file encountered");
-const std::string read_error = report("F6500", "READ", "error reading standard input");
-const std::string disk_full = report("F6422", "WRITE", "no space left on device");
-const std::string no_memory = report("F6700", "WRITE", "not enough memory");
+const std::string end_of_input = report::report_text("F6501");
+const std::string read_error = report::report_text("F6500");
+const std::string disk_full = report::report_text("F6422");
+const std::string no_memory = report::report_text("F6700");
 
 // Where standard input and standard output of a run are.
 enum class input_from { file, pipe, closed, directory, device };
@@ -81,7 +66,6 @@ struct run_result {
     int signal_number = 0;  // the signal that ended it
     std::string output;
     std::string error;
-    rusage usage{};
 };
 
 // One run of a program with a fresh environment: COMSPEC names /bin/true,
@@ -109,17 +93,15 @@ public:
                 ASSERT_EQ(open("/dev/null", O_RDWR), handle);
             }
         }
-        char name[] = "/tmp/kelmor-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        work = name;
+        work = files::make_scratch_folder("/tmp", "kelmor-faults-");
+        ASSERT_NE(work, "");
         empty_directory = work + "/empty";
         mkdir(empty_directory.c_str(), 0700);
     }
 
     void TearDown() override
     {
-        const std::string command = "rm -rf '" + work + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        files::remove_tree(work);
     }
 
     std::string path_in_work(const std::string& name) const { return work + "/" + name; }
@@ -144,115 +126,43 @@ public:
             {"COMSPEC", "/bin/true"}, {"PATH", empty_directory}, {"LANG", "C"}};
         for (const auto& [name, value] : environment)
             variables[name] = value;
-        std::vector<std::string> entries;
+        support::run_options options;
+        options.environment.clear();
         for (const auto& [name, value] : variables)
             if (!value.empty())
-                entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : entries)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const std::string input_path = path_in_work("input");
-        const std::string output_path = path_in_work("output");
-        const std::string error_path = path_in_work("error");
-        if (from == input_from::file)
-            write_file(input_path, input);
-        int feed[2] = {-1, -1};
-        if (from == input_from::pipe) {
-            EXPECT_EQ(pipe2(feed, O_CLOEXEC), 0);
+                options.environment.push_back(name + "=" + value);
+        options.program = program != nullptr ? program : "";
+        options.input = input;
+        switch (from) {
+        case input_from::file: options.input_from = support::input_source::file; break;
+        case input_from::pipe: options.input_from = support::input_source::pipe; break;
+        case input_from::closed: options.input_from = support::input_source::closed; break;
+        case input_from::directory:
+            options.input_from = support::input_source::directory;
+            options.input_path = work;
+            break;
+        case input_from::device:
+            options.input_from = support::input_source::device;
+            options.input_path = input;
+            options.input.clear();
+            break;
         }
-        // The input, or its first 32 kB, is in the pipe before the program
-        // starts, so that its first reads take as much as fits.
-        const std::size_t fed_first = input.size() < 32768 ? input.size() : 32768;
-        const bool feed_first = from == input_from::pipe && fed_first == input.size();
-        if (from == input_from::pipe) {
-            EXPECT_EQ(write(feed[1], input.data(), fed_first), static_cast<ssize_t>(fed_first));
-            if (feed_first)
-                close(feed[1]);
+        switch (to) {
+        case output_to::file: options.output_to = support::output_target::file; break;
+        case output_to::full_medium: options.output_to = support::output_target::full_device; break;
+        case output_to::closed: options.output_to = support::output_target::closed; break;
+        case output_to::pipe_without_reader: options.output_to = support::output_target::pipe_without_reader; break;
         }
-        const char* path = program != nullptr ? program : kelmor();
-
-        // Spawned, not forked, so that the program's largest resident size
-        // counts only its own pages, none of this test's.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (from == input_from::file)
-            posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
-        else if (from == input_from::pipe)
-            posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-        else if (from == input_from::directory)
-            posix_spawn_file_actions_addopen(&actions, 0, work.c_str(), O_RDONLY | O_DIRECTORY, 0);
-        else if (from == input_from::device)
-            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        else  // opened first so that the close has a handle to close
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (from == input_from::closed)
-            posix_spawn_file_actions_addclose(&actions, 0);
-        int drain[2] = {-1, -1};
-        if (to == output_to::pipe_without_reader) {
-            EXPECT_EQ(pipe2(drain, O_CLOEXEC), 0);
-            close(drain[0]);
-            posix_spawn_file_actions_adddup2(&actions, drain[1], 1);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 1, to == output_to::full_medium ? "/dev/full" : output_path.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        if (to == output_to::closed)
-            posix_spawn_file_actions_addclose(&actions, 1);
-        posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (!directory.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // Its own process group, so that the break key reaches it alone,
-        // and the signals at their defaults, as a shell starts a program.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGPIPE);
-        sigset_t no_mask;
-        sigemptyset(&no_mask);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setsigmask(&attributes, &no_mask);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        pid_t child = -1;
-        char* arguments[] = {const_cast<char*>(path), nullptr};
-        EXPECT_EQ(posix_spawn(&child, path, &actions, &attributes, arguments, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        if (drain[1] >= 0)
-            close(drain[1]);
-        posix_spawnattr_destroy(&attributes);
-        std::thread feeder;
-        if (from == input_from::pipe) {
-            close(feed[0]);
-            if (!feed_first)
-                feeder = std::thread([&] {
-                    for (std::size_t at = fed_first; at < input.size();) {
-                        const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
-                        if (n <= 0)
-                            break;  // the program has ended
-                        at += static_cast<std::size_t>(n);
-                    }
-                    close(feed[1]);
-                });
-        }
-        if (while_running)
-            while_running(child);
+        options.working_directory = directory;
+        options.file_size_limit = file_size_limit;
+        options.while_running = while_running;
+        options.time_limit = std::chrono::seconds(60);
+        const support::run_outcome outcome = support::run_checked(options);
         run_result result;
-        int status = 0;
-        while (wait4(child, &status, 0, &result.usage) < 0 && errno == EINTR) {
-        }
-        if (feeder.joinable())
-            feeder.join();
-        if (WIFEXITED(status))
-            result.status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            result.signal_number = WTERMSIG(status);
-        if (to == output_to::file || to == output_to::closed)
-            result.output = read_file(output_path);
-        result.error = read_file(error_path);
+        result.status = outcome.exit_status;
+        result.signal_number = outcome.signal_number;
+        result.output = outcome.output;
+        result.error = outcome.errors;
         return result;
     }
 
@@ -260,6 +170,8 @@ public:
     std::string empty_directory;
     // Called with the program's process id while it runs.
     std::function<void(pid_t)> while_running;
+    // The largest file the program may write, in bytes; -1: no limit.
+    long file_size_limit = -1;
 };
 
 // The bytes of a run that ends at the menu's first question.
@@ -334,17 +246,17 @@ TEST_F(fault_test, closed_standard_output_still_reports_a_wrong_answer)
 {
     const run_result result = run("1\n145.925\n", input_from::file, output_to::closed);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, report("F6101", "READ", "invalid INTEGER: characters after the digits"));
+    EXPECT_EQ(result.error, report::report_text("F6101"));
 }
 
 TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
 {
     // Past the limit the system takes part of a line, then refuses the
     // writes (EFBIG): neither is a full medium, so nothing is reported.
-    signal(SIGXFSZ, SIG_IGN);
-    const std::string limited = script("limited", "ulimit -f 2\nexec '" + std::string(kelmor()) + "'");
-    const run_result result = run(transmit_run, input_from::file, output_to::file, {}, limited.c_str());
-    signal(SIGXFSZ, SIG_DFL);
+    // The limit is two blocks of 512 bytes, SIGXFSZ ignored.
+    file_size_limit = 1024;
+    const run_result result = run(transmit_run);
+    file_size_limit = -1;
     EXPECT_EQ(result.signal_number, 0);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
@@ -528,11 +440,11 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
         {"rest of the answer's line", "3," + std::string(ten_megabytes, 'x') + "\n", std::nullopt},
         {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt},
         {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
-         report("F6103", "READ", "invalid REAL")},
+         report::report_text("F6103")},
         {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
-         report("F6100", "READ", "integer above 2147483647, or a byte above \"9\" in code order among its digits")},
+         report::report_text("F6100")},
         {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
-         report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
+         report::report_text("F6504")},
         {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
     });
 }
@@ -543,36 +455,22 @@ TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
 // 14, and the table of 10 kHz shown).
 TEST_F(fault_test, a_line_split_across_pipe_writes_is_one_line)
 {
-    int feed[2];
-    ASSERT_EQ(pipe(feed), 0);
-    const std::string output_path = path_in_work("output");
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(feed[0], 0);
-        close(feed[0]);
-        close(feed[1]);
-        const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        setenv("COMSPEC", "/bin/true", 1);
-        execl(kelmor(), kelmor(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(feed[0]);
-    ASSERT_EQ(write(feed[1], "1\n14", 4), 4);
-    usleep(300000);  // the program has read the first piece and waits
-    ASSERT_EQ(write(feed[1], "5925\n\n0\n", 8), 8);
-    close(feed[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(read_file(output_path).find(screen::requested_frequency("TX", "145925")), std::string::npos);
+    support::run_options options;
+    options.input_from = support::input_source::pipe;
+    options.input = "1\n14";
+    // Once the program has read the first piece and waits.
+    options.pieces = {{std::string(screen::transmit_question), "5925\n\n0\n"}};
+    options.environment = {"COMSPEC=/bin/true"};
+    const support::run_outcome outcome = support::run_checked(options);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_NE(outcome.output.find(screen::requested_frequency("TX", "145925")), std::string::npos);
 }
 
 // --- NUL and Ctrl-Z bytes ----------------------------------------------------
 
 TEST_F(fault_test, nul_and_ctrl_z_bytes_inside_and_at_the_end_of_the_input)
 {
-    const std::string invalid_real = report("F6103", "READ", "invalid REAL");
+    const std::string invalid_real = report::report_text("F6103");
     expect_ends_from_file_and_pipe({
         {"NUL bytes at the end", std::string("3\n\0\0", 4), std::nullopt},
         {"Ctrl-Z bytes at the end", "3\n\x1a\x1a", std::nullopt},
@@ -676,7 +574,7 @@ TEST_F(fault_test, a_line_too_long_for_the_pause_is_never_run)
                  output_to::file, {{"COMSPEC", recorder}});
     EXPECT_EQ(read_file(path_in_work("ran")), "");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, report("F6103", "READ", "invalid REAL"));
+    EXPECT_EQ(result.error, report::report_text("F6103"));
 }
 
 TEST_F(fault_test, failing_interpreter_is_ignored)
@@ -812,12 +710,13 @@ TEST_F(fault_test, reads_ask_for_no_memory_the_pause_and_the_stop_one_block_each
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(path_in_work("input"), c.input);
-        const std::string command = "'" + valgrind + "' --log-file='" + path_in_work("valgrind") +
-                                    "' --error-exitcode=99 '" + program + "' < '" + path_in_work("input") +
-                                    "' > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << read_file(path_in_work("valgrind"));
+        support::run_options options;
+        options.program = valgrind;
+        options.arguments = {"--log-file=" + path_in_work("valgrind"), "--error-exitcode=99", program};
+        options.input = c.input;
+        options.time_limit = std::chrono::seconds(110);
+        const support::run_outcome outcome = support::run_checked(options);
+        EXPECT_TRUE(outcome.exit_status >= 0 && outcome.exit_status != 99) << read_file(path_in_work("valgrind"));
         EXPECT_EQ(heap_blocks_of_run(read_file(path_in_work("valgrind"))), c.blocks);
     }
 }

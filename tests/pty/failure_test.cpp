@@ -13,14 +13,19 @@
 #include <vector>
 
 #include "run_steps.h"
+#include "support/files.h"
+#include "support/report.h"
 #include "support/screen.h"
 
 namespace pty {
 namespace {
 
+// The report of a failed read; the message is the one the report table
+// gives the code.
 std::string report(std::string_view code, std::string_view message)
 {
-    return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- " + std::string(message) + "\r\n";
+    EXPECT_EQ(report::failure_message(code), message);
+    return report::report_text(code);
 }
 
 // What the terminal got after the question's line end.
@@ -62,10 +67,9 @@ struct shell_after_program {
     shell_after_program()
     {
         // Inside the build tree: a temporary directory may forbid running programs.
-        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "shell-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        dir = files::make_scratch_folder(PTY_SCRATCH_DIRECTORY, "shell-");
+        if (dir.empty())
             ADD_FAILURE() << "no temporary directory";
-        dir = pattern;
         script = dir / "shell";
         next_line = dir / "next-line";
         std::ofstream file(script);
@@ -79,8 +83,7 @@ struct shell_after_program {
     }
     ~shell_after_program()
     {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        files::remove_tree(dir.string());
     }
     shell_after_program(const shell_after_program&) = delete;
     shell_after_program& operator=(const shell_after_program&) = delete;
@@ -88,10 +91,7 @@ struct shell_after_program {
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return files::read_file(path.string());
 }
 
 struct long_line_case {

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "run_steps.h"
+#include "support/files.h"
 #include "support/processes.h"
+#include "support/report.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -31,10 +33,9 @@ struct interpreter_dir {
     interpreter_dir()
     {
         // Inside the build tree: a temporary directory may forbid running programs.
-        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "interpreter-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        dir = files::make_scratch_folder(PTY_SCRATCH_DIRECTORY, "interpreter-");
+        if (dir.empty())
             ADD_FAILURE() << "no temporary directory";
-        dir = pattern;
         interpreter = dir / "interpreter";
         record = dir / "arguments";
         std::ofstream script(interpreter);
@@ -46,8 +47,7 @@ struct interpreter_dir {
     }
     ~interpreter_dir()
     {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        files::remove_tree(dir.string());
     }
     interpreter_dir(const interpreter_dir&) = delete;
     interpreter_dir& operator=(const interpreter_dir&) = delete;
@@ -55,10 +55,7 @@ struct interpreter_dir {
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return files::read_file(path.string());
 }
 
 struct pause_case {
@@ -245,7 +242,7 @@ TEST(PauseEndOfInput, EndsThePauseAndTheTableGoesOn)
     send_bytes(run, "\x04");
     ASSERT_TRUE(finish_run(run));
     EXPECT_EQ(exit_status(run), 1);
-    EXPECT_EQ(run.errors, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+    EXPECT_EQ(run.errors, report::report_text("F6501"));
     EXPECT_EQ(run.output.find(pause), run.output.rfind(pause));
 }
 

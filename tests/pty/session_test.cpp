@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_steps.h"
+#include "support/build_values.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -315,7 +316,8 @@ TEST(StopLayout, OneEmptyLineFollowsTheStopMessage)
     EXPECT_EQ(exit_status(run), 0);
     const std::string end = std::string(program_line_end) + "Programa Finalizado" + std::string(program_line_end) +
                             std::string(program_line_end);
-    EXPECT_TRUE(run.output.ends_with("     E-mail: kelmor@example.org" + std::string(program_line_end) + end))
+    EXPECT_TRUE(run.output.ends_with(std::string("     E-mail: ") + build_values::email_address
+                                     + std::string(program_line_end) + end))
         << show_bytes(run.output);
 
     const screen_image screen = play_on_screen(run.output);
