@@ -11,6 +11,7 @@
 #include <string>
 
 #include "run_steps.h"
+#include "support/test_names.h"
 #include "support/files.h"
 #include "support/processes.h"
 #include "support/report.h"
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       pause_case{"enter_alone", "", false, ""},
                       pause_case{"one_character", "x", false, ""},
                       pause_case{"blanks_and_tabs", "   \t  ", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // On the terminal a line is whole only with its line end: a line ended by
 // Ctrl-D (which delivers it without one) runs nothing, and the table goes on.
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(break_key_case{"ctrl_c_then_answer", "\x03", "0"},
                       break_key_case{"ctrl_backslash_then_answer", "\x1c", "0"},
                       break_key_case{"ctrl_c_then_ctrl_c", "\x03", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // Without a usable COMSPEC (and no command.com on PATH) the host's shell
 // runs the command, and what it writes reaches the terminal.
