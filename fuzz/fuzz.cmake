@@ -14,7 +14,8 @@ get_target_property(core_sources kelmor_core SOURCES)
 list(TRANSFORM core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 add_library(kelmor_core_fuzz STATIC ${core_sources} ${PROJECT_SOURCE_DIR}/fuzz/fake_host.cpp)
 target_include_directories(kelmor_core_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src
-                           ${PROJECT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/tests)
+                           ${PROJECT_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/tests
+                           ${PROJECT_BINARY_DIR}/tests/support/generated)
 target_compile_options(kelmor_core_fuzz PUBLIC ${KELMOR_WARNINGS} -fexceptions ${fuzz_flags})
 if(NOT KELMOR_FUZZ_SHORT_PIPE_READS)
   target_compile_definitions(kelmor_core_fuzz PUBLIC KELMOR_FUZZ_SHORT_PIPE_READS=false)
@@ -39,7 +40,8 @@ add_executable(plan_input_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/plan_input_fuzzer.cp
 target_link_libraries(plan_input_fuzzer PRIVATE kelmor_plan_input_fuzz)
 target_link_options(plan_input_fuzzer PRIVATE ${fuzz_link_flags})
 
-# Replays inputs through the real program and checks its output.
+# Replays inputs through the real program and checks its output, with the
+# tests' harness.
 add_executable(replay_dialogue ${PROJECT_SOURCE_DIR}/fuzz/replay_dialogue.cpp)
-target_include_directories(replay_dialogue PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(replay_dialogue PRIVATE kelmor_test_support)
 target_compile_options(replay_dialogue PRIVATE ${KELMOR_WARNINGS})

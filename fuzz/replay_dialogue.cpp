@@ -7,40 +7,43 @@
 // host and are dropped here; the rest is standard input, from a file, and
 // from a pipe as well when byte 0 asks for a pipe. COMSPEC names /bin/true
 // and PATH finds nothing, so no line typed at the pause runs as a command.
+// The runs go through the tests' harness (tests/support/run_program.h).
 // Each run goes twice: once with standard output and standard error apart,
 // once with both on the same file, which shows where the report came.
 // Exit status 0 when every input holds: status 0 or 1; standard error empty
 // or one report; at most one line end after the report; only the program's
 // own lines on standard output, the farewell last after status 0.
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "program_lines.h"
 #include "report_check.h"
 #include "screen_check.h"
+#include "support/files.h"
+#include "support/run_program.h"
+
+extern char** environ;
 
 namespace {
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using files::read_file;
 
-void write_file(const std::string& path, const std::string& content)
+// The environment of every run: this process's own (the sanitizers'
+// options among it), with COMSPEC naming /bin/true and a PATH that finds
+// nothing.
+std::vector<std::string> replay_environment()
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    std::vector<std::string> variables;
+    for (char** each = environ; *each != nullptr; ++each)
+        if (std::strncmp(*each, "COMSPEC=", 8) != 0 && std::strncmp(*each, "PATH=", 5) != 0)
+            variables.emplace_back(*each);
+    variables.emplace_back("COMSPEC=/bin/true");
+    variables.emplace_back("PATH=/nonexistent/kelmor-replay");
+    return variables;
 }
 
 struct run_result {
@@ -48,71 +51,37 @@ struct run_result {
     int signal_number = 0;
     std::string output;
     std::string error;
+    std::string problem;   // the run could not be made, or hung
 };
 
-// Runs the program once. With `pipe_input` its standard input is a pipe fed
-// from `input`; else the file `input_path`. `joined` puts standard error on
-// the standard output file.
-run_result run_program(const char* program, const std::string& input, const std::string& input_path,
-                       bool pipe_input, bool joined, const std::string& work)
+// Runs the program once with `input` on standard input, from a file or a
+// pipe. `joined` puts standard error on the standard output file.
+run_result run_program(const char* program, const std::string& input, bool pipe_input, bool joined)
 {
-    const std::string out_path = work + "/out";
-    const std::string err_path = work + "/err";
-    int feed[2] = {-1, -1};
-    if (pipe_input && pipe(feed) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = pipe_input ? feed[0] : open(input_path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = joined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        if (pipe_input)
-            close(feed[1]);
-        setenv("COMSPEC", "/bin/true", 1);
-        setenv("PATH", "/nonexistent/kelmor-replay", 1);
-        alarm(20);  // a hang shows as SIGALRM
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pipe_input) {
-        close(feed[0]);
-        signal(SIGPIPE, SIG_IGN);
-        std::size_t at = 0;
-        while (at < input.size()) {
-            const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
-            if (n <= 0)
-                break;  // the program ended before reading everything
-            at += static_cast<std::size_t>(n);
-        }
-        close(feed[1]);
-    }
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    static const std::vector<std::string> environment = replay_environment();
+    support::run_options options;
+    options.program = program;
+    options.input = input;
+    options.input_from = pipe_input ? support::input_source::pipe : support::input_source::file;
+    options.errors_with_output = joined;
+    options.environment = environment;
+    options.time_limit = std::chrono::seconds(20);  // a hang shows as a problem
+    const support::run_outcome outcome = support::run_program(options);
     run_result result;
-    if (WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    else
-        result.signal_number = WTERMSIG(status);
-    result.output = read_file(out_path);
-    if (!joined)
-        result.error = read_file(err_path);
+    result.status = outcome.exit_status;
+    result.signal_number = outcome.signal_number;
+    result.output = outcome.output;
+    result.error = outcome.errors;
+    result.problem = outcome.problem;
     return result;
 }
 
 // The fault of one replay, or an empty text.
-std::string check_input(const char* program, const std::string& fuzz_input, const std::string& work)
+std::string check_input(const char* program, const std::string& fuzz_input)
 {
     if (fuzz_input.size() < 4)
         return {};
     const std::string input = fuzz_input.substr(4);
-    const std::string input_path = work + "/in";
-    write_file(input_path, input);
     static const auto fixed = program_fixed_lines();
 
     const bool pipe_too = (fuzz_input[0] & 3) == 1;
@@ -120,7 +89,9 @@ std::string check_input(const char* program, const std::string& fuzz_input, cons
         if (pipe_input && !pipe_too)
             break;
         const char* source = pipe_input ? " (from a pipe)" : " (from a file)";
-        const run_result apart = run_program(program, input, input_path, pipe_input, false, work);
+        const run_result apart = run_program(program, input, pipe_input, false);
+        if (!apart.problem.empty())
+            return apart.problem + source;
         if (apart.signal_number != 0)
             return "ended by signal " + std::to_string(apart.signal_number) + source;
         if (apart.status != 0 && apart.status != 1)
@@ -139,7 +110,9 @@ std::string check_input(const char* program, const std::string& fuzz_input, cons
         }
         if (const char* fault = report_check::find_report_fault(apart.error, nullptr))
             return fault + std::string(source);
-        const run_result joined = run_program(program, input, input_path, pipe_input, true, work);
+        const run_result joined = run_program(program, input, pipe_input, true);
+        if (!joined.problem.empty())
+            return joined.problem + source;
         const std::string& out = apart.output;
         const bool report_last = joined.output == out + apart.error;
         const bool one_line_end_after =
@@ -164,25 +137,16 @@ int main(int argc, char** argv)
     for (int handle = 0; handle <= 2; ++handle)
         if (fcntl(handle, F_GETFD) == -1 && open("/dev/null", O_RDWR) != handle)
             return 2;
-    char work_template[] = "/tmp/kelmor-replay-XXXXXX";
-    const char* work = mkdtemp(work_template);
-    if (work == nullptr) {
-        std::perror("mkdtemp");
-        return 2;
-    }
     int faults = 0;
     int replayed = 0;
     for (int i = 2; i < argc; ++i) {
-        const std::string fault = check_input(argv[1], read_file(argv[i]), work);
+        const std::string fault = check_input(argv[1], read_file(argv[i]));
         ++replayed;
         if (!fault.empty()) {
             ++faults;
             std::fprintf(stderr, "%s: %s\n", argv[i], fault.c_str());
         }
     }
-    for (const char* name : {"/in", "/out", "/err"})
-        unlink((std::string(work) + name).c_str());
-    rmdir(work);
     std::printf("replayed %d inputs through %s: %d faults\n", replayed, argv[1], faults);
     return faults == 0 ? 0 : 1;
 }

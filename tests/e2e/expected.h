@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/report.h"
 #include "support/screen.h"
 
 namespace expected {
@@ -125,39 +126,16 @@ inline std::string farewell()
     return screen::farewell();
 }
 
-// The message of each failure code the program reports.
-inline std::string_view failure_message(std::string_view code)
-{
-    if (code == "F6100") return "integer above 2147483647, or a byte above \"9\" in code order among its digits";
-    if (code == "F6101") return "invalid INTEGER: characters after the digits";
-    if (code == "F6102") return "invalid REAL: a second decimal point before any digit";
-    if (code == "F6103") return "invalid REAL";
-    if (code == "F6104") return "REAL out of range";
-    if (code == "F6302") return "invalid INTEGER: a second radix mark #";
-    if (code == "F6303") return "invalid INTEGER: radix outside 2 to 36";
-    if (code == "F6407") return "console line longer than 132 bytes";
-    if (code == "F6422") return "no space left on device";
-    if (code == "F6500") return "error reading standard input";
-    if (code == "F6501") return "end of file encountered";
-    if (code == "F6502") return "repeat factor below 1";
-    if (code == "F6503") return "more than one repeat factor";
-    if (code == "F6504") return "quoted or parenthesized value where a number is asked for";
-    if (code == "F6700") return "not enough memory";
-    return "<no such failure code>";
-}
-
 // The failure report on standard error: an answer that could not be read.
 inline std::string read_failure(std::string_view code)
 {
-    return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- "
-           + std::string(failure_message(code)) + "\r\n";
+    return report::report_text(code);
 }
 
 // The failure report of a line that could not be written.
 inline std::string write_failure(std::string_view code)
 {
-    return "\r\nrun-time error " + std::string(code) + ": WRITE(CON)\r\n- "
-           + std::string(failure_message(code)) + "\r\n";
+    return report::report_text(code);
 }
 
 // A whole transmit run for an answer whose search reaches `reached`,

@@ -87,6 +87,14 @@ struct end_of_input_case {
     std::string output;
 };
 
+// One read of the number input takes 132 bytes: the answers padded with a
+// line of blanks to fill them, so that the pause reads what follows.
+std::string first_read_of(const std::string& answers)
+{
+    return answers + std::string(131 - answers.size(), ' ') + "\n";
+}
+
+// Each case from a file to a file and to a pipe, and from a pipe to a file.
 TEST(Failure, EndOfInputAtEveryQuestion)
 {
     const std::string table = start() + transmit_opening() + transmit_result(145925) + repeat_question();
@@ -95,6 +103,8 @@ TEST(Failure, EndOfInputAtEveryQuestion)
         {"menu, only empty lines", "\n \t\n\n", start()},
         {"menu, after an invalid option", "4\n", start() + invalid_menu_option()},
         {"menu, after repeat 1", "1\n145925\n1\n", table + menu_again()},
+        {"menu, after Enter at the pause and repeat 1", "1\n145925\n\n1\n", table + menu_again()},
+        {"menu, after a last line without a line end", "1\n145925\n\n1", table + menu_again()},
         {"transmit", "1\n", start() + transmit_opening()},
         {"transmit, after a rejected answer", "1\n400000\n", start() + transmit_opening() + transmit_rejected()},
         // A carriage return ends the answer's line, and the rest of it is
@@ -111,29 +121,52 @@ TEST(Failure, EndOfInputAtEveryQuestion)
          start() + receive_opening() + receive_above_maximum() + receive_above_maximum()},
         {"receive, after a rejected answer", "2\n0\n",
          start() + receive_opening() + receive_below_minimum()},
-        // The pause meets the end of the input and just ends.
+        {"receive, after one too low", "2\n100\n", start() + receive_opening() + receive_below_minimum()},
+        // The pause meets the end of the input and just ends: the table is
+        // shown whole, then the repeat question.
         {"repeat", "1\n145925\n", table},
+        {"repeat, after Enter at the pause", "1\n145925\n\n", table},
+        // The number reads took the first 132 bytes; the pause's own read
+        // meets the end of the input.
+        {"repeat, the pause's own read at the end", first_read_of("1\n145925\n"), table},
         {"repeat, after an invalid answer", "1\n145925\n2\n", table + invalid_repeat_answer()},
+        {"repeat of a receive table, after an invalid answer", "2\n145925\n\n7\n",
+         start() + receive_opening() + receive_result(145925) + repeat_question() + invalid_repeat_answer()},
     };
     for (const end_of_input_case& run : cases) {
         SCOPED_TRACE(run.name);
         expect_read_failure(run.input, run.output, "F6501");
+        SCOPED_TRACE("input from a pipe");
+        e2e::run_options options;
+        options.input_from = input_source::pipe;
+        options.input = run.input;
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.output, run.output);
+        EXPECT_EQ(outcome.errors, read_failure("F6501"));
+        EXPECT_EQ(outcome.exit_status, 1);
     }
 }
 
+// A closed handle and a directory cannot be read; /dev/null delivers
+// nothing, /dev/zero NUL bytes without end, which are given back at every
+// read, so neither is ever an answer. The question's pending line end is the
+// one written after the report.
 TEST(Failure, StandardInputThatCannotBeRead)
 {
     struct source_case {
         const char* name;
         input_source from;
+        const char* path;
         const char* code;
     };
-    for (const source_case& source : {source_case{"closed", input_source::closed, "F6500"},
-                                      source_case{"a directory", input_source::directory, "F6500"},
-                                      source_case{"/dev/null", input_source::null_device, "F6501"}}) {
+    for (const source_case& source : {source_case{"closed", input_source::closed, "", "F6500"},
+                                      source_case{"a directory", input_source::directory, "/tmp", "F6500"},
+                                      source_case{"/dev/null", input_source::device, "/dev/null", "F6501"},
+                                      source_case{"/dev/zero", input_source::device, "/dev/zero", "F6501"}}) {
         SCOPED_TRACE(source.name);
         e2e::run_options options;
         options.input_from = source.from;
+        options.input_path = source.path;
         const e2e::run_outcome outcome = e2e::run_kelmor(options);
         EXPECT_EQ(outcome.output, start());
         EXPECT_EQ(outcome.errors, read_failure(source.code));
@@ -143,7 +176,7 @@ TEST(Failure, StandardInputThatCannotBeRead)
 
 TEST(Failure, FullOutputEndsTheRunAtTheFirstLine)
 {
-    for (const input_source from : {input_source::file, input_source::closed}) {
+    for (const input_source from : {input_source::file, input_source::pipe, input_source::closed}) {
         e2e::run_options options;
         options.input_from = from;
         options.input = "1\n145925\n\n0\n";

@@ -34,6 +34,29 @@ std::string pause_read(const std::string& typed)
     return typed + std::string(typed.size() < 128 ? 128 - typed.size() : 0, ' ');
 }
 
+// A line typed at the pause as the console delivers it, padded with
+// trailing blanks to the 126 characters of the longest command, so that with
+// its carriage return and line feed it fills the 128 bytes of the pause's one
+// read.
+std::string padded_line(const std::string& line)
+{
+    return line + std::string(126 - line.size(), ' ') + "\r\n";
+}
+
+// Answers padded with a line of blanks to exactly 132 bytes: what the first
+// read of the number input takes from a file.
+std::string first_read_of(const std::string& answers)
+{
+    return answers + std::string(131 - answers.size(), ' ') + "\n";
+}
+
+// An input that reaches the pause with `line` as its one read and goes on
+// with the repeat answer 0.
+std::string with_pause_line(const std::string& line)
+{
+    return first_read_of("1\n145925\n") + padded_line(line) + "0\n";
+}
+
 // How the answers reach the program: from a file laid out as above, or
 // through a pipe, each answer once its question is out; the pipe may be
 // left non-blocking by the parent, and the pause then still waits for its
@@ -130,6 +153,15 @@ TEST_F(Pause, LineTypedAtThePause)
         {"a line too long for a command runs nothing", longest + "a\n", "<missing>"},
         {"a line cut short runs nothing", std::string(128, 'x'), "<missing>"},
         {"a line holding a NUL byte runs nothing", std::string("ab\0cd\n", 6), "<missing>"},
+        // Lines filling the pause's read with blanks up to the longest
+        // command and CR LF: the blanks are no part of the command.
+        {"two letters and blanks", padded_line("ab"), "</c><ab>seen\n"},
+        {"a blank and a letter and blanks", padded_line(" x"), "</c>< x>seen\n"},
+        {"two letters, a tab and blanks", padded_line("ab\t"), "</c><ab>seen\n"},
+        {"one letter and blanks", padded_line("a"), "<missing>"},
+        {"only blanks", padded_line(" "), "<missing>"},
+        {"a letter, tabs and blanks", padded_line("a\t \t"), "<missing>"},
+        {"blanks alone", padded_line(""), "<missing>"},
     };
     for (const answers_from from : every_source) {
         for (const pause_line_case& line : cases) {
@@ -340,6 +372,7 @@ TEST_F(Pause, WhichInterpreterRuns)
         {"a command.com that cannot be started is passed over", std::nullopt,
          not_executable + ":" + first + ":" + system_path, "first</c><" + shell_command + ">\n"},
         {"no interpreter at all: the shell", directory + "/missing", empty + ":" + system_path, "shell\n"},
+        {"no COMSPEC and no command.com: the shell", std::nullopt, empty + ":" + system_path, "shell\n"},
         {"COMSPEC without a slash: looked up in PATH", "kelmor-interpreter",
          empty + ":" + second + ":" + system_path, "named</c><" + shell_command + ">\n"},
         {"COMSPEC without a slash, not in PATH: command.com from PATH", "kelmor-interpreter",
@@ -370,7 +403,8 @@ TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
     write_interpreter(directory + "/command.com");
     const std::string shell_command = "echo shell >> '" + log + "'";
     for (const std::string comspec : {"", "COMSPEC=command.com"}) {
-        for (const std::string path : {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin"}) {
+        for (const std::string path :
+             {"/usr/bin:/bin", ":/usr/bin:/bin", "/usr/bin:/bin:", "/usr/bin::/bin", "/usr/bin:/bin::"}) {
             SCOPED_TRACE("PATH=" + path + " " + comspec);
             std::remove(log.c_str());
             std::vector<std::string> environment = {"PATH=" + path};
@@ -383,6 +417,108 @@ TEST_F(Pause, CommandComInTheWorkingDirectoryNeverRuns)
             EXPECT_EQ(outcome.errors, "");
             EXPECT_EQ(outcome.exit_status, 0);
         }
+    }
+}
+
+// A stand-in interpreter running the script body, with PATH of its own.
+std::string write_script(const std::string& path, const std::string& body)
+{
+    e2e::write_file(path, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n", true);
+    return path;
+}
+
+void expect_normal_end(const e2e::run_outcome& outcome)
+{
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_TRUE(outcome.output.ends_with(expected::farewell()));
+}
+
+TEST_F(Pause, OneReadSoAShortLineTakesWhatFollowsWithIt)
+{
+    // "ab", its line end and the repeat answer arrive in the pause's one
+    // read: the command runs, and the repeat question meets the end.
+    const std::string recorder = write_script(directory + "/recorder", "printf '%s' \"$2\" > '" + log + "'");
+    e2e::run_options options;
+    options.input = first_read_of("1\n145925\n") + "ab\n0\n";
+    options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + recorder};
+    const e2e::run_outcome outcome = e2e::run_kelmor(options);
+    EXPECT_EQ(outcome.exit_status, 1);
+    EXPECT_EQ(outcome.errors, expected::read_failure("F6501"));
+    EXPECT_EQ(e2e::read_file(log), "ab");
+}
+
+TEST_F(Pause, LineTooLongForThePauseIsNeverRun)
+{
+    const std::string recorder = write_script(directory + "/recorder", "printf '%s' \"$2\" > '" + log + "'");
+    // 127 characters and the line end fill the pause's read: more than a
+    // command may hold, so nothing runs, and the repeat answer follows.
+    e2e::run_options options;
+    options.input = first_read_of("1\n145925\n") + std::string(127, 'x') + "\n0\n";
+    options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + recorder};
+    e2e::run_outcome outcome = e2e::run_kelmor(options);
+    EXPECT_EQ(e2e::read_file(log), "<missing>");
+    expect_normal_end(outcome);
+    // 130 characters: the pause's read holds no line end, nothing runs, and
+    // what it left of the line ("xx") is the repeat answer.
+    options.input_from = input_source::pipe;
+    options.input = first_read_of("1\n145925\n") + std::string(130, 'x') + "\n0\n";
+    outcome = e2e::run_kelmor(options);
+    EXPECT_EQ(e2e::read_file(log), "<missing>");
+    EXPECT_EQ(outcome.exit_status, 1);
+    EXPECT_EQ(outcome.errors, expected::read_failure("F6103"));
+}
+
+TEST_F(Pause, FailingInterpreterIsIgnored)
+{
+    const std::string failing = write_script(directory + "/failing", "echo oops >&2\nexit 7");
+    e2e::run_options options;
+    options.input = with_pause_line("dir");
+    options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + failing};
+    const e2e::run_outcome outcome = e2e::run_kelmor(options);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.errors, "oops\n");  // the command writes straight to the console
+    EXPECT_TRUE(outcome.output.ends_with(expected::farewell()));
+}
+
+TEST_F(Pause, InterpreterKilledByASignalIsIgnored)
+{
+    const std::string killed = write_script(directory + "/killed", "kill -9 $$");
+    e2e::run_options options;
+    options.input_from = input_source::pipe;
+    options.input = with_pause_line("dir");
+    options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + killed};
+    expect_normal_end(e2e::run_kelmor(options));
+}
+
+TEST_F(Pause, InterpreterReadingStandardInputTakesItsLineAndTheRunGoesOn)
+{
+    const std::string reader = write_script(directory + "/reader", "read line\nprintf '%s' \"$line\" > '" + log + "'");
+    for (const input_source from : {input_source::file, input_source::pipe}) {
+        SCOPED_TRACE(from == input_source::file ? "from a file" : "through a pipe");
+        std::remove(log.c_str());
+        e2e::run_options options;
+        options.input_from = from;
+        options.input = first_read_of("1\n145925\n") + padded_line("type") + "for the command\n0\n";
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + reader};
+        expect_normal_end(e2e::run_kelmor(options));
+        EXPECT_EQ(e2e::read_file(log), "for the command");
+    }
+}
+
+TEST_F(Pause, InterpreterReadingAllStandardInputLeavesTheNextReadAtTheEnd)
+{
+    const std::string reader = write_script(directory + "/reader", "/bin/cat > /dev/null");
+    for (const input_source from : {input_source::file, input_source::pipe}) {
+        SCOPED_TRACE(from == input_source::file ? "from a file" : "through a pipe");
+        e2e::run_options options;
+        options.input_from = from;
+        options.input = with_pause_line("type");
+        options.environment = {"PATH=/usr/bin:/bin", "COMSPEC=" + reader};
+        const e2e::run_outcome outcome = e2e::run_kelmor(options);
+        EXPECT_EQ(outcome.exit_status, 1);
+        EXPECT_EQ(outcome.errors, expected::read_failure("F6501"));
+        EXPECT_TRUE(outcome.output.ends_with(expected::repeat_question()));
     }
 }
 

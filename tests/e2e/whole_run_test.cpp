@@ -146,16 +146,28 @@ TEST(WholeRun, HandlesLeftNonBlockingWaitAsBlockingOnesDo)
     }
 }
 
+// With standard output closed every write is refused and ignored: the run
+// goes on to its end, and a wrong answer is still reported.
 TEST(WholeRun, StandardOutputClosedRunGoesOn)
 {
-    for (const std::string input : {"3\n", "1\n145925\n\n0\n", "2\n306075\n\n1\n3\n"}) {
-        SCOPED_TRACE(input);
+    const struct {
+        std::string input;
+        std::string errors;
+        int exit_status;
+    } cases[] = {
+        {"3\n", "", 0},
+        {"1\n145925\n\n0\n", "", 0},
+        {"2\n306075\n\n1\n3\n", "", 0},
+        {"1\n145.925\n", expected::read_failure("F6101"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
         e2e::run_options options;
-        options.input = input;
+        options.input = c.input;
         options.output_to = output_target::closed;
         const e2e::run_outcome outcome = e2e::run_kelmor(options);
-        EXPECT_EQ(outcome.errors, "");
-        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.errors, c.errors);
+        EXPECT_EQ(outcome.exit_status, c.exit_status);
     }
 }
 

@@ -4,48 +4,39 @@
 // interpreters, and interrupted by the break key; and its use of memory.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "support/checked_run.h"
+#include "support/files.h"
 #include "support/processes.h"
+#include "support/report.h"
+#include "support/run_program.h"
 #include "support/screen.h"
 #include "support/tools.h"
 
 namespace {
 
-const char* kelmor()
+std::string kelmor()
 {
-    const char* path = std::getenv("KELMOR_EXECUTABLE");
-    return path != nullptr && *path != 0 ? path : KELMOR_DEFAULT_EXECUTABLE;
+    return support::program_under_test();
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using files::read_file;
 
 void write_file(const std::string& path, const std::string& content, mode_t mode = 0600)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    chmod(path.c_str(), mode);
+    EXPECT_TRUE(files::write_file(path, content, mode)) << path;
 }
 
 bool ends_with(const std::string& text, const std::string& end)
@@ -61,16 +52,8 @@ std::size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
-std::string report(std::string_view code, std::string_view word, std::string_view message)
-{
-    return "\r\nrun-time error " + std::string(code) + ": " + std::string(word) + "(CON)\r\n- " +
-           std::string(message) + "\r\n";
-}
-
-const std::string end_of_input = report("F6501", "READ", "end of file encountered");
-const std::string read_error = report("F6500", "READ", "error reading standard input");
-const std::string disk_full = report("F6422", "WRITE", "no space left on device");
-const std::string no_memory = report("F6700", "WRITE", "not enough memory");
+const std::string end_of_input = report::report_text("F6501");
+const std::string no_memory = report::report_text("F6700");
 
 // Where standard input and standard output of a run are.
 enum class input_from { file, pipe, closed, directory, device };
@@ -81,7 +64,6 @@ struct run_result {
     int signal_number = 0;  // the signal that ended it
     std::string output;
     std::string error;
-    rusage usage{};
 };
 
 // One run of a program with a fresh environment: COMSPEC names /bin/true,
@@ -94,7 +76,7 @@ struct input_case {
     std::optional<std::string> error;  // none: a normal end
 };
 
-class fault_test : public ::testing::Test {
+class Faults : public ::testing::Test {
 public:
     void SetUp() override
     {
@@ -109,17 +91,15 @@ public:
                 ASSERT_EQ(open("/dev/null", O_RDWR), handle);
             }
         }
-        char name[] = "/tmp/kelmor-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        work = name;
+        work = files::make_scratch_folder("/tmp", "kelmor-faults-");
+        ASSERT_NE(work, "");
         empty_directory = work + "/empty";
         mkdir(empty_directory.c_str(), 0700);
     }
 
     void TearDown() override
     {
-        const std::string command = "rm -rf '" + work + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        files::remove_tree(work);
     }
 
     std::string path_in_work(const std::string& name) const { return work + "/" + name; }
@@ -144,115 +124,43 @@ public:
             {"COMSPEC", "/bin/true"}, {"PATH", empty_directory}, {"LANG", "C"}};
         for (const auto& [name, value] : environment)
             variables[name] = value;
-        std::vector<std::string> entries;
+        support::run_options options;
+        options.environment.clear();
         for (const auto& [name, value] : variables)
             if (!value.empty())
-                entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : entries)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const std::string input_path = path_in_work("input");
-        const std::string output_path = path_in_work("output");
-        const std::string error_path = path_in_work("error");
-        if (from == input_from::file)
-            write_file(input_path, input);
-        int feed[2] = {-1, -1};
-        if (from == input_from::pipe) {
-            EXPECT_EQ(pipe2(feed, O_CLOEXEC), 0);
+                options.environment.push_back(name + "=" + value);
+        options.program = program != nullptr ? program : "";
+        options.input = input;
+        switch (from) {
+        case input_from::file: options.input_from = support::input_source::file; break;
+        case input_from::pipe: options.input_from = support::input_source::pipe; break;
+        case input_from::closed: options.input_from = support::input_source::closed; break;
+        case input_from::directory:
+            options.input_from = support::input_source::directory;
+            options.input_path = work;
+            break;
+        case input_from::device:
+            options.input_from = support::input_source::device;
+            options.input_path = input;
+            options.input.clear();
+            break;
         }
-        // The input, or its first 32 kB, is in the pipe before the program
-        // starts, so that its first reads take as much as fits.
-        const std::size_t fed_first = input.size() < 32768 ? input.size() : 32768;
-        const bool feed_first = from == input_from::pipe && fed_first == input.size();
-        if (from == input_from::pipe) {
-            EXPECT_EQ(write(feed[1], input.data(), fed_first), static_cast<ssize_t>(fed_first));
-            if (feed_first)
-                close(feed[1]);
+        switch (to) {
+        case output_to::file: options.output_to = support::output_target::file; break;
+        case output_to::full_medium: options.output_to = support::output_target::full_device; break;
+        case output_to::closed: options.output_to = support::output_target::closed; break;
+        case output_to::pipe_without_reader: options.output_to = support::output_target::pipe_without_reader; break;
         }
-        const char* path = program != nullptr ? program : kelmor();
-
-        // Spawned, not forked, so that the program's largest resident size
-        // counts only its own pages, none of this test's.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (from == input_from::file)
-            posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
-        else if (from == input_from::pipe)
-            posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-        else if (from == input_from::directory)
-            posix_spawn_file_actions_addopen(&actions, 0, work.c_str(), O_RDONLY | O_DIRECTORY, 0);
-        else if (from == input_from::device)
-            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        else  // opened first so that the close has a handle to close
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (from == input_from::closed)
-            posix_spawn_file_actions_addclose(&actions, 0);
-        int drain[2] = {-1, -1};
-        if (to == output_to::pipe_without_reader) {
-            EXPECT_EQ(pipe2(drain, O_CLOEXEC), 0);
-            close(drain[0]);
-            posix_spawn_file_actions_adddup2(&actions, drain[1], 1);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 1, to == output_to::full_medium ? "/dev/full" : output_path.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        if (to == output_to::closed)
-            posix_spawn_file_actions_addclose(&actions, 1);
-        posix_spawn_file_actions_addopen(&actions, 2, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (!directory.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // Its own process group, so that the break key reaches it alone,
-        // and the signals at their defaults, as a shell starts a program.
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGPIPE);
-        sigset_t no_mask;
-        sigemptyset(&no_mask);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setsigmask(&attributes, &no_mask);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        pid_t child = -1;
-        char* arguments[] = {const_cast<char*>(path), nullptr};
-        EXPECT_EQ(posix_spawn(&child, path, &actions, &attributes, arguments, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        if (drain[1] >= 0)
-            close(drain[1]);
-        posix_spawnattr_destroy(&attributes);
-        std::thread feeder;
-        if (from == input_from::pipe) {
-            close(feed[0]);
-            if (!feed_first)
-                feeder = std::thread([&] {
-                    for (std::size_t at = fed_first; at < input.size();) {
-                        const ssize_t n = write(feed[1], input.data() + at, input.size() - at);
-                        if (n <= 0)
-                            break;  // the program has ended
-                        at += static_cast<std::size_t>(n);
-                    }
-                    close(feed[1]);
-                });
-        }
-        if (while_running)
-            while_running(child);
+        options.working_directory = directory;
+        options.file_size_limit = file_size_limit;
+        options.while_running = while_running;
+        options.time_limit = std::chrono::seconds(60);
+        const support::run_outcome outcome = support::run_checked(options);
         run_result result;
-        int status = 0;
-        while (wait4(child, &status, 0, &result.usage) < 0 && errno == EINTR) {
-        }
-        if (feeder.joinable())
-            feeder.join();
-        if (WIFEXITED(status))
-            result.status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            result.signal_number = WTERMSIG(status);
-        if (to == output_to::file || to == output_to::closed)
-            result.output = read_file(output_path);
-        result.error = read_file(error_path);
+        result.status = outcome.exit_status;
+        result.signal_number = outcome.signal_number;
+        result.output = outcome.output;
+        result.error = outcome.errors;
         return result;
     }
 
@@ -260,13 +168,9 @@ public:
     std::string empty_directory;
     // Called with the program's process id while it runs.
     std::function<void(pid_t)> while_running;
+    // The largest file the program may write, in bytes; -1: no limit.
+    long file_size_limit = -1;
 };
-
-// The bytes of a run that ends at the menu's first question.
-std::string up_to_menu_question()
-{
-    return screen::start_screen() + screen::rows({"", screen::menu_question, screen::menu_choices});
-}
 
 // Answers padded with a line of blanks to exactly 132 bytes: what the first
 // read of the number input takes from a file, so that the pause reads what
@@ -296,7 +200,7 @@ void expect_normal_end(const run_result& result)
     EXPECT_TRUE(ends_with(result.output, screen::farewell()));
 }
 
-void fault_test::expect_ends_from_file_and_pipe(const std::vector<input_case>& cases)
+void Faults::expect_ends_from_file_and_pipe(const std::vector<input_case>& cases)
 {
     for (const input_case& c : cases)
         for (input_from from : {input_from::file, input_from::pipe}) {
@@ -314,37 +218,14 @@ void fault_test::expect_ends_from_file_and_pipe(const std::vector<input_case>& c
 
 // --- Standard output ---------------------------------------------------------
 
-TEST_F(fault_test, full_medium_ends_the_run_at_the_first_line_with_a_write_report)
-{
-    for (input_from from : {input_from::file, input_from::pipe}) {
-        const run_result result = run(transmit_run, from, output_to::full_medium);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error, disk_full);
-    }
-}
-
-TEST_F(fault_test, closed_standard_output_lets_the_run_go_on_to_its_normal_end)
-{
-    const run_result result = run(transmit_run, input_from::file, output_to::closed);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.error, "");
-}
-
-TEST_F(fault_test, closed_standard_output_still_reports_a_wrong_answer)
-{
-    const run_result result = run("1\n145.925\n", input_from::file, output_to::closed);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, report("F6101", "READ", "invalid INTEGER: characters after the digits"));
-}
-
-TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
+TEST_F(Faults, OutputPastTheFileSizeLimitIsCutAndTheRunGoesOn)
 {
     // Past the limit the system takes part of a line, then refuses the
     // writes (EFBIG): neither is a full medium, so nothing is reported.
-    signal(SIGXFSZ, SIG_IGN);
-    const std::string limited = script("limited", "ulimit -f 2\nexec '" + std::string(kelmor()) + "'");
-    const run_result result = run(transmit_run, input_from::file, output_to::file, {}, limited.c_str());
-    signal(SIGXFSZ, SIG_DFL);
+    // The limit is two blocks of 512 bytes, SIGXFSZ ignored.
+    file_size_limit = 1024;
+    const run_result result = run(transmit_run);
+    file_size_limit = -1;
     EXPECT_EQ(result.signal_number, 0);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
@@ -357,7 +238,7 @@ TEST_F(fault_test, output_past_the_file_size_limit_is_cut_and_the_run_goes_on)
 // A write to a pipe that nobody reads (as in "kelmor | true" once true has
 // ended) is refused like any other write: no signal, no report, and the run
 // goes on to its normal end.
-TEST_F(fault_test, output_to_a_pipe_without_reader_is_refused_and_the_run_goes_on)
+TEST_F(Faults, OutputToAPipeWithoutReaderIsRefusedAndTheRunGoesOn)
 {
     const run_result result = run(transmit_run, input_from::file, output_to::pipe_without_reader);
     EXPECT_EQ(result.signal_number, 0);
@@ -367,33 +248,8 @@ TEST_F(fault_test, output_to_a_pipe_without_reader_is_refused_and_the_run_goes_o
 
 // --- Standard input broken ---------------------------------------------------
 
-TEST_F(fault_test, closed_or_directory_standard_input_is_a_read_error)
-{
-    for (input_from from : {input_from::closed, input_from::directory}) {
-        const run_result result = run("", from);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error, read_error);
-        // The question's pending line end is the one written after the report.
-        EXPECT_EQ(result.output, up_to_menu_question());
-    }
-}
-
-// Devices as standard input (the input text names the device): /dev/null
-// delivers nothing, /dev/zero NUL bytes without end, which are given back at
-// every read, so neither is ever an answer.
-TEST_F(fault_test, empty_and_endless_nul_devices_are_the_end_of_the_input)
-{
-    for (const char* device : {"/dev/null", "/dev/zero"}) {
-        SCOPED_TRACE(device);
-        const run_result result = run(device, input_from::device);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error, end_of_input);
-        EXPECT_EQ(result.output, up_to_menu_question());
-    }
-}
-
 // Random bytes without end: every run ends, normally or with one report.
-TEST_F(fault_test, endless_random_input_ends_every_run_with_status_0_or_one_report)
+TEST_F(Faults, EndlessRandomInputEndsEveryRunWithStatus0OrOneReport)
 {
     const std::string head = "\r\nrun-time error F";
     for (int i = 0; i < 20; ++i) {
@@ -412,79 +268,14 @@ TEST_F(fault_test, endless_random_input_ends_every_run_with_status_0_or_one_repo
     }
 }
 
-// --- The end of the input at every question and at the pause ----------------
-
-struct ending {
-    const char* name;
-    std::string input;
-    std::string_view last_question;
-};
-
-TEST_F(fault_test, end_of_input_at_every_question_is_reported_after_that_question)
-{
-    const ending endings[] = {
-        {"menu", "", screen::menu_choices},
-        {"menu after an invalid option", "4\n", screen::menu_choices},
-        {"transmit frequency", "1\n", screen::transmit_question},
-        {"transmit frequency after one too high", "1\n400000\n", screen::transmit_question},
-        {"receive frequency", "2\n", screen::receive_question},
-        {"receive frequency after one too low", "2\n100\n", screen::receive_question},
-        {"repeat question", "1\n145925\n\n", screen::repeat_question},
-        {"repeat question after an invalid answer", "2\n145925\n\n7\n", screen::repeat_question},
-        {"menu after a table", "1\n145925\n\n1\n", screen::menu_choices},
-        {"last line without a line end", "1\n145925\n\n1", screen::menu_choices},
-    };
-    for (const ending& end : endings)
-        for (input_from from : {input_from::file, input_from::pipe}) {
-            SCOPED_TRACE(end.name);
-            const run_result result = run(end.input, from);
-            EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.error, end_of_input);
-            EXPECT_TRUE(ends_with(result.output, "\r\n" + std::string(end.last_question) + "\r\n"));
-        }
-    EXPECT_EQ(run("").output, up_to_menu_question());
-}
-
-TEST_F(fault_test, last_line_without_a_line_end_filling_a_whole_read_is_still_a_line)
-{
-    // 132 bytes and no line end: the first read is full, the next delivers
-    // nothing, and that end of the data ends the line.
-    const std::string input = "3" + std::string(131, '\t');
-    for (input_from from : {input_from::file, input_from::pipe}) {
-        SCOPED_TRACE(from == input_from::file ? "from a file" : "from a pipe");
-        expect_normal_end(run(input, from));
-    }
-}
-
-TEST_F(fault_test, end_of_input_at_the_pause_ends_the_pause_and_the_next_read_fails)
-{
-    for (input_from from : {input_from::file, input_from::pipe}) {
-        const run_result result = run("1\n145925\n", from);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error, end_of_input);
-        // The table after the pause is shown whole, then the repeat question.
-        EXPECT_EQ(count_of(result.output, std::string(screen::pause_text)), 1u);
-        EXPECT_NE(result.output.find(screen::diode_rows("1000000001001110")), std::string::npos);
-        EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
-    }
-}
-
-TEST_F(fault_test, end_of_input_met_by_the_pause_itself_when_the_first_read_took_everything_before)
-{
-    // The number reads took the first 132 bytes; the pause's own read meets
-    // the end of the input.
-    const run_result result = run(first_read_of("1\n145925\n"));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, end_of_input);
-    EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
-}
+// --- The end of a regular file ---------------------------------------------
 
 // A regular file delivers less than a read asks for only at its end: that
 // short read ends the file's last line, with no further read to find the
 // end. A pipe delivers what has been written so far, so from a pipe only a
 // read that delivers nothing ends a line left open. Counted with strace:
 // the reads of standard input a run makes.
-TEST_F(fault_test, a_short_read_from_a_file_ends_its_last_line_without_a_further_read)
+TEST_F(Faults, AShortReadFromAFileEndsItsLastLineWithoutAFurtherRead)
 {
     if (std::string(KELMOR_STRACE).empty())
         GTEST_SKIP() << "needs strace to count the reads of standard input";
@@ -521,83 +312,25 @@ TEST_F(fault_test, a_short_read_from_a_file_ends_its_last_line_without_a_further
 
 const std::size_t ten_megabytes = 10 * 1024 * 1024;
 
-TEST_F(fault_test, ten_megabyte_lines_from_a_file_and_from_a_pipe)
+TEST_F(Faults, TenMegabyteLinesFromAFileAndFromAPipe)
 {
     expect_ends_from_file_and_pipe({
         {"blanks before the answer", std::string(ten_megabytes, ' ') + "3\n", std::nullopt},
         {"rest of the answer's line", "3," + std::string(ten_megabytes, 'x') + "\n", std::nullopt},
         {"rest of a frequency's line", "1\n145925 " + std::string(ten_megabytes, '7') + "\n\n0\n", std::nullopt},
         {"answer of ten megabytes", std::string(ten_megabytes, '1') + "\n",
-         report("F6103", "READ", "invalid REAL")},
+         report::report_text("F6103")},
         {"frequency of ten megabytes", "1\n" + std::string(ten_megabytes, '1') + "\n",
-         report("F6100", "READ", "integer above 2147483647, or a byte above \"9\" in code order among its digits")},
+         report::report_text("F6100")},
         {"quoted answer of ten megabytes", "'" + std::string(ten_megabytes, 'q') + "'\n",
-         report("F6504", "READ", "quoted or parenthesized value where a number is asked for")},
+         report::report_text("F6504")},
         {"line of ten megabytes without an end", std::string(ten_megabytes, ' '), end_of_input},
-    });
-}
-
-// A pipe delivers what its writer has written so far: a read may end in the
-// middle of a line. Only the end of the data ends the last line, so the
-// answer 145925 written in two pieces is still 145925 (once it was read as
-// 14, and the table of 10 kHz shown).
-TEST_F(fault_test, a_line_split_across_pipe_writes_is_one_line)
-{
-    int feed[2];
-    ASSERT_EQ(pipe(feed), 0);
-    const std::string output_path = path_in_work("output");
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(feed[0], 0);
-        close(feed[0]);
-        close(feed[1]);
-        const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        setenv("COMSPEC", "/bin/true", 1);
-        execl(kelmor(), kelmor(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(feed[0]);
-    ASSERT_EQ(write(feed[1], "1\n14", 4), 4);
-    usleep(300000);  // the program has read the first piece and waits
-    ASSERT_EQ(write(feed[1], "5925\n\n0\n", 8), 8);
-    close(feed[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(read_file(output_path).find(screen::requested_frequency("TX", "145925")), std::string::npos);
-}
-
-// --- NUL and Ctrl-Z bytes ----------------------------------------------------
-
-TEST_F(fault_test, nul_and_ctrl_z_bytes_inside_and_at_the_end_of_the_input)
-{
-    const std::string invalid_real = report("F6103", "READ", "invalid REAL");
-    expect_ends_from_file_and_pipe({
-        {"NUL bytes at the end", std::string("3\n\0\0", 4), std::nullopt},
-        {"Ctrl-Z bytes at the end", "3\n\x1a\x1a", std::nullopt},
-        {"Ctrl-Z after the last answer", "3\x1a", std::nullopt},
-        {"only Ctrl-Z", "\x1a", end_of_input},
-        {"only NUL bytes", std::string("\0\0\0", 3), end_of_input},
-        {"Ctrl-Z ending a line", "12\x1a\n", end_of_input},
-        {"Ctrl-Z ending a line with CR LF", "12\x1a\r\n", end_of_input},
-        {"Ctrl-Z and Enter at a later question", "1\n\x1a\n", end_of_input},
-        {"NUL inside an answer", std::string("3\0\n", 3), invalid_real},
-        {"NUL before an answer", std::string("\0003\n", 3), invalid_real},
-        {"Ctrl-Z inside an answer", "3\x1a" "3\n", invalid_real},
-        // The first read ends with NUL (Ctrl-Z) bytes: they are given back
-        // and start the next read, so the answer is no number.
-        {"NUL bytes given back", std::string(130, ' ') + std::string("\0\0" "3\n", 4), invalid_real},
-        {"Ctrl-Z bytes given back", std::string(130, ' ') + "\x1a\x1a" "3\n", invalid_real},
-        // Given back at the pause's read, they come to the repeat question.
-        {"NUL bytes given back at the pause",
-         first_read_of("1\n145925\n") + std::string(127, ' ') + std::string("\0", 1) + "0\n", invalid_real},
     });
 }
 
 // --- No working memory -------------------------------------------------------
 
-TEST_F(fault_test, no_memory_for_the_pause_text)
+TEST_F(Faults, NoMemoryForThePauseText)
 {
     const run_result result = run(transmit_run, input_from::file, output_to::file, {}, KELMOR_WITHOUT_MEMORY);
     EXPECT_EQ(result.status, 1);
@@ -608,7 +341,7 @@ TEST_F(fault_test, no_memory_for_the_pause_text)
     EXPECT_EQ(result.output.find(screen::pause_text), std::string::npos);
 }
 
-TEST_F(fault_test, no_memory_for_the_stop_message)
+TEST_F(Faults, NoMemoryForTheStopMessage)
 {
     const run_result result = run("3\n", input_from::file, output_to::file, {}, KELMOR_WITHOUT_MEMORY);
     EXPECT_EQ(result.status, 1);
@@ -629,134 +362,13 @@ std::string with_pause_line(const std::string& line)
     return first_read_of("1\n145925\n") + pause_line(line) + "0\n";
 }
 
-TEST_F(fault_test, commands_of_one_and_two_characters)
-{
-    const std::string recorder = script("recorder", "printf '%s|%s|' \"$1\" \"$2\" >> " + path_in_work("ran"));
-    const struct {
-        std::string line;
-        std::string ran;  // what the interpreter got, "" when it did not run
-    } cases[] = {
-        {"ab", "/c|ab|"}, {" x", "/c| x|"}, {"a", ""}, {" ", ""}, {"a\t \t", ""}, {"", ""},
-        {"ab\t", "/c|ab|"},
-    };
-    for (const auto& c : cases)
-        for (input_from from : {input_from::file, input_from::pipe}) {
-            SCOPED_TRACE("line \"" + c.line + "\"");
-            unlink(path_in_work("ran").c_str());
-            const run_result result = run(with_pause_line(c.line), from, output_to::file, {{"COMSPEC", recorder}});
-            expect_normal_end(result);
-            EXPECT_EQ(read_file(path_in_work("ran")), c.ran);
-        }
-}
-
-TEST_F(fault_test, the_pause_takes_one_read_so_a_short_line_takes_what_follows_with_it)
-{
-    // "ab", its line end and the repeat answer arrive in the pause's one
-    // read: the command runs, and the repeat question meets the end.
-    const std::string recorder = script("recorder", "printf '%s' \"$2\" > " + path_in_work("ran"));
-    const run_result result = run(first_read_of("1\n145925\n") + "ab\n0\n", input_from::file, output_to::file,
-                                  {{"COMSPEC", recorder}});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, end_of_input);
-    EXPECT_EQ(read_file(path_in_work("ran")), "ab");
-}
-
-TEST_F(fault_test, a_line_too_long_for_the_pause_is_never_run)
-{
-    const std::string recorder = script("recorder", "printf '%s' \"$2\" > " + path_in_work("ran"));
-    // 127 characters and the line end fill the pause's read: more than a
-    // command may hold, so nothing runs, and the repeat answer follows.
-    run_result result = run(first_read_of("1\n145925\n") + std::string(127, 'x') + "\n0\n", input_from::file,
-                            output_to::file, {{"COMSPEC", recorder}});
-    EXPECT_EQ(read_file(path_in_work("ran")), "");
-    expect_normal_end(result);
-    // 130 characters: the pause's read holds no line end, nothing runs, and
-    // what it left of the line ("xx") is the repeat answer.
-    result = run(first_read_of("1\n145925\n") + std::string(130, 'x') + "\n0\n", input_from::pipe,
-                 output_to::file, {{"COMSPEC", recorder}});
-    EXPECT_EQ(read_file(path_in_work("ran")), "");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, report("F6103", "READ", "invalid REAL"));
-}
-
-TEST_F(fault_test, failing_interpreter_is_ignored)
-{
-    const std::string failing = script("failing", "echo oops >&2\nexit 7");
-    const run_result result = run(with_pause_line("dir"), input_from::file, output_to::file, {{"COMSPEC", failing}});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.error, "oops\n");  // the command writes straight to the console
-    EXPECT_TRUE(ends_with(result.output, screen::farewell()));
-}
-
-TEST_F(fault_test, interpreter_killed_by_a_signal_is_ignored)
-{
-    const std::string killed = script("killed", "kill -9 $$");
-    const run_result result = run(with_pause_line("dir"), input_from::pipe, output_to::file, {{"COMSPEC", killed}});
-    expect_normal_end(result);
-}
-
-TEST_F(fault_test, missing_interpreter_falls_back_to_command_com_on_path_then_to_the_shell)
-{
-    // COMSPEC names nothing; PATH's directory holds command.com.
-    const std::string path_directory = path_in_work("bin");
-    mkdir(path_directory.c_str(), 0700);
-    write_file(path_directory + "/command.com", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > " + path_in_work("ran") + "\n",
-               0700);
-    run_result result = run(with_pause_line("dir a:"), input_from::file, output_to::file,
-                            {{"COMSPEC", path_in_work("no-such-interpreter")}, {"PATH", empty_directory + ":" + path_directory}});
-    expect_normal_end(result);
-    EXPECT_EQ(read_file(path_in_work("ran")), "/c|dir a:");
-
-    // Neither COMSPEC nor command.com: the host's shell runs the command.
-    const std::string marker = path_in_work("shell-ran");
-    result = run(with_pause_line("echo shell > " + marker), input_from::file, output_to::file, {{"COMSPEC", ""}});
-    expect_normal_end(result);
-    EXPECT_EQ(read_file(marker), "shell\n");
-}
-
-TEST_F(fault_test, command_com_in_the_working_directory_is_not_run)
-{
-    const std::string planted = path_in_work("planted");
-    mkdir(planted.c_str(), 0700);
-    write_file(planted + "/command.com", "#!/bin/sh\ntouch " + path_in_work("planted-ran") + "\n", 0700);
-    const std::string marker = path_in_work("shell-ran");
-    const run_result result = run(with_pause_line("echo shell > " + marker), input_from::file, output_to::file,
-                                  {{"COMSPEC", ""}, {"PATH", empty_directory + "::"}}, nullptr, planted);
-    expect_normal_end(result);
-    EXPECT_EQ(access(path_in_work("planted-ran").c_str(), F_OK), -1);
-    EXPECT_EQ(read_file(marker), "shell\n");
-}
-
-TEST_F(fault_test, interpreter_reading_standard_input_takes_its_line_and_the_run_goes_on)
-{
-    const std::string reader = script("reader", "read line\nprintf '%s' \"$line\" > " + path_in_work("read"));
-    const std::string input = first_read_of("1\n145925\n") + pause_line("type") + "for the command\n0\n";
-    for (input_from from : {input_from::file, input_from::pipe}) {
-        unlink(path_in_work("read").c_str());
-        const run_result result = run(input, from, output_to::file, {{"COMSPEC", reader}});
-        expect_normal_end(result);
-        EXPECT_EQ(read_file(path_in_work("read")), "for the command");
-    }
-}
-
-TEST_F(fault_test, interpreter_reading_all_standard_input_leaves_the_next_read_at_the_end)
-{
-    const std::string reader = script("reader", "/bin/cat > /dev/null");
-    for (input_from from : {input_from::file, input_from::pipe}) {
-        const run_result result = run(with_pause_line("type"), from, output_to::file, {{"COMSPEC", reader}});
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.error, end_of_input);
-        EXPECT_TRUE(ends_with(result.output, screen::rows({"", screen::repeat_question})));
-    }
-}
-
 // --- The break key during a command ------------------------------------------
 
 // While the command of the pause runs, the break key (SIGINT or SIGQUIT to
 // the foreground process group) is the command's, as with system(3): it
 // ends the command, and the program, which ignores it meanwhile, goes on
 // with its table to its normal end.
-TEST_F(fault_test, break_key_during_a_command_ends_the_command_and_the_run_goes_on)
+TEST_F(Faults, BreakKeyDuringACommandEndsTheCommandAndTheRunGoesOn)
 {
     const std::string sleeper = script("sleeper", "ulimit -c 0\nexec sleep 30");
     for (const int key : {SIGINT, SIGQUIT}) {
@@ -789,7 +401,7 @@ long heap_blocks_of_run(const std::string& valgrind_log)
     return std::strtol(valgrind_log.c_str() + at + 18, nullptr, 10);
 }
 
-TEST_F(fault_test, reads_ask_for_no_memory_the_pause_and_the_stop_one_block_each)
+TEST_F(Faults, ReadsAskForNoMemoryThePauseAndTheStopOneBlockEach)
 {
     if (KELMOR_SANITIZED)
         GTEST_SKIP() << "valgrind cannot run a build under the sanitizers";
@@ -812,19 +424,20 @@ TEST_F(fault_test, reads_ask_for_no_memory_the_pause_and_the_stop_one_block_each
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(path_in_work("input"), c.input);
-        const std::string command = "'" + valgrind + "' --log-file='" + path_in_work("valgrind") +
-                                    "' --error-exitcode=99 '" + program + "' < '" + path_in_work("input") +
-                                    "' > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 99) << read_file(path_in_work("valgrind"));
+        support::run_options options;
+        options.program = valgrind;
+        options.arguments = {"--log-file=" + path_in_work("valgrind"), "--error-exitcode=99", program};
+        options.input = c.input;
+        options.time_limit = std::chrono::seconds(110);
+        const support::run_outcome outcome = support::run_checked(options);
+        EXPECT_TRUE(outcome.exit_status >= 0 && outcome.exit_status != 99) << read_file(path_in_work("valgrind"));
         EXPECT_EQ(heap_blocks_of_run(read_file(path_in_work("valgrind"))), c.blocks);
     }
 }
 
 // The largest resident size of one run, in kilobytes, measured by a small
 // process of its own.
-long resident_size_of(fault_test& test, const std::string& input, input_from from)
+long resident_size_of(Faults& test, const std::string& input, input_from from)
 {
     const std::string size_file = test.path_in_work("resident");
     const run_result result = test.run(input, from, output_to::file,
@@ -834,7 +447,7 @@ long resident_size_of(fault_test& test, const std::string& input, input_from fro
     return std::strtol(read_file(size_file).c_str(), nullptr, 10);
 }
 
-TEST_F(fault_test, memory_stays_bounded_with_a_ten_megabyte_line)
+TEST_F(Faults, MemoryStaysBoundedWithATenMegabyteLine)
 {
     const std::string long_line = std::string(ten_megabytes, ' ') + "3\n";
     const struct {

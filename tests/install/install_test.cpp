@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "support/checked_run.h"
+#include "support/files.h"
+#include "support/run_program.h"
 #include "support/screen.h"
 #include "support/tools.h"
 
@@ -29,14 +32,12 @@ const fs::path scratch_root = KELMOR_SCRATCH_DIR;
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return files::read_file(path.string());
 }
 
 void write_file(const fs::path& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    files::write_file(path.string(), bytes);
 }
 
 std::string quote(const std::string& text)
@@ -62,7 +63,7 @@ struct outcome {
     std::string err;
 };
 
-// Runs a shell command line (a pipeline too) with standard input from `input`; stdout and
+// Runs a shell command line of tools (a pipeline too) with standard input from `input`; stdout and
 // stderr are collected apart. `last` comes after those redirections, so that a
 // redirection in it takes the place of one of them.
 outcome run(const std::string& command, const fs::path& scratch, const std::string& input = "",
@@ -76,6 +77,26 @@ outcome run(const std::string& command, const fs::path& scratch, const std::stri
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     result.out = read_file(out);
     result.err = read_file(err);
+    return result;
+}
+
+// Runs the program at `program` with its input from a file, its output to
+// a file, or where `output_to` says, and standard error apart.
+outcome run_program(const fs::path& program, const std::string& input,
+                    support::input_source input_from = support::input_source::file,
+                    support::output_target output_to = support::output_target::file)
+{
+    support::run_options options;
+    options.program = program.string();
+    options.input = input;
+    options.input_from = input_from;
+    options.input_path = "/";
+    options.output_to = output_to;
+    const support::run_outcome run = support::run_checked(options);
+    outcome result;
+    result.status = run.exit_status;
+    result.out = run.output;
+    result.err = run.errors;
     return result;
 }
 
@@ -103,17 +124,17 @@ std::string transmit_screen()
 }
 
 // Runs an installed program through both sessions and compares every byte.
-void expect_sessions(const fs::path& program, const fs::path& scratch)
+void expect_sessions(const fs::path& program)
 {
     ASSERT_TRUE(fs::exists(program)) << program;
     EXPECT_TRUE((fs::status(program).permissions() & fs::perms::owner_exec) != fs::perms::none);
 
-    const outcome quit = run(quote(program), scratch, "3\n");
+    const outcome quit = run_program(program, "3\n");
     EXPECT_EQ(quit.status, 0);
     EXPECT_EQ(quit.out, quit_screen());
     EXPECT_EQ(quit.err, "");
 
-    const outcome transmit = run(quote(program), scratch, transmit_answers);
+    const outcome transmit = run_program(program, transmit_answers);
     EXPECT_EQ(transmit.status, 0);
     EXPECT_EQ(transmit.out, transmit_screen());
     EXPECT_EQ(transmit.err, "");
@@ -132,7 +153,7 @@ TEST(InstalledTree, HoldsTheProgramAndBothManualPages)
 
     EXPECT_EQ(read_file(prefix / "share/man/man1/kelmor.1"), read_file(source_dir / english_page));
     EXPECT_EQ(read_file(prefix / "share/man/es/man1/kelmor.1"), read_file(source_dir / spanish_page));
-    expect_sessions(prefix / "bin/kelmor", scratch);
+    expect_sessions(prefix / "bin/kelmor");
 }
 
 TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
@@ -218,7 +239,7 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(terms_at, std::string::npos) << copyright;
     EXPECT_EQ(terms_at + indented.size(), copyright.size()) << "nothing after the terms";
 
-    expect_sessions(root / "usr/bin/kelmor", scratch);
+    expect_sessions(root / "usr/bin/kelmor");
 }
 
 // Debian's checker finds no error and no warning in the package.
@@ -274,7 +295,7 @@ TEST(StaticProgram, NeedsNoLoaderAndNoSharedLibrary)
     EXPECT_EQ(headers.out.find("INTERP"), std::string::npos) << headers.out;
     EXPECT_EQ(headers.out.find("NEEDED"), std::string::npos) << headers.out;
     EXPECT_NE(headers.out.find("There is no dynamic section in this file."), std::string::npos) << headers.out;
-    expect_sessions(program, scratch);
+    expect_sessions(program);
 }
 #endif
 
@@ -409,13 +430,13 @@ TEST_P(ManualPage, NamesMenuAnswersThatChooseAsThePageSays)
     for (const char* answer : {"1.0", "1e0", "1.00000001"}) {
         SCOPED_TRACE(answer);
         EXPECT_NE(page.find(std::string(".B ") + answer + "\n"), std::string::npos) << "not in the page";
-        const outcome run_1 = run(quote(KELMOR_PROGRAM), scratch, answer + transmit_answers.substr(1));
+        const outcome run_1 = run_program(KELMOR_PROGRAM, answer + transmit_answers.substr(1));
         EXPECT_EQ(run_1.status, 0);
         EXPECT_EQ(run_1.out, transmit_screen());
     }
     const std::string not_one = "1.0000001";
     EXPECT_NE(page.find(".B " + not_one + "\n"), std::string::npos) << not_one << " not in the page";
-    const outcome refused = run(quote(KELMOR_PROGRAM), scratch, not_one + "\n3\n");
+    const outcome refused = run_program(KELMOR_PROGRAM, not_one + "\n3\n");
     EXPECT_EQ(refused.status, 0);
     using namespace screen;
     EXPECT_EQ(refused.out, start_screen()
@@ -426,8 +447,9 @@ TEST_P(ManualPage, NamesMenuAnswersThatChooseAsThePageSays)
 // The answer that makes the program report the failure, and where from.
 struct provoked_failure {
     const char* code;
-    const char* input;           // standard input
-    const char* redirect = "";   // in place of the file of stdin or stdout
+    const char* input;  // standard input
+    support::input_source input_from = support::input_source::file;
+    support::output_target output_to = support::output_target::file;
 };
 
 const provoked_failure provoked_failures[] = {
@@ -438,8 +460,8 @@ const provoked_failure provoked_failures[] = {
     {"F6104", "1e39\n"},
     {"F6302", "1\n16#F#1\n"},
     {"F6303", "1\n37#1\n"},
-    {"F6422", "3\n", " > /dev/full"},
-    {"F6500", "", " < /"},
+    {"F6422", "3\n", support::input_source::file, support::output_target::full_device},
+    {"F6500", "", support::input_source::directory},  // the directory "/"
     {"F6501", ""},
     {"F6502", "0*5\n"},
     {"F6503", "2*3*4\n"},
@@ -454,7 +476,7 @@ TEST_P(ManualPage, ListsTheMessageOfEveryFailureTheProgramWrites)
     const std::string page = read_file(source_dir / GetParam());
     for (const provoked_failure& failure : provoked_failures) {
         SCOPED_TRACE(failure.code);
-        const outcome result = run(quote(KELMOR_PROGRAM), scratch, failure.input, failure.redirect);
+        const outcome result = run_program(KELMOR_PROGRAM, failure.input, failure.input_from, failure.output_to);
         EXPECT_EQ(result.status, 1);
         const std::string head = std::string("\r\nrun-time error ") + failure.code + ": ";
         ASSERT_EQ(result.err.rfind(head, 0), 0u) << result.err;

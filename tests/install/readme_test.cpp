@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,8 +20,7 @@ const fs::path source_dir = KELMOR_SOURCE_DIR;
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return files::read_file(path.string());
 }
 
 bool has_line(const std::string& text, const std::string& line)

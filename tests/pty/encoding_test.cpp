@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_steps.h"
+#include "support/test_names.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty variable counts as not set: the next one decides.
         encoding_case{"empty_lc_all", {{"LC_ALL", ""}, {"LANG", "C.UTF-8"}}, &in_utf8},
         encoding_case{"empty_lc_ctype", {{"LC_CTYPE", ""}, {"LANG", "es_ES.latin1"}}, &in_latin1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 }  // namespace
 }  // namespace pty

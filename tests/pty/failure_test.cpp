@@ -13,14 +13,20 @@
 #include <vector>
 
 #include "run_steps.h"
+#include "support/test_names.h"
+#include "support/files.h"
+#include "support/report.h"
 #include "support/screen.h"
 
 namespace pty {
 namespace {
 
+// The report of a failed read; the message is the one the report table
+// gives the code.
 std::string report(std::string_view code, std::string_view message)
 {
-    return "\r\nrun-time error " + std::string(code) + ": READ(CON)\r\n- " + std::string(message) + "\r\n";
+    EXPECT_EQ(report::failure_message(code), message);
+    return report::report_text(code);
 }
 
 // What the terminal got after the question's line end.
@@ -62,10 +68,9 @@ struct shell_after_program {
     shell_after_program()
     {
         // Inside the build tree: a temporary directory may forbid running programs.
-        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "shell-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        dir = files::make_scratch_folder(PTY_SCRATCH_DIRECTORY, "shell-");
+        if (dir.empty())
             ADD_FAILURE() << "no temporary directory";
-        dir = pattern;
         script = dir / "shell";
         next_line = dir / "next-line";
         std::ofstream file(script);
@@ -79,8 +84,7 @@ struct shell_after_program {
     }
     ~shell_after_program()
     {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        files::remove_tree(dir.string());
     }
     shell_after_program(const shell_after_program&) = delete;
     shell_after_program& operator=(const shell_after_program&) = delete;
@@ -88,10 +92,7 @@ struct shell_after_program {
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return files::read_file(path.string());
 }
 
 struct long_line_case {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     Questions, LongLineRest,
     ::testing::Values(long_line_case{"menu", {}, screen::menu_choices},
                       long_line_case{"transmit", {{screen::menu_choices, "1"}}, screen::transmit_question}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 constexpr std::string_view not_an_integer = "invalid INTEGER: characters after the digits";
 constexpr std::string_view quoted_value = "quoted or parenthesized value where a number is asked for";
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         conversion_case{"value_then_comma", "145.925,", "F6101", not_an_integer, program_line_end},
         conversion_case{"quoted_to_line_end", "'5'", "F6504", quoted_value, program_line_end},
         conversion_case{"parenthesized_to_line_end", "(5)", "F6504", quoted_value, program_line_end}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 struct end_of_input_case {
     const char* name;
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         end_of_input_case{"ctrl_d", "\x04", {"", ""}},
         end_of_input_case{"ctrl_z_line", "\x16\x1a\r", {"^Z", "", ""}},
         end_of_input_case{"digits_then_ctrl_z", "12\x16\x1a\r", {"12^Z", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // Ctrl-D as the first thing after the question: nothing but the closing line end.
 TEST(CtrlDAtTheMenu, LeavesOnlyTheClosingLineEnd)
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       break_case{"pause",
                                  {{screen::menu_choices, "1"}, {screen::transmit_question, "145925"}},
                                  screen::pause_text}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 }  // namespace
 }  // namespace pty

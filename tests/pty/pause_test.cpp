@@ -11,7 +11,10 @@
 #include <string>
 
 #include "run_steps.h"
+#include "support/test_names.h"
+#include "support/files.h"
 #include "support/processes.h"
+#include "support/report.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -31,10 +34,9 @@ struct interpreter_dir {
     interpreter_dir()
     {
         // Inside the build tree: a temporary directory may forbid running programs.
-        std::string pattern = (fs::path(PTY_SCRATCH_DIRECTORY) / "interpreter-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        dir = files::make_scratch_folder(PTY_SCRATCH_DIRECTORY, "interpreter-");
+        if (dir.empty())
             ADD_FAILURE() << "no temporary directory";
-        dir = pattern;
         interpreter = dir / "interpreter";
         record = dir / "arguments";
         std::ofstream script(interpreter);
@@ -46,8 +48,7 @@ struct interpreter_dir {
     }
     ~interpreter_dir()
     {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        files::remove_tree(dir.string());
     }
     interpreter_dir(const interpreter_dir&) = delete;
     interpreter_dir& operator=(const interpreter_dir&) = delete;
@@ -55,10 +56,7 @@ struct interpreter_dir {
 
 std::string read_file(const fs::path& path)
 {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return files::read_file(path.string());
 }
 
 struct pause_case {
@@ -121,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       pause_case{"enter_alone", "", false, ""},
                       pause_case{"one_character", "x", false, ""},
                       pause_case{"blanks_and_tabs", "   \t  ", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // On the terminal a line is whole only with its line end: a line ended by
 // Ctrl-D (which delivers it without one) runs nothing, and the table goes on.
@@ -202,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(break_key_case{"ctrl_c_then_answer", "\x03", "0"},
                       break_key_case{"ctrl_backslash_then_answer", "\x1c", "0"},
                       break_key_case{"ctrl_c_then_ctrl_c", "\x03", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // Without a usable COMSPEC (and no command.com on PATH) the host's shell
 // runs the command, and what it writes reaches the terminal.
@@ -245,7 +243,7 @@ TEST(PauseEndOfInput, EndsThePauseAndTheTableGoesOn)
     send_bytes(run, "\x04");
     ASSERT_TRUE(finish_run(run));
     EXPECT_EQ(exit_status(run), 1);
-    EXPECT_EQ(run.errors, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+    EXPECT_EQ(run.errors, report::report_text("F6501"));
     EXPECT_EQ(run.output.find(pause), run.output.rfind(pause));
 }
 

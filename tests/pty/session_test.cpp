@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "run_steps.h"
+#include "support/test_names.h"
+#include "support/build_values.h"
 #include "support/screen.h"
 
 namespace pty {
@@ -118,7 +120,7 @@ TEST_P(TransmitSession, ShowsEveryScreenLineFromStartToEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Utf8Terminals, TransmitSession, ::testing::Values("", "C.UTF-8"),
-                         [](const auto& info) { return *info.param != 0 ? std::string("lang_c_utf8") : "no_locale"; });
+                         [](const auto& info) { return test_names::camel_case(*info.param != 0 ? "lang_c_utf8" : "no_locale"); });
 
 // The bytes of the program as the terminal master delivers them: UTF-8,
 // and each line feed after the carriage return that onlcr adds.
@@ -216,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         question_case{"repeat",
                       {{screen::menu_choices, "1"}, {screen::transmit_question, "145925"}, {screen::pause_text, ""}},
                       screen::repeat_question}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // An answer, and the screen lines that come directly below the answer line.
 struct answer_case {
@@ -262,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{screen::menu_choices, "1"}, {screen::transmit_question, "145925"}, {screen::pause_text, ""},
                      {screen::repeat_question, "1"}},
                     {shown(screen::menu_question), shown(screen::menu_choices)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return test_names::camel_case(info.param.name); });
 
 // The bell of an error line sounds and takes no column: the line shows two
 // blanks and then the error text.
@@ -315,7 +317,8 @@ TEST(StopLayout, OneEmptyLineFollowsTheStopMessage)
     EXPECT_EQ(exit_status(run), 0);
     const std::string end = std::string(program_line_end) + "Programa Finalizado" + std::string(program_line_end) +
                             std::string(program_line_end);
-    EXPECT_TRUE(run.output.ends_with("     E-mail: kelmor@example.org" + std::string(program_line_end) + end))
+    EXPECT_TRUE(run.output.ends_with(std::string("     E-mail: ") + build_values::email_address
+                                     + std::string(program_line_end) + end))
         << show_bytes(run.output);
 
     const screen_image screen = play_on_screen(run.output);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/build_values.h"
+
 namespace screen {
 
 inline constexpr std::string_view line_end = "\r\n";
@@ -108,16 +110,19 @@ inline std::string diode_rows(std::string_view states)
     return joined;
 }
 
-// The farewell rows and the stop message with the default build addresses.
+// The farewell rows and the stop message, with the contact addresses of
+// this build.
 inline std::string farewell()
 {
+    const std::string ax25 = std::string("     AX25:   ") + build_values::ax25_address;
+    const std::string email = std::string("     E-mail: ") + build_values::email_address;
     return rows({
         "",
         "Gracias por utilizar el programa.",
         "Saludos del autor.",
         "",
-        "     AX25:   N0CALL@N0CALL.#XX.XXX.XX",
-        "     E-mail: kelmor@example.org",
+        ax25,
+        email,
         "",
         "Programa Finalizado",
         "",

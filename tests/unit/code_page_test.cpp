@@ -19,7 +19,7 @@ std::string utf8_of(unsigned byte)
     return std::string(form.bytes, form.length);
 }
 
-TEST(code_page_437, upper_half_in_utf8)
+TEST(CodePage437, UpperHalfInUtf8)
 {
     EXPECT_EQ(utf8_of(0x80), "Ç");
     EXPECT_EQ(utf8_of(0x82), "é");
@@ -46,7 +46,7 @@ std::string shown_in(character_set set, std::string_view cp437_text)
     return shown;
 }
 
-TEST(code_page_437, characters_as_each_terminal_is_sent_them)
+TEST(CodePage437, CharactersAsEachTerminalIsSentThem)
 {
     struct {
         const char* cp437_text;
@@ -83,7 +83,7 @@ TEST(code_page_437, characters_as_each_terminal_is_sent_them)
     }
 }
 
-TEST(code_page_437, every_form_is_one_to_three_bytes_and_never_a_control)
+TEST(CodePage437, EveryFormIsOneToThreeBytesAndNeverAControl)
 {
     for (const character_set set : {character_set::utf8, character_set::latin1, character_set::latin9,
                                     character_set::ascii}) {
@@ -102,7 +102,7 @@ TEST(code_page_437, every_form_is_one_to_three_bytes_and_never_a_control)
     }
 }
 
-TEST(code_page_437, every_upper_byte_has_a_distinct_character)
+TEST(CodePage437, EveryUpperByteHasADistinctCharacter)
 {
     for (unsigned a = 128; a < 256; ++a)
         for (unsigned b = a + 1; b < 256; ++b)

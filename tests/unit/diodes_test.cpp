@@ -7,7 +7,7 @@
 
 namespace {
 
-class diodes : public ::testing::Test {
+class Diodes : public ::testing::Test {
 protected:
     void SetUp() override { build_weight_table(); }
 };
@@ -21,7 +21,7 @@ std::string states(const diode_pattern& pattern)
     return text;
 }
 
-TEST_F(diodes, weight_table_doubles_from_five_to_full_scale)
+TEST_F(Diodes, WeightTableDoublesFromFiveToFullScale)
 {
     std::int32_t expected = 5;
     for (int i = 0; i <= highest_diode; ++i, expected *= 2)
@@ -38,7 +38,7 @@ struct search_case {
     std::int32_t reached;
 };
 
-TEST_F(diodes, search_opens_the_heaviest_fitting_diodes_first)
+TEST_F(Diodes, SearchOpensTheHeaviestFittingDiodesFirst)
 {
     const search_case cases[] = {
         {145925, "1000000001001110", 145925},
@@ -64,7 +64,7 @@ TEST_F(diodes, search_opens_the_heaviest_fitting_diodes_first)
     }
 }
 
-TEST_F(diodes, reached_code_is_greatest_multiple_of_five_not_above_the_code)
+TEST_F(Diodes, ReachedCodeIsGreatestMultipleOfFiveNotAboveTheCode)
 {
     for (std::int32_t code = 0; code <= 327675; code += 7) {
         const diode_pattern pattern = find_diode_pattern(code);
@@ -76,7 +76,7 @@ TEST_F(diodes, reached_code_is_greatest_multiple_of_five_not_above_the_code)
     }
 }
 
-TEST_F(diodes, range_tests_take_their_limits_inclusively)
+TEST_F(Diodes, RangeTestsTakeTheirLimitsInclusively)
 {
     EXPECT_EQ(check_transmit_frequency(327675), frequency_check::accepted);
     EXPECT_EQ(check_transmit_frequency(327676), frequency_check::above_maximum);
@@ -93,7 +93,7 @@ TEST_F(diodes, range_tests_take_their_limits_inclusively)
     EXPECT_EQ(check_receive_frequency(INT32_MIN), frequency_check::below_minimum);
 }
 
-TEST_F(diodes, codes_of_typed_frequencies)
+TEST_F(Diodes, CodesOfTypedFrequencies)
 {
     EXPECT_EQ(transmit_code(145925), 145925);
     EXPECT_EQ(receive_code(145925), 124325);

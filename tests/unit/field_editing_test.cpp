@@ -19,7 +19,7 @@ std::string edit(std::int32_t value, int width)
     return field;
 }
 
-TEST(integer_field, right_aligns_or_fills_with_asterisks)
+TEST(IntegerField, RightAlignsOrFillsWithAsterisks)
 {
     struct {
         std::int32_t value;
@@ -46,7 +46,7 @@ TEST(integer_field, right_aligns_or_fills_with_asterisks)
         EXPECT_EQ(edit(c.value, c.width), c.shown) << c.value << " in " << c.width;
 }
 
-TEST(locale_names, choose_the_terminals_character_set)
+TEST(LocaleNames, ChooseTheTerminalsCharacterSet)
 {
     struct {
         const char* locale;
@@ -114,7 +114,7 @@ std::string written_by(Lines write_lines)
 constexpr std::array row_a = {blank_field(3), literal_field("A="), integer_field(3), literal_field(";")};
 constexpr std::array row_b = {blank_field(2), integer_field(1), blank_field(2), integer_field(4), literal_field("B")};
 
-TEST(formatted_line, a_layout_written_again_shows_its_fields_with_the_new_values)
+TEST(FormattedLine, ALayoutWrittenAgainShowsItsFieldsWithTheNewValues)
 {
     const std::string bytes = written_by([] {
         write_formatted_line(row_a, std::array{7});
@@ -139,7 +139,7 @@ constexpr std::array too_wide = {blank_field(1), literal_field(std::string_view(
                                  integer_field(3), literal_field("xyz")};
 constexpr std::array cut_literal = {blank_field(125), literal_field("abcdefghij"), integer_field(1)};
 
-TEST(formatted_line, fields_past_the_last_column_are_cut)
+TEST(FormattedLine, FieldsPastTheLastColumnAreCut)
 {
     const std::string bytes = written_by([] {
         write_formatted_line(too_wide, std::array{999});

@@ -15,7 +15,7 @@ struct integer_case {
     failure_code failure;
 };
 
-TEST(integer_rules, convert_or_fail_with_their_code)
+TEST(IntegerRules, ConvertOrFailWithTheirCode)
 {
     constexpr failure_code ok = failure_code::none;
     const integer_case cases[] = {
@@ -76,7 +76,7 @@ struct real_case {
 
 float next_above(float x) { return std::nextafter(x, INFINITY); }
 
-TEST(real_rules, convert_or_fail_with_their_code)
+TEST(RealRules, ConvertOrFailWithTheirCode)
 {
     constexpr failure_code ok = failure_code::none;
     const real_case cases[] = {
@@ -116,7 +116,7 @@ TEST(real_rules, convert_or_fail_with_their_code)
     }
 }
 
-TEST(real_rules, limit_of_the_range_is_one_double_ulp_beyond_the_largest_float)
+TEST(RealRules, LimitOfTheRangeIsOneDoubleUlpBeyondTheLargestFloat)
 {
     // The limit itself (0x47EFFFFFE0000001) passes and stores the largest
     // float; the next double above it fails.
@@ -125,7 +125,7 @@ TEST(real_rules, limit_of_the_range_is_one_double_ulp_beyond_the_largest_float)
     EXPECT_EQ(convert_real_text("3.4028234663852893e38").failure, failure_code::f6104);
 }
 
-TEST(real_rules, only_the_first_eighteen_significant_digits_count)
+TEST(RealRules, OnlyTheFirstEighteenSignificantDigitsCount)
 {
     // 1 + 2^-24 + 2^-53 is the point where the double rounding of an answer
     // near 1 turns from 1.0 to the next float up. Its first 18 digits,
@@ -139,7 +139,7 @@ TEST(real_rules, only_the_first_eighteen_significant_digits_count)
     EXPECT_EQ(convert_real_text("1000000000000000009999").value, 1e21f);
 }
 
-TEST(real_rules, text_length_is_at_most_one_hundred)
+TEST(RealRules, TextLengthIsAtMostOneHundred)
 {
     EXPECT_EQ(convert_real_text("." + std::string(99, '1')).failure, failure_code::none);
     EXPECT_EQ(convert_real_text("." + std::string(100, '1')).failure, failure_code::f6103);

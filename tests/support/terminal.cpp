@@ -1,4 +1,6 @@
-#include "terminal_run.h"
+#include "support/terminal.h"
+
+#include "support/run_program.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -14,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace pty {
+namespace support {
 
 namespace {
 
@@ -134,16 +135,9 @@ terminal_run::~terminal_run()
     close_end(error_pipe);
 }
 
-std::string find_program()
+bool start_terminal_run(terminal_run& run, const terminal_options& options)
 {
-    if (const char* given = std::getenv("KELMOR_EXECUTABLE"); given != nullptr && *given != 0)
-        return given;
-    return KELMOR_BUILT_EXECUTABLE;
-}
-
-void start_on_terminal(terminal_run& run, const run_options& options)
-{
-    const std::string program = options.program.empty() ? find_program() : options.program;
+    const std::string program = options.program.empty() ? program_under_test() : options.program;
 
     // Everything the child needs is built before the fork.
     std::vector<std::string> variables;
@@ -163,13 +157,24 @@ void start_on_terminal(terminal_run& run, const run_options& options)
     size.ws_col = 80;
     int master = -1;
     int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, &settings, &size), 0) << std::strerror(errno);
+    if (openpty(&master, &slave, nullptr, &settings, &size) != 0) {
+        run.problem = std::string("openpty failed: ") + std::strerror(errno);
+        return false;
+    }
     int error_ends[2];
-    ASSERT_EQ(pipe2(error_ends, O_CLOEXEC), 0) << std::strerror(errno);
+    if (pipe2(error_ends, O_CLOEXEC) != 0) {
+        run.problem = std::string("pipe2 failed: ") + std::strerror(errno);
+        close(master);
+        close(slave);
+        return false;
+    }
     fcntl(master, F_SETFD, FD_CLOEXEC);
 
     const pid_t child = fork();
-    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child < 0) {
+        run.problem = std::string("fork failed: ") + std::strerror(errno);
+        return false;
+    }
     if (child == 0) {
         // The child: a session of its own with the terminal as controlling
         // terminal, standard input and output on it, standard error on the
@@ -210,9 +215,10 @@ void start_on_terminal(terminal_run& run, const run_options& options)
     run.error_pipe = error_ends[0];
     fcntl(run.master, F_SETFL, fcntl(run.master, F_GETFL) | O_NONBLOCK);
     fcntl(run.error_pipe, F_SETFL, fcntl(run.error_pipe, F_GETFL) | O_NONBLOCK);
+    return true;
 }
 
-bool wait_for_output(terminal_run& run, std::string_view text)
+bool wait_for_terminal_output(terminal_run& run, std::string_view text)
 {
     const auto until = clock::now() + patience;
     for (;;) {
@@ -222,18 +228,18 @@ bool wait_for_output(terminal_run& run, std::string_view text)
             return true;
         }
         if (run.output_closed || clock::now() >= until) {
-            ADD_FAILURE() << "waited in vain for \"" << show_bytes(text) << "\"\n"
-                          << (run.output_closed ? "the terminal was closed" : "timed out")
-                          << "; after the last match came \""
-                          << show_bytes(std::string_view(run.output).substr(run.seen))
-                          << "\"\nstandard error: \"" << show_bytes(run.errors) << "\"";
+            run.problem = "waited in vain for \"" + show_bytes(text) + "\"\n"
+                          + (run.output_closed ? "the terminal was closed" : "timed out")
+                          + "; after the last match came \""
+                          + show_bytes(std::string_view(run.output).substr(run.seen))
+                          + "\"\nstandard error: \"" + show_bytes(run.errors) + "\"";
             return false;
         }
         collect_some(run, until);
     }
 }
 
-void send_bytes(terminal_run& run, std::string_view bytes)
+bool send_to_terminal(terminal_run& run, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t taken = write(run.master, bytes.data(), bytes.size());
@@ -245,19 +251,15 @@ void send_bytes(terminal_run& run, std::string_view bytes)
             continue;
         }
         if (taken <= 0) {
-            ADD_FAILURE() << "the terminal took no input: " << std::strerror(errno);
-            return;
+            run.problem = std::string("the terminal took no input: ") + std::strerror(errno);
+            return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(taken));
     }
+    return true;
 }
 
-void type_line(terminal_run& run, std::string_view line)
-{
-    send_bytes(run, std::string(line) + "\r");
-}
-
-bool finish_run(terminal_run& run)
+bool finish_terminal_run(terminal_run& run)
 {
     const auto until = clock::now() + patience;
     // The terminal closes (EIO on the master) once no process holds it, and
@@ -273,8 +275,8 @@ bool finish_run(terminal_run& run)
             usleep(1000);  // polling the end of a child that has closed its ends
     }
     if (!run.ended) {
-        ADD_FAILURE() << "the program did not end; its output after the last match: \""
-                      << show_bytes(std::string_view(run.output).substr(run.seen)) << "\"";
+        run.problem = "the program did not end; its output after the last match: \""
+                      + show_bytes(std::string_view(run.output).substr(run.seen)) + "\"";
         kill(-run.child, SIGKILL);
         kill(run.child, SIGKILL);
         reap_if_ended(run, true);
@@ -315,4 +317,4 @@ std::string show_bytes(std::string_view bytes)
     return shown;
 }
 
-}  // namespace pty
+}  // namespace support

@@ -1,23 +1,20 @@
-#include "run_kelmor.h"
-
-#include <gtest/gtest.h>
+#include "support/run_program.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace e2e {
+namespace support {
 
 namespace {
 
@@ -47,7 +44,7 @@ void set_non_blocking(int handle)
 // A temporary file holding the bytes, opened for reading at its start.
 int open_input_file(std::string_view bytes)
 {
-    char name[] = "/tmp/kelmor-e2e-input-XXXXXX";
+    char name[] = "/tmp/kelmor-run-input-XXXXXX";
     const int handle = mkstemp(name);
     if (handle < 0)
         return -1;
@@ -103,24 +100,50 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings)
     return pointers;
 }
 
+// Both ends of a TCP connection over the loopback: the program's and the
+// test's (non-blocking). False when none could be made.
+bool connect_loopback(int& program_end, int& test_end)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool made = false;
+    if (listener >= 0 && client >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0
+        && listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
+        && connect(client, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+        test_end = keep_above_standard_handles(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+        program_end = keep_above_standard_handles(client);
+        set_non_blocking(test_end);
+        made = test_end >= 0 && program_end >= 0;
+    } else if (client >= 0) {
+        close(client);
+    }
+    if (listener >= 0)
+        close(listener);
+    return made;
+}
+
 }  // namespace
 
-std::string kelmor_executable()
+std::string program_under_test()
 {
     if (const char* chosen = std::getenv("KELMOR_EXECUTABLE"); chosen != nullptr && *chosen != 0)
         return chosen;
-    return KELMOR_DEFAULT_EXECUTABLE;
+    return KELMOR_BUILT_EXECUTABLE;
 }
 
-run_outcome run_kelmor(const run_options& options)
+run_outcome run_program(const run_options& options)
 {
     // A pipe the program has left is written to without killing the tests.
     std::signal(SIGPIPE, SIG_IGN);
 
     run_outcome outcome;
-    const std::string program = kelmor_executable();
+    const std::string program = options.program.empty() ? program_under_test() : options.program;
     if (access(program.c_str(), X_OK) != 0) {
-        ADD_FAILURE() << "the program " << program << " cannot be run";
+        outcome.problem = "the program " + program + " cannot be run";
         return outcome;
     }
 
@@ -142,19 +165,20 @@ run_outcome run_kelmor(const run_options& options)
     case input_source::closed:
         break;
     case input_source::directory:
-        child_input = keep_above_standard_handles(open("/tmp", O_RDONLY | O_DIRECTORY));
+        child_input = keep_above_standard_handles(
+            open(options.input_path.empty() ? "/tmp" : options.input_path.c_str(), O_RDONLY | O_DIRECTORY));
         break;
-    case input_source::null_device:
-        child_input = keep_above_standard_handles(open("/dev/null", O_RDONLY));
+    case input_source::device:
+        child_input = keep_above_standard_handles(open(options.input_path.c_str(), O_RDONLY));
         break;
     }
 
     int child_output = -1;  // what becomes handle 1 of the program
     int output_file = -1;   // the test's handle on the output file
-    int output_pipe = -1;   // the test's end of an output pipe
+    int output_pipe = -1;   // the test's end of an output pipe or socket
     switch (options.output_to) {
     case output_target::file: {
-        char name[] = "/tmp/kelmor-e2e-output-XXXXXX";
+        char name[] = "/tmp/kelmor-run-output-XXXXXX";
         const int handle = mkstemp(name);
         if (handle >= 0) {
             output_file = keep_above_standard_handles(open(name, O_RDONLY));
@@ -172,36 +196,28 @@ run_outcome run_kelmor(const run_options& options)
         }
         break;
     }
-    case output_target::socket: {
-        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener >= 0 && client >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0
-            && listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
-            && connect(client, reinterpret_cast<sockaddr*>(&address), length) == 0) {
-            output_pipe = keep_above_standard_handles(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-            child_output = keep_above_standard_handles(client);
-            set_non_blocking(output_pipe);
-        } else if (client >= 0) {
-            close(client);
-        }
-        if (listener >= 0)
-            close(listener);
+    case output_target::socket:
+        connect_loopback(child_output, output_pipe);
         break;
-    }
     case output_target::full_device:
         child_output = keep_above_standard_handles(open("/dev/full", O_WRONLY));
         break;
     case output_target::closed:
         break;
+    case output_target::pipe_without_reader: {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            close(ends[0]);
+            child_output = keep_above_standard_handles(ends[1]);
+        }
+        break;
+    }
     }
 
     int error_pipe = -1;
     int child_errors = -1;
-    {
+    const bool errors_with_output = options.errors_with_output && options.output_to == output_target::file;
+    if (!errors_with_output) {
         int ends[2];
         if (pipe(ends) == 0) {
             error_pipe = keep_above_standard_handles(ends[0]);
@@ -224,35 +240,67 @@ run_outcome run_kelmor(const run_options& options)
         }
     }
 
-    const bool wants_input = options.input_from == input_source::file || options.input_from == input_source::pipe
-                             || options.input_from == input_source::directory
-                             || options.input_from == input_source::null_device;
+    const bool wants_input = options.input_from != input_source::closed;
     const bool wants_output = options.output_to != output_target::closed;
-    if ((wants_input && child_input < 0) || (wants_output && child_output < 0) || child_errors < 0) {
-        ADD_FAILURE() << "could not set up the handles of the program: " << std::strerror(errno);
+    if ((wants_input && child_input < 0) || (wants_output && child_output < 0)
+        || (!errors_with_output && child_errors < 0)) {
+        outcome.problem = std::string("could not set up the handles of the program: ") + std::strerror(errno);
+        close_handle(child_input);
+        close_handle(feed);
+        close_handle(child_output);
+        close_handle(output_file);
+        close_handle(output_pipe);
+        close_handle(error_pipe);
+        close_handle(child_errors);
         return outcome;
+    }
+
+    // The piped input, as much as the pipe holds, is there before the
+    // program starts, so that its first reads take as much as fits.
+    std::size_t fed = 0;  // bytes of `pending` written so far
+    std::string pending = options.input_from == input_source::pipe ? options.input : std::string();
+    while (feed >= 0 && fed < pending.size()) {
+        const ssize_t taken = write(feed, pending.data() + fed, pending.size() - fed);
+        if (taken <= 0)
+            break;
+        fed += static_cast<std::size_t>(taken);
     }
 
     // Everything the child needs is made before it is forked: after fork()
     // only async-signal-safe calls are allowed.
     std::vector<std::string> argument_strings = {program};
+    argument_strings.insert(argument_strings.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment_strings = options.environment;
     std::vector<char*> arguments = pointers_to(argument_strings);
     std::vector<char*> environment = pointers_to(environment_strings);
     const char* directory = options.working_directory.empty() ? nullptr : options.working_directory.c_str();
+    const rlim_t file_size_limit = options.file_size_limit < 0 ? RLIM_INFINITY
+                                                                : static_cast<rlim_t>(options.file_size_limit);
 
     const pid_t child = fork();
     if (child < 0) {
-        ADD_FAILURE() << "fork failed: " << std::strerror(errno);
+        outcome.problem = std::string("fork failed: ") + std::strerror(errno);
         return outcome;
     }
     if (child == 0) {
-        // Its own process group, so that a command run at the pause is
-        // killed with it at the time limit.
+        // Its own process group, so that the break key reaches it alone and
+        // a command run at the pause is killed with it at the time limit;
+        // the signals as a shell starts a program.
         setpgid(0, 0);
         struct sigaction default_action {};
         default_action.sa_handler = SIG_DFL;
-        sigaction(SIGPIPE, &default_action, nullptr);
+        for (const int signal_number : {SIGINT, SIGQUIT, SIGPIPE})
+            sigaction(signal_number, &default_action, nullptr);
+        sigset_t no_mask;
+        sigemptyset(&no_mask);
+        sigprocmask(SIG_SETMASK, &no_mask, nullptr);
+        if (file_size_limit != RLIM_INFINITY) {
+            const rlimit limit = {file_size_limit, file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignore, nullptr);
+        }
         if (child_input >= 0)
             dup2(child_input, 0);
         else
@@ -261,7 +309,7 @@ run_outcome run_kelmor(const run_options& options)
             dup2(child_output, 1);
         else
             close(1);
-        dup2(child_errors, 2);
+        dup2(errors_with_output ? child_output : child_errors, 2);
         // Every other handle was opened close-on-exec.
         if (directory != nullptr && chdir(directory) != 0)
             _exit(126);
@@ -273,20 +321,20 @@ run_outcome run_kelmor(const run_options& options)
     close_handle(child_output);
     close_handle(child_errors);
 
+    if (options.while_running)
+        options.while_running(child);
+
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = started + options.time_limit;
-    std::string pending = options.input;  // bytes not yet written to the pipe
-    if (options.input_from != input_source::pipe)
-        pending.clear();
     std::size_t next_piece = 0;
     std::size_t search_from = 0;
     bool output_open = output_pipe >= 0;
-    bool errors_open = true;
+    bool errors_open = error_pipe >= 0;
     bool ended = false;
     int status = 0;
 
     for (;;) {
-        if (feed >= 0 && pending.empty()) {
+        if (feed >= 0 && fed == pending.size()) {
             if (next_piece == options.pieces.size()) {
                 close_handle(feed);
             } else {
@@ -296,6 +344,7 @@ run_outcome run_kelmor(const run_options& options)
                 if (found != std::string::npos) {
                     search_from = found + piece.after.size();
                     pending = piece.bytes;
+                    fed = 0;
                     ++next_piece;
                     if (pending.empty())
                         continue;
@@ -311,7 +360,7 @@ run_outcome run_kelmor(const run_options& options)
             watched[count++] = {output_pipe, POLLIN, 0};
         if (errors_open)
             watched[count++] = {error_pipe, POLLIN, 0};
-        if (feed >= 0 && !pending.empty())
+        if (feed >= 0 && fed < pending.size())
             watched[count++] = {feed, POLLOUT, 0};
         // A short wait: the child's end and a growing output file are not
         // signalled through these handles.
@@ -321,10 +370,10 @@ run_outcome run_kelmor(const run_options& options)
             output_open = drain(output_pipe, outcome.output);
         if (errors_open)
             errors_open = drain(error_pipe, outcome.errors);
-        if (feed >= 0 && !pending.empty()) {
-            const ssize_t taken = write(feed, pending.data(), pending.size());
+        if (feed >= 0 && fed < pending.size()) {
+            const ssize_t taken = write(feed, pending.data() + fed, pending.size() - fed);
             if (taken > 0)
-                pending.erase(0, static_cast<std::size_t>(taken));
+                fed += static_cast<std::size_t>(taken);
             else if (taken < 0 && errno == EPIPE)
                 close_handle(feed);  // the program has closed its input
         }
@@ -344,8 +393,8 @@ run_outcome run_kelmor(const run_options& options)
             std::string waiting;
             if (next_piece < options.pieces.size())
                 waiting = " while waiting for the output to show \"" + options.pieces[next_piece].after + "\"";
-            ADD_FAILURE() << "kelmor still running after " << options.time_limit.count()
-                          << " ms" << waiting << "; it was killed";
+            outcome.problem = "kelmor still running after " + std::to_string(options.time_limit.count()) + " ms"
+                              + waiting + "; it was killed";
             break;
         }
         // The program has ended but a command it started still holds a
@@ -360,51 +409,9 @@ run_outcome run_kelmor(const run_options& options)
     close_handle(error_pipe);
     if (!outcome.timed_out && WIFEXITED(status))
         outcome.exit_status = WEXITSTATUS(status);
-    else if (!outcome.timed_out)
-        ADD_FAILURE() << "kelmor ended by signal " << WTERMSIG(status);
+    else if (!outcome.timed_out && WIFSIGNALED(status))
+        outcome.signal_number = WTERMSIG(status);
     return outcome;
 }
 
-run_outcome run_kelmor_with_input(std::string_view input)
-{
-    run_options options;
-    options.input = std::string(input);
-    return run_kelmor(options);
-}
-
-std::string make_temporary_directory()
-{
-    char name[] = "/tmp/kelmor-e2e-XXXXXX";
-    if (mkdtemp(name) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
-        return "/tmp";
-    }
-    return name;
-}
-
-void remove_directory(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void write_file(const std::string& path, std::string_view bytes, bool executable)
-{
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file)
-            ADD_FAILURE() << "could not write " << path;
-    }
-    chmod(path.c_str(), executable ? 0755 : 0644);
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-}  // namespace e2e
+}  // namespace support
