@@ -13,6 +13,7 @@
 
 #include "console/input.h"
 #include "console/output.h"
+#include "console/start.h"
 #include "fake_host.h"
 
 namespace {
