@@ -28,13 +28,6 @@ void fail(const char* what)
 
 namespace {
 
-// The next piece of a pipe: 1 to 132 bytes, from a small generator.
-std::size_t next_piece_size()
-{
-    state.piece_seed = state.piece_seed * 1103515245u + 12345u;
-    return 1 + (state.piece_seed >> 16) % 132;
-}
-
 // What one read of the underlying device delivers, at most `room` bytes.
 long read_device(char* buffer, std::size_t room)
 {
@@ -43,7 +36,7 @@ long read_device(char* buffer, std::size_t room)
         return state.end_is_error ? -1 : 0;
     std::size_t count = left < room ? left : room;
     if (state.kind == input_kind::pipe && state.short_pipe_reads) {
-        const std::size_t piece = next_piece_size();
+        const std::size_t piece = draw_piece_size(state.piece_seed);
         if (piece < count)
             count = piece;
     } else if (state.kind == input_kind::terminal) {

@@ -32,6 +32,14 @@ inline input_kind decode_input_kind(unsigned char first)
     return bits == 1 ? input_kind::pipe : bits == 2 ? input_kind::terminal : input_kind::file;
 }
 
+// The size of the next piece a pipe delivers: 1 to 132 bytes, from a small
+// generator whose state is `seed`.
+inline std::size_t draw_piece_size(std::uint32_t& seed)
+{
+    seed = seed * 1103515245u + 12345u;
+    return 1 + (seed >> 16) % 132;
+}
+
 struct host_state {
     // Standard input.
     input_kind kind = input_kind::file;
