@@ -5,6 +5,9 @@
 // csv:   direction,from_khz,to_khz,open,close with the lists separated by
 //        single blanks, empty when a frequency is out of range.
 
+#include <algorithm>
+#include <cstdio>
+
 #include "plan/commands.h"
 #include "plan/messages.h"
 #include "plan/operands.h"

@@ -6,7 +6,6 @@
 #include "plan/chirp.h"
 #include "plan/messages.h"
 #include "plan/operands.h"
-#include "plan/pattern.h"
 
 namespace {
 
@@ -104,7 +103,12 @@ void run_channels(const std::vector<const char*>& operands, const output_choice&
     chirp_file file;
     std::string reason;
     if (!open_chirp_file(file, path, reason)) {
-        report("%s", screen_text(reason, std::string::npos).c_str());
+        // A fault in the header row is named by its line, as a malformed
+        // row is; a file that cannot be read at all as the tool's message.
+        if (file.header_line > 0)
+            report_line(reason);
+        else
+            report("%s", screen_text(reason, std::string::npos).c_str());
         raise_exit_status(status_trouble);
         return;
     }

@@ -2,6 +2,7 @@
 // names, then one record per setting. A field is quoted, its quotes
 // doubled, when it holds a comma, a quote or a line break.
 
+#include <algorithm>
 #include <charconv>
 
 #include "plan/utf8.h"
@@ -9,15 +10,6 @@
 
 namespace {
 
-void append_number(std::string& out, std::int32_t value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-// Text from a file: invalid bytes, and NUL bytes that would end the record
-// for many readers, as U+FFFD, so that the output stays UTF-8.
 constexpr unsigned char needs_quotes_byte = 1;
 constexpr unsigned char not_plain_byte = 2;
 
@@ -40,6 +32,8 @@ constexpr field_byte_classes make_field_byte_classes()
 
 constexpr field_byte_classes field_bytes = make_field_byte_classes();
 
+// Text from a file: invalid bytes, and NUL bytes that would end the record
+// for many readers, as U+FFFD, so that the output stays UTF-8.
 void append_text_field(std::string& out, std::string_view text)
 {
     unsigned char found = 0;
@@ -81,24 +75,30 @@ void append_csv_row(std::string& out, const setting_row& row)
     append_text_field(out, row.channel);
     out += ',';
     append_text_field(out, row.name);
-    out += ',';
-    out += direction_word(row.side);
-    out += ',';
+    // The rest of the record has a bounded length: it is put together in
+    // place, and appended at once.
+    char fields[160];
+    char* p = fields;
+    *p++ = ',';
+    p = std::copy_n(row.side == direction::tx ? "tx," : "rx,", 3, p);
     if (row.requested)
-        append_khz(out, *row.requested);
-    out += ',';
+        p = put_khz(p, *row.requested);
+    *p++ = ',';
     if (row.set) {
-        append_number(out, row.reached_khz);
-        out += ',';
-        append_number(out, row.matrix_khz);
-        out += ',';
-        append_bits(out, row.bits);
-        out += ',';
-        append_open_diodes(out, row.bits, ' ');
-        out += ',';
+        p = std::to_chars(p, p + 12, row.reached_khz).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, p + 12, row.matrix_khz).ptr;
+        *p++ = ',';
+        p = put_bits(p, row.bits);
+        *p++ = ',';
+        p = put_open_diodes(p, row.bits, ' ');
+        *p++ = ',';
     } else {
-        out += ",,,,";
+        p = std::copy_n(",,,,", 4, p);
     }
-    out += status_word(row.status);
-    out += '\n';
+    const char* status = status_word(row.status);
+    while (*status)
+        *p++ = *status++;
+    *p++ = '\n';
+    out.append(fields, p);
 }

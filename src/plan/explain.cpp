@@ -4,7 +4,8 @@
 //   145925 − 81920 (diode 14) leaves 64005
 // down to 0, or to what is left below the lightest weight (off-grid).
 
-#include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "arith/diodes.h"
 #include "plan/messages.h"

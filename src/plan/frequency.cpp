@@ -1,5 +1,6 @@
 #include "plan/frequency.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -28,6 +29,7 @@ std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
     hertz fraction_scale = 1;  // 10^(fraction digits kept)
     bool point = false;
     bool digit = false;
+    const hertz whole_limit = largest_frequency / unit;
     for (char c : text) {
         if (c == '.') {
             if (point)
@@ -40,7 +42,7 @@ std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
         digit = true;
         const int value = c - '0';
         if (!point) {
-            if (whole > largest_frequency / unit)
+            if (whole > whole_limit)
                 return std::nullopt;
             whole = whole * 10 + value;
         } else if (fraction_scale < unit) {
@@ -50,7 +52,7 @@ std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
             return std::nullopt;  // finer than 1 Hz
         }
     }
-    if (!digit || whole > largest_frequency / unit)
+    if (!digit || whole > whole_limit)
         return std::nullopt;
     // unit / fraction_scale is exact: both are powers of ten, scale <= unit.
     const hertz result = whole * unit + fraction * (unit / fraction_scale);
@@ -68,21 +70,22 @@ std::string_view trim_blanks(std::string_view text)
     return text;
 }
 
-// The digits of a frequency in `unit` Hz, with the point put in and
-// trailing zeros of the fraction dropped down to `kept` decimals. Appends,
-// without building strings on the way: rows are written by the million.
-void append_scaled(std::string& out, hertz frequency, hertz unit, int kept)
+// The digits of a frequency in `unit` Hz (a constant, so that dividing by
+// it is cheap), with the point put in and
+// trailing zeros of the fraction dropped down to `kept` decimals, put at
+// `out` (at most most_frequency_length bytes). Rows are written by the
+// million: nothing is allocated on the way.
+template <hertz unit, int kept>
+char* put_scaled(char* out, hertz frequency)
 {
     // The magnitude as unsigned, so that even the most negative value has one.
     std::uint64_t magnitude = static_cast<std::uint64_t>(frequency);
     if (frequency < 0) {
-        out += '-';
+        *out++ = '-';
         magnitude = 0 - magnitude;
     }
-    const auto whole_unit = static_cast<std::uint64_t>(unit);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude / whole_unit).ptr;
-    out.append(digits, end);
+    constexpr auto whole_unit = static_cast<std::uint64_t>(unit);
+    out = std::to_chars(out, out + 20, magnitude / whole_unit).ptr;
     // The fraction's digits, as many as the unit has zeros.
     char fraction[8];
     int length = 0;
@@ -94,9 +97,10 @@ void append_scaled(std::string& out, hertz frequency, hertz unit, int kept)
     while (length > kept && fraction[length - 1] == '0')
         --length;
     if (length > 0) {
-        out += '.';
-        out.append(fraction, static_cast<std::size_t>(length));
+        *out++ = '.';
+        out = std::copy_n(fraction, length, out);
     }
+    return out;
 }
 
 }  // namespace
@@ -133,9 +137,21 @@ std::optional<hertz> parse_mhz_field(std::string_view text)
     return parse_decimal(trim_blanks(text), hertz_per_mhz);
 }
 
-void append_khz(std::string& out, hertz frequency) { append_scaled(out, frequency, hertz_per_khz, 0); }
+char* put_khz(char* out, hertz frequency) { return put_scaled<hertz_per_khz, 0>(out, frequency); }
 
-void append_mhz(std::string& out, hertz frequency) { append_scaled(out, frequency, hertz_per_mhz, 3); }
+char* put_mhz(char* out, hertz frequency) { return put_scaled<hertz_per_mhz, 3>(out, frequency); }
+
+void append_khz(std::string& out, hertz frequency)
+{
+    char text[most_frequency_length];
+    out.append(text, put_khz(text, frequency));
+}
+
+void append_mhz(std::string& out, hertz frequency)
+{
+    char text[most_frequency_length];
+    out.append(text, put_mhz(text, frequency));
+}
 
 std::string format_khz(hertz frequency)
 {

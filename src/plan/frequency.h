@@ -39,3 +39,9 @@ std::string format_mhz(hertz frequency);
 // The same, appended to `out`.
 void append_khz(std::string& out, hertz frequency);
 void append_mhz(std::string& out, hertz frequency);
+
+// The same, put at `out`, which has room for most_frequency_length bytes;
+// the end of what was put.
+inline constexpr std::size_t most_frequency_length = 32;
+char* put_khz(char* out, hertz frequency);
+char* put_mhz(char* out, hertz frequency);

@@ -5,7 +5,8 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct run_options {
     bool shifted = false;
     hertz shift = 0;
 };
+
+// The end of the run after --help or --version: status 0 once the text is
+// written, else the failure said and status 2.
+[[noreturn]] void end_plain_output()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        report_output_failure();
+    std::exit(exit_status());
+}
 
 [[noreturn]] void show_help()
 {
@@ -74,13 +84,13 @@ struct run_options {
                   "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
                   "range; 2 a usage error, a file that cannot be read or a malformed row.\n"),
                stdout);
-    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_ok : status_trouble);
+    end_plain_output();
 }
 
 [[noreturn]] void show_version()
 {
     std::fputs("kelmor-plan (KELMOR) " KELMOR_VERSION "\n", stdout);
-    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? status_ok : status_trouble);
+    end_plain_output();
 }
 
 output_format read_format(const char* text)

@@ -137,3 +137,9 @@ void report_malformed_row(std::string_view file, long line, std::string_view rea
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
+
+void report_line(std::string_view message)
+{
+    const std::string text = screen_text(message, std::string_view::npos) + '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}

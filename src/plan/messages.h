@@ -38,6 +38,9 @@ void report_setting_problem(const setting_row& row);
 // status to 2.
 void report_malformed_row(std::string_view file, long line, std::string_view reason);
 
+// A whole message of its own, "FILE:LINE: reason", on standard error.
+void report_line(std::string_view message);
+
 // Raises the exit status of the run to at least `status`.
 void raise_exit_status(int status);
 int exit_status();

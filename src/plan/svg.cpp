@@ -2,12 +2,18 @@
 
 #include <libintl.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "arith/diodes.h"
+#include "plan/messages.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -49,8 +55,8 @@ constexpr std::size_t column_characters = highest_diode + 1;
 // known only when the last setting is in).
 std::FILE* sheet_out = nullptr;
 std::FILE* spool = nullptr;
-long settings = 0;
-bool sheet_failed = false;
+long long settings = 0;
+int spool_error = 0;  // why the spool could not be made
 
 constexpr char32_t replacement = 0xFFFD;
 
@@ -168,9 +174,9 @@ int row_centre(int diode) { return rows_top + diode * row_height + row_height / 
 
 // The left part of a band: what each heading line of the columns is, and
 // each diode's number and weight.
-void put_band_labels(std::FILE* out, int band)
+void put_band_labels(std::FILE* out, long long band_top)
 {
-    std::fprintf(out, "<g class=\"labels\" transform=\"translate(0,%d)\">\n", top_height + band * band_height);
+    std::fprintf(out, "<g class=\"labels\" transform=\"translate(0,%lld)\">\n", band_top);
     put_row_stripes(out, label_width);
     const char* const headings[heading_lines] = {
         gettext("Channel"), gettext("Name"), "TX/RX", gettext("Requested MHz"), gettext("Reached MHz"),
@@ -203,13 +209,13 @@ const char* status_words(setting_status status)
 
 // The fixed part before the body: the root element with the height of all
 // `bands`, the styles, the title and the legend.
-void put_header(std::FILE* out, long bands)
+void put_header(std::FILE* out, long long bands)
 {
-    const long height = top_height + bands * band_height;
+    const long long height = top_height + bands * band_height;
     std::fprintf(out,
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d.%dmm\" "
-                 "height=\"%ld.%ldmm\" viewBox=\"0 0 %d %ld\">\n",
+                 "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
                  page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
     const char* const title = gettext("Diode matrix settings");
     std::fputs("<title>", out);
@@ -232,7 +238,7 @@ void put_header(std::FILE* out, long bands)
                  "</style>\n"
                  "<defs><clipPath id=\"heading\" clipPathUnits=\"userSpaceOnUse\">"
                  "<rect x=\"5\" y=\"0\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
-                 "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%ld\" fill=\"#fff\"/>\n",
+                 "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
                  font_size, column_room, rows_top - 10, page_width, height);
     put_text_line(out, 10, 70, "title", title, page_width - 20);
     std::fputs("<g class=\"legend\">\n", out);
@@ -253,24 +259,45 @@ void begin_svg_sheet(std::FILE* out)
     build_weight_table();
     sheet_out = out;
     settings = 0;
-    // An unnamed file that the system removes when it is closed, or when the
-    // program ends in any way.
-    spool = std::tmpfile();
-    sheet_failed = spool == nullptr;
+    spool = nullptr;
+    spool_error = 0;
+    // The spool is a file of its own in $TMPDIR, as for sort(1), else in
+    // /tmp. Its name is removed at once: the file lives on, nameless, until
+    // it is closed or the program ends in any way, and no other program can
+    // open it by name meanwhile.
+    const char* directory = std::getenv("TMPDIR");
+    if (directory == nullptr || *directory == '\0')
+        directory = "/tmp";
+    std::string path = std::string(directory) + "/kelmor-plan-sheet-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    if (descriptor >= 0) {
+        unlink(path.c_str());
+        spool = fdopen(descriptor, "w+");
+        if (spool == nullptr) {
+            spool_error = errno;
+            close(descriptor);
+        }
+    } else {
+        spool_error = errno;
+    }
+    if (spool == nullptr)
+        report(tr("cannot make the temporary file of the sheet in %s: %s"), screen_text(directory, 200).c_str(),
+               std::strerror(spool_error));
 }
 
 void add_svg_setting(const setting_row& row)
 {
     if (spool == nullptr)
         return;
-    const int band = static_cast<int>(settings / columns_per_band);
+    // Whole numbers wide enough for any count of settings a file can hold.
+    const long long band_top = top_height + settings / columns_per_band * band_height;
     const int column = static_cast<int>(settings % columns_per_band);
     if (column == 0)
-        put_band_labels(spool, band);
+        put_band_labels(spool, band_top);
     ++settings;
 
-    std::fprintf(spool, "<g class=\"setting\" transform=\"translate(%d,%d)\">\n",
-                 label_width + column * column_width, top_height + band * band_height);
+    std::fprintf(spool, "<g class=\"setting\" transform=\"translate(%d,%lld)\">\n",
+                 label_width + column * column_width, band_top);
     std::fprintf(spool, "<rect class=\"frame\" x=\"0\" y=\"10\" width=\"%d\" height=\"%d\"/>\n", column_width,
                  band_bottom - 10);
     put_row_stripes(spool, column_width);
@@ -303,9 +330,11 @@ bool end_svg_sheet()
         return false;
     std::FILE* const out = sheet_out;
     sheet_out = nullptr;
-    if (spool == nullptr)
+    if (spool == nullptr) {
+        errno = spool_error;
         return false;
-    bool whole = !sheet_failed && std::fflush(spool) == 0 && std::ferror(spool) == 0;
+    }
+    bool whole = std::fflush(spool) == 0 && std::ferror(spool) == 0;
     if (whole) {
         put_header(out, (settings + columns_per_band - 1) / columns_per_band);
         std::rewind(spool);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 
-#include "arith/diodes.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
 #include "plan/writers.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "plan/messages.h"
 #include "plan/svg.h"
 
@@ -14,12 +16,13 @@ output_format chosen_format = output_format::text;
 bool with_explanation = false;
 bool first_row = true;
 bool output_failed = false;
-std::string pending;  // the bytes of the rows not yet handed to stdio
+bool on_terminal = false;
+std::string pending;  // the bytes of the rows made and not yet handed to stdio
 
 // Rows are gathered in `pending` and handed to stdio's buffer, which is
 // made large enough that a write to the system carries many rows.
 constexpr std::size_t output_buffer_size = 1 << 16;
-constexpr std::size_t pending_size = 1 << 14;
+constexpr std::size_t batch_size = 1 << 15;
 
 }  // namespace
 
@@ -38,49 +41,38 @@ const char* status_word(setting_status status)
 
 const char* direction_word(direction side) { return side == direction::tx ? "tx" : "rx"; }
 
-// Both build their characters on the stack and append them at once: rows
-// are written by the million, and each `+=` of one character costs a check
-// of the string's room.
-// The eight characters of each value of a byte, highest bit first.
-struct byte_bit_texts {
-    char of[256][8];
-};
-
-constexpr byte_bit_texts make_byte_bit_texts()
+char* put_bits(char* out, std::uint16_t bits)
 {
-    byte_bit_texts texts{};
-    for (int value = 0; value < 256; ++value)
-        for (int i = 0; i < 8; ++i)
-            texts.of[value][i] = static_cast<char>('0' + ((value >> (7 - i)) & 1));
-    return texts;
+    for (int i = 0; i < 16; ++i)
+        out[15 - i] = static_cast<char>('0' + ((bits >> i) & 1));
+    return out + 16;
 }
 
-constexpr byte_bit_texts bit_texts = make_byte_bit_texts();
+char* put_open_diodes(char* out, std::uint16_t bits, char separator)
+{
+    bool first = true;
+    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        if (!first)
+            *out++ = separator;
+        first = false;
+        if (i >= 10)
+            *out++ = '1';
+        *out++ = static_cast<char>('0' + i % 10);
+    }
+    return out;
+}
 
 void append_bits(std::string& out, std::uint16_t bits)
 {
     char text[16];
-    std::memcpy(text, bit_texts.of[bits >> 8], 8);
-    std::memcpy(text + 8, bit_texts.of[bits & 0xff], 8);
-    out.append(text, sizeof text);
+    out.append(text, put_bits(text, bits));
 }
 
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator)
 {
-    // Only the open diodes are visited, and without a branch on what each
-    // is: a separator before each (the first one dropped), a '1' that counts
-    // only from diode 10 on.
-    char text[16 * 3];
-    std::size_t length = 0;
-    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
-        const int diode = std::countr_zero(rest);
-        text[length++] = separator;
-        text[length] = '1';
-        length += diode >= 10 ? 1 : 0;
-        text[length++] = static_cast<char>('0' + diode % 10);
-    }
-    if (length > 0)
-        out.append(text + 1, length - 1);
+    char text[most_open_diodes_length];
+    out.append(text, put_open_diodes(text, bits, separator));
 }
 
 bool flush_to_output(std::string& out)
@@ -108,8 +100,12 @@ void begin_rows(const output_choice& output)
     chosen_format = format;
     with_explanation = output.explain;
     first_row = true;
+    // On a terminal each row shows as soon as it is made; elsewhere rows go
+    // out in large writes.
+    on_terminal = isatty(STDOUT_FILENO) == 1;
     static char buffer[output_buffer_size];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    if (!on_terminal)
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     switch (format) {
     case output_format::text:
         append_text_headings(pending);
@@ -147,9 +143,8 @@ bool write_row(const setting_row& row)
         return !std::ferror(stdout);
     }
     first_row = false;
-    // Handed to stdio some thousand bytes at a time rather than row by row:
-    // each hand-over costs a lock and a check.
-    if (pending.size() < pending_size)
+    // Rows are handed on in batches: fewer calls, the same bytes.
+    if (pending.size() < batch_size && !on_terminal)
         return !output_failed;
     return flush_to_output(pending);
 }

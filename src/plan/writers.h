@@ -37,6 +37,11 @@ void append_json_row(std::string& out, const setting_row& row, bool first);
 // open diodes in rising order, with `separator` between them.
 void append_bits(std::string& out, std::uint16_t bits);
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator);
+// The same into a buffer, returning the end of what was put: 16 bytes for
+// the bits, at most most_open_diodes_length for the open diodes.
+char* put_bits(char* out, std::uint16_t bits);
+char* put_open_diodes(char* out, std::uint16_t bits, char separator);
+inline constexpr std::size_t most_open_diodes_length = 10 + 6 * 2 + 15;
 const char* status_word(setting_status status);
 const char* direction_word(direction side);
 

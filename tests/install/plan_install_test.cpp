@@ -37,25 +37,6 @@ std::string read_page(const fs::path& plain, const fs::path& scratch)
     return run("gzip -dc " + quote(compressed), scratch).out;
 }
 
-// The Spanish locale made in a scratch folder, so that the test needs no
-// system locale and no root: its LOCPATH, or empty when localedef or the
-// locale's sources are missing (`why` then says so).
-std::string make_spanish_locale(const fs::path& scratch, std::string& why)
-{
-    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
-        why = "the sources of the es_ES locale are not installed (Debian package locales)";
-        return "";
-    }
-    const fs::path locales = scratch / "locales";
-    fs::create_directories(locales);
-    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
-    if (!fs::exists(locales / "es_ES.UTF-8")) {
-        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
-        return "";
-    }
-    return locales.string();
-}
-
 // Everything a user gets with the tool, checked under the tree `root`.
 void expect_tool_files(const fs::path& root, const fs::path& scratch)
 {
@@ -84,7 +65,7 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
     EXPECT_EQ(read_file(catalogue), read_file(build_dir / "locale/es/LC_MESSAGES/kelmor-plan.mo"));
     // The installed catalogue is the one the tool speaks Spanish from.
     std::string why;
-    const std::string locales = make_spanish_locale(scratch, why);
+    const std::string locales = sheet::make_spanish_locale(scratch, why);
     if (locales.empty()) {
         if (sheet::under_ci())
             ADD_FAILURE() << why;
@@ -218,6 +199,49 @@ TEST_P(PlanManualPage, ShowsTheOutputTheToolWrites)
         shown = ".EX\n" + shown + ".EE\n";
         EXPECT_NE(page.find(shown), std::string::npos) << shown;
     }
+}
+
+// The message the page quotes is the one the tool writes, in the page's
+// language.
+TEST_P(PlanManualPage, QuotesAMessageAsTheToolWritesIt)
+{
+    const bool spanish = GetParam() == spanish_page;
+    const fs::path scratch = sheet::make_scratch(page_scratch("plan-message", GetParam()));
+    std::string environment;
+    if (spanish) {
+#if !KELMOR_PLAN_CATALOGUE
+        GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+#endif
+        std::string why;
+        const std::string locales = sheet::make_spanish_locale(scratch, why);
+        if (locales.empty()) {
+            if (sheet::under_ci())
+                FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        environment = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
+                      quote(build_dir / "locale") + " ";
+    }
+    const outcome result = run(environment + quote(KELMOR_PLAN_PROGRAM) + " band 145600 145612.5k 12.5k", scratch);
+    EXPECT_EQ(result.status, 1);
+    const std::string first_line = result.err.substr(0, result.err.find('\n'));
+
+    // The example in the page's source: the lines between .EX and .EE that
+    // begin with the tool's name, joined, and the hyphens unescaped.
+    const std::string page = read_file(source_dir / GetParam());
+    const std::size_t start = page.find(".EX\nkelmor\\-plan: ");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = page.find("\n.EE\n", start);
+    std::string quoted = page.substr(start + 4, end - start - 4);
+    for (std::size_t at; (at = quoted.find('\n')) != std::string::npos;)
+        quoted.replace(at, 1, " ");
+    for (std::size_t at; (at = quoted.find("\\-")) != std::string::npos;)
+        quoted.replace(at, 2, "-");
+    for (std::size_t at; (at = quoted.find("\\('u")) != std::string::npos;)
+        quoted.replace(at, 4, "\u00fa");
+    for (std::size_t at; (at = quoted.find("\\('a")) != std::string::npos;)
+        quoted.replace(at, 4, "\u00e1");
+    EXPECT_EQ(quoted, first_line);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PlanManualPage, testing::Values(english_page, spanish_page),

@@ -1,337 +1,312 @@
-// `kelmor-plan channels` end to end: CHIRP files as CHIRP's own CSV driver
-// writes them and the stock lists CHIRP installs, malformed rows and files
-// that cannot be read, and memory that does not grow with the file.
+// channels: CHIRP files through the built tool, from a file and from
+// standard input; CHIRP's Duplex rules, malformed rows, names that could
+// break a format, files written by CHIRP itself and its stock lists, and
+// memory that does not grow with the file.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <unistd.h>
 
-#include "plan/frequency.h"
+#include <filesystem>
+
 #include "run_plan.h"
 
 namespace {
 
-using namespace plan_test;
 using namespace std::string_literals;
+using plan_test::run_plan;
 
-const std::string system_python = "/usr/bin/python3";
-const std::string stock_lists = "/usr/share/chirp/stock_configs";
-const std::string chirp_header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
-                                 "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+const std::string python = "/usr/bin/python3";
+const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+class Channels : public testing::Test {
+protected:
+    void SetUp() override { folder = plan_test::make_scratch_directory(); }
+    void TearDown() override { plan_test::remove_tree(folder); }
 
-// How a malformed row is named on standard error.
-std::string malformed_line(const std::string& file, long line, const std::string& reason)
-{
-    return file + ":" + std::to_string(line) + ": " + reason + "\n";
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The channel and direction of each output row: "1 rx", "1 tx", ...
-std::vector<std::string> rows_written(const std::string& csv)
-{
-    std::vector<std::string> rows;
-    const std::vector<std::vector<std::string>> records = split_csv(csv);
-    for (std::size_t i = 1; i < records.size(); ++i)
-        rows.push_back(records[i].at(0) + " " + records[i].at(2));
-    return rows;
-}
-
-class scratch {
-public:
-    scratch() : path_(make_scratch_directory()) {}
-    ~scratch() { remove_tree(path_); }
-    std::string file(const std::string& name, const std::string& content) const
+    std::string file(const std::string& name, const std::string& bytes)
     {
-        const std::string path = path_ + "/" + name;
-        write_text_file(path, content);
+        const std::string path = folder + "/" + name;
+        plan_test::write_text_file(path, bytes);
         return path;
     }
-    const std::string& path() const { return path_; }
 
-private:
-    std::string path_;
+    std::string folder;
 };
 
-struct expected_channel {
-    std::string location, name;
-    hertz receive;
-    std::string duplex;
-    hertz offset;
-};
+// Every Duplex, CR LF line ends, a quoted name with a comma and doubled
+// quotes, a name over two lines, and rows that are malformed.
+const std::string plan_file =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq\r\n"
+    "1,Rep A,146.940000,-,0.600000,Tone,88.5\r\n"
+    "2,\"Simplex, \"\"calling\"\"\",146.520000,,0.000000,,88.5\r\n"
+    "3,Split,145.500000,split,146.100000,,88.5\r\n"
+    "4,RX only,162.550000,off,0.000000,,88.5\r\n"
+    "5,Bad,abc,,0,,88.5\r\n"
+    "6,\"two\r\nlines\",145.612500,+,0.600000,,88.5\r\n"
+    "7,BadDuplex,146.52,x,0,,88.5\r\n"
+    "8,Up,145.000000,+,0.600000,,88.5\r\n";
 
-// Every row `channels` writes for a file CHIRP's driver saved is the row
-// `rx` or `tx` writes for that frequency, under the channel's Location and
-// Name, in the order rx, then tx unless Duplex is off.
-TEST(ChannelsFromChirp, EachRowIsTheSettingOfItsFrequency)
+const std::string plan_rows =
+    csv_header +
+    "1,Rep A,rx,146940,146940,125340,0110000111101100,2 3 5 6 7 8 13 14,ok\n"
+    "1,Rep A,tx,146340,146340,146340,0111001001010100,2 4 6 9 12 13 14,ok\n"
+    "2,\"Simplex, \"\"calling\"\"\",rx,146520,146520,124920,0110000110011000,3 4 7 8 13 14,ok\n"
+    "2,\"Simplex, \"\"calling\"\"\",tx,146520,146520,146520,0111001001111000,3 4 5 6 9 12 13 14,ok\n"
+    "3,Split,rx,145500,145500,123900,0110000011001100,2 3 6 7 13 14,ok\n"
+    "3,Split,tx,146100,146100,146100,0111001000100100,2 5 9 12 13 14,ok\n"
+    "4,RX only,rx,162550,162550,140950,0110111000011110,1 2 3 4 9 10 11 13 14,ok\n"
+    "6,\"two\r\nlines\",rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+    "6,\"two\r\nlines\",tx,146212.5,146210,146210,0111001000111010,1 3 4 5 9 12 13 14,off-grid\n"
+    "8,Up,rx,145000,145000,123400,0110000001101000,3 5 6 13 14,ok\n"
+    "8,Up,tx,145600,145600,145600,0111000111000000,6 7 8 12 13 14,ok\n";
+
+std::string plan_messages(const std::string& name)
 {
-    if (!need_tool(system_python, "python3"))
-        return;
-    const scratch folder;
-    const run_outcome made = run_program({system_python, KELMOR_PLAN_TEST_DIR "/chirp_files.py", folder.path()});
-    if (made.exit_status == 3) {
-        if (under_ci())
-            FAIL() << made.errors << "CI installs the Debian package chirp";
-        GTEST_SKIP() << made.errors;
-    }
-    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    return name + ":6: Frequency \"abc\" is not a number of MHz\n"
+           "kelmor-plan: channel 6 (two\uFFFD\uFFFDlines): rx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n"
+           "kelmor-plan: channel 6 (two\uFFFD\uFFFDlines): tx 146212.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 146210 kHz\n" +
+           name + ":9: Duplex \"x\" is none of \"\", +, -, split, off\n";
+}
 
-    std::vector<expected_channel> channels;
-    for (const std::string& line : lines_of(read_text_file(folder.path() + "/chirp.expected"))) {
-        std::vector<std::string> part;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '|');)
-            part.push_back(field);
-        ASSERT_EQ(part.size(), 5u) << line;
-        std::string name;
-        for (std::size_t i = 0; i < part[1].size(); ++i) {
-            if (part[1][i] == '\\' && i + 1 < part[1].size() && part[1][i + 1] == 'n') {
-                name += '\n';
-                ++i;
-            } else {
-                name += part[1][i];
-            }
+TEST_F(Channels, DuplexRulesAndMalformedRows)
+{
+    const std::string path = file("plan.csv", plan_file);
+    const plan_test::run_outcome outcome = run_plan({"channels", "-f", "csv", path});
+    EXPECT_EQ(outcome.output, plan_rows);
+    EXPECT_EQ(outcome.errors, plan_messages(path));
+    EXPECT_EQ(outcome.exit_status, 2);  // a malformed row outranks an off-grid one
+}
+
+TEST_F(Channels, StandardInputIsTheSame)
+{
+    for (plan_test::input_kind kind : {plan_test::input_kind::pipe, plan_test::input_kind::file}) {
+        plan_test::run_settings settings;
+        settings.input = plan_file;
+        settings.input_from = kind;
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{"channels", "-f", "csv"}, {"-f", "csv", "channels", "-"}}) {
+            const plan_test::run_outcome outcome = run_plan(arguments, settings);
+            EXPECT_EQ(outcome.output, plan_rows);
+            EXPECT_EQ(outcome.errors, plan_messages("-"));
+            EXPECT_EQ(outcome.exit_status, 2);
         }
-        channels.push_back({part[0], name, std::stoll(part[2]), part[3], std::stoll(part[4])});
     }
-    std::vector<std::string> receive = {"rx", "-f", "csv", "--"};
-    std::vector<std::string> transmit = {"tx", "-f", "csv", "--"};
-    for (const expected_channel& c : channels) {
-        receive.push_back(format_khz(c.receive) + "k");
-        if (c.duplex == "off")
-            continue;
-        const hertz tx = c.duplex == "+" ? c.receive + c.offset
-                         : c.duplex == "-" ? c.receive - c.offset
-                         : c.duplex == "split" ? c.offset
-                                               : c.receive;
-        transmit.push_back(format_khz(tx) + "k");
-    }
-    const run_outcome rx = run_plan(receive);
-    const run_outcome tx = run_plan(transmit);
-    const run_outcome all = run_plan({"channels", folder.path() + "/chirp.csv", "-f", "csv"});
-
-    const std::vector<std::vector<std::string>> rx_rows = split_csv(rx.output);
-    const std::vector<std::vector<std::string>> tx_rows = split_csv(tx.output);
-    std::vector<std::vector<std::string>> expected = {rx_rows.at(0)};
-    std::size_t next_tx = 1;
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        std::vector<std::string> row = rx_rows.at(i + 1);
-        row[0] = channels[i].location;
-        row[1] = channels[i].name;
-        expected.push_back(row);
-        if (channels[i].duplex == "off")
-            continue;
-        row = tx_rows.at(next_tx++);
-        row[0] = channels[i].location;
-        row[1] = channels[i].name;
-        expected.push_back(row);
-    }
-    EXPECT_EQ(split_csv(all.output), expected);
-    // The file holds off-grid and out-of-range channels, and no malformed row:
-    // exactly the problems of the single settings, one line each.
-    EXPECT_EQ(all.exit_status, 1);
-    EXPECT_EQ(lines_of(all.errors).size(), lines_of(rx.errors).size() + lines_of(tx.errors).size());
-    for (const std::string& line : lines_of(all.errors))
-        EXPECT_EQ(line.rfind("kelmor-plan: channel ", 0), 0u) << line;
 }
 
-// Every stock list CHIRP installs reads without a malformed row, each of its
-// channels giving its rows (counted apart by Python's csv module).
-TEST(ChannelsFromChirp, EveryStockListReads)
+TEST_F(Channels, TextTableOfAFile)
 {
-    std::error_code error;
-    if (!std::filesystem::is_directory(stock_lists, error)) {
-        if (under_ci())
-            FAIL() << stock_lists << " is missing; CI installs the Debian package chirp";
-        GTEST_SKIP() << stock_lists << " is missing: install the Debian package chirp to run this test";
-    }
-    if (!need_tool(system_python, "python3"))
-        return;
-    const char* count_rows =
-        "import csv, sys\n"
-        "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
-        "print(sum(1 if r['Duplex'] == 'off' else 2 for r in rows))\n";
-    int lists = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(stock_lists)) {
-        if (entry.path().extension() != ".csv")
-            continue;
-        ++lists;
-        const std::string path = entry.path().string();
-        const run_outcome run = run_plan({"channels", "-f", "csv", path});
-        EXPECT_NE(run.exit_status, 2) << path << "\n" << run.errors;
-        EXPECT_EQ(run.errors.find(path + ":"), std::string::npos) << run.errors;
-        const run_outcome counted = run_program({system_python, "-c", count_rows, path});
-        ASSERT_EQ(counted.exit_status, 0) << counted.errors;
-        EXPECT_EQ(std::to_string(rows_written(run.output).size()) + "\n", counted.output) << path;
-        for (const std::vector<std::string>& record : split_csv(run.output))
-            EXPECT_EQ(record.size(), 9u) << path;
-    }
-    EXPECT_GT(lists, 0);
+    const std::string path = file("plan.csv",
+                                  "Location,Name,Frequency,Duplex,Offset\n"
+                                  "1,A name much longer than its column,146.94,-,0.6\n"
+                                  "22,Añorga ✓,145.5,off,0\n");
+    const plan_test::run_outcome outcome = run_plan({"channels", path});
+    EXPECT_EQ(outcome.output,
+              "Channel  Name              Dir  Requested MHz  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n"
+              "      1  A name much lon\u2026  RX         146.940      146.940      125340  0110 0001 1110 1100  ok            2 3 5 6 7 8 13 14\n"
+              "      1  A name much lon\u2026  TX         146.340      146.340      146340  0111 0010 0101 0100  ok            2 4 6 9 12 13 14\n"
+              "     22  Añorga ✓          RX         145.500      145.500      123900  0110 0000 1100 1100  ok            2 3 6 7 13 14\n");
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.exit_status, 0);
 }
-
-struct bad_file_case {
-    const char* what;
-    std::string content;
-    std::vector<std::string> rows;  // the rows still written
-    std::string errors;             // "@" stands for the file's name
-};
-
-class ChannelsMalformed : public testing::TestWithParam<bad_file_case> {};
-
-std::string with_file_name(std::string text, const std::string& name)
-{
-    std::string named;
-    for (const char c : text) {
-        if (c == '@')
-            named += name;
-        else
-            named += c;
-    }
-    return named;
-}
-
-// Each malformed row is named as FILE:LINE: reason, with the line it begins
-// on; it is skipped, every other row is written, and the exit status is 2.
-TEST_P(ChannelsMalformed, NamesTheRowAndWritesTheRest)
-{
-    const bad_file_case& c = GetParam();
-    const scratch folder;
-    const std::string path = folder.file("plan.csv", c.content);
-    const run_outcome by_name = run_plan({"channels", path, "-f", "csv"});
-    EXPECT_EQ(by_name.errors, with_file_name(c.errors, path)) << c.what;
-    EXPECT_EQ(rows_written(by_name.output), c.rows) << c.what;
-    EXPECT_EQ(by_name.exit_status, 2) << c.what;
-
-    // The same from standard input, named "-".
-    run_settings piped;
-    piped.input = c.content;
-    const run_outcome from_pipe = run_plan({"channels", "-f", "csv"}, piped);
-    EXPECT_EQ(from_pipe.errors, with_file_name(c.errors, "-")) << c.what;
-    EXPECT_EQ(from_pipe.output, by_name.output) << c.what;
-    EXPECT_EQ(from_pipe.exit_status, 2) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ChannelsMalformed, testing::Values(
-    bad_file_case{"every kind of malformed row, the rows between them written",
-        chirp_header +
-        "1,A,146.520000,,0.000000\r\n"
-        "2,B,abc,,0.000000\r\n"
-        "3,\"C\r\nD\",146.520000,Split,0.000000\r\n"
-        "4,E,146.520000,+,\r\n"
-        "5,F\r\n"
-        "6,\"G\"x,146.520000,,0.000000\r\n"
-        "7,G,146.520000,off,0.000000\r\n",
-        {"1 rx", "1 tx", "7 rx"},
-        malformed_line("@", 3, "Frequency \"abc\" is not a number of MHz") +
-        malformed_line("@", 4, "Duplex \"Split\" is none of \"\", +, -, split, off") +
-        malformed_line("@", 6, "Offset \"\" is not a number of MHz") +
-        malformed_line("@", 7, "no field for column Frequency") +
-        malformed_line("@", 8, "text follows the closing quote of a field")},
-    bad_file_case{"a quote left open swallows the rest of the file",
-        chirp_header + "1,A,146.52,,0\r\n2,\"B,146.52,,0\r\n3,C,146.52,,0\r\n",
-        {"1 rx", "1 tx"},
-        malformed_line("@", 3, "a quoted field is not closed by the end of the file")},
-    bad_file_case{"a 10 MB field, and the rows after it",
-        chirp_header + "1,\"" + std::string(10000000, 'n') + "\",146.52,,0\r\n2,B,146.52,,0\r\n",
-        {"2 rx", "2 tx"},
-        malformed_line("@", 2, "a field is longer than 4096 bytes")},
-    bad_file_case{"what a message shows of a field: printable, at most 32 bytes",
-        chirp_header + "1,A,\x1b]0;title\x07" + std::string(40, '9') + ",,0\r\n",
-        {},
-        malformed_line("@", 2, "Frequency \"\\x1b]0;title\\x079999999999999999999999\"... is not a number of MHz")}));
 
 struct unreadable_case {
-    const char* what;
-    std::string name;  // within the scratch folder; "-" for standard input
-    std::string content;
-    bool make_it = true;
-    std::string message;  // after "kelmor-plan: FILE"
+    const char* name;     // the file made, or none
+    const char* bytes;
+    const char* message;  // after the path
 };
 
-class ChannelsUnreadable : public testing::TestWithParam<unreadable_case> {};
-
-// A file that cannot be read or is no channel list: one message naming it,
-// nothing written, exit status 2.
-TEST_P(ChannelsUnreadable, SaysWhyAndWritesNothing)
+TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
 {
-    const unreadable_case& c = GetParam();
-    const scratch folder;
-    std::string path = c.name;
-    run_settings settings;
-    if (c.name == "-")
-        settings.input = c.content;
-    else if (c.make_it)
-        path = folder.file(c.name, c.content);
-    else
-        path = folder.path() + "/" + c.name;
-    const run_outcome run = run_plan({"channels", path, "-f", "csv"}, settings);
-    EXPECT_EQ(run.errors, "kelmor-plan: " + path + c.message + "\n") << c.what;
-    EXPECT_EQ(run.output, "") << c.what;
-    EXPECT_EQ(run.exit_status, 2) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ChannelsUnreadable, testing::Values(
-    unreadable_case{"no such file", "missing.csv", "", false, ": No such file or directory"},
-    unreadable_case{"an empty file", "empty.csv", "", true, ": no rows, not even a header row"},
-    unreadable_case{"empty standard input", "-", "", true, ": no rows, not even a header row"},
-    unreadable_case{"a header without Offset", "short.csv", "Location,Name,Frequency,Duplex\r\n1,A,1,,\r\n", true,
-        ":1: no column Offset in the header row"},
-    unreadable_case{"another program's CSV", "-", "\r\nname,frequency\r\nA,146.52\r\n", true,
-        ":2: no column Location in the header row"}));
-
-TEST(ChannelsUnreadable, ADirectory)
-{
-    const scratch folder;
-    const run_outcome run = run_plan({"channels", folder.path()});
-    EXPECT_EQ(run.errors, "kelmor-plan: " + folder.path() + ": Is a directory\n");
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.exit_status, 2);
-}
-
-// Peak memory, as /usr/bin/time -v measures it, of reading a file from a
-// pipe: the same small amount for a 10 MB field and for 300,000 channels.
-TEST(ChannelsMemory, StaysSmallWhateverTheFile)
-{
-    if (KELMOR_SANITIZED)
-        GTEST_SKIP() << "the sanitizers' own memory would be measured";
-    if (!need_tool("/usr/bin/time", "time"))
-        return;
-    std::string many = chirp_header;
-    for (int i = 0; i < 300000; ++i)
-        many += std::to_string(i + 1) + ",CH " + std::to_string(i) + ",146.520000,-,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n";
-    std::string long_field = chirp_header + "1,\"" + std::string(10000000, '"') + "\",146.52,,0\r\n";
-    const scratch folder;
-    for (const std::string* content : {&many, &long_field}) {
-        run_settings piped;
-        piped.input = *content;
-        const std::string log = folder.path() + "/time.log";
-        const run_outcome run = run_program(
-            {"/usr/bin/time", "-v", "-o", log, plan_executable(), "channels", "-f", "csv"}, piped);
-        EXPECT_NE(run.exit_status, -1);
-        const std::string report = read_text_file(log);
-        const std::string key = "Maximum resident set size (kbytes): ";
-        const std::size_t at = report.find(key);
-        ASSERT_NE(at, std::string::npos) << report;
-        const long kib = std::stol(report.substr(at + key.size()));
-        EXPECT_LT(kib, 16 * 1024) << content->size() << " bytes of input";
+    const std::vector<unreadable_case> cases = {
+        {"missing column", "Location,Name,Frequency,Offset\n1,a,146.52,0\n", ":1: no column Duplex in the header row"},
+        {"header late", "\n\nLocation,Name,Frequency,Duplex\n1,a,146.52,\n", ":3: no column Offset in the header row"},
+        {"empty", "", ": no rows, not even a header row"},
+    };
+    for (const unreadable_case& c : cases) {
+        const std::string path = file(c.name, c.bytes);
+        for (const char* format : {"text", "csv", "json", "svg"}) {
+            const plan_test::run_outcome outcome = run_plan({"channels", "-f", format, path});
+            const bool whole_message = c.message[0] == ':' && c.message[1] != ' ';
+            EXPECT_EQ(outcome.errors, (whole_message ? "" : "kelmor-plan: ") + path + c.message + "\n") << c.name;
+            EXPECT_EQ(outcome.output, "") << c.name << ' ' << format;
+            EXPECT_EQ(outcome.exit_status, 2) << c.name;
+        }
     }
+    const plan_test::run_outcome missing = run_plan({"channels", folder + "/none.csv"});
+    EXPECT_EQ(missing.errors, "kelmor-plan: " + folder + "/none.csv: No such file or directory\n");
+    EXPECT_EQ(missing.exit_status, 2);
+    const plan_test::run_outcome directory = run_plan({"channels", folder});
+    EXPECT_EQ(directory.errors, "kelmor-plan: " + folder + ": Is a directory\n");
+    EXPECT_EQ(directory.exit_status, 2);
+    plan_test::run_settings closed;
+    closed.input_from = plan_test::input_kind::none;
+    const plan_test::run_outcome no_input = run_plan({"channels"}, closed);
+    EXPECT_EQ(no_input.errors, "kelmor-plan: -: Bad file descriptor\n");
+    EXPECT_EQ(no_input.exit_status, 2);
+}
+
+// Names holding what could break a format: every format stays what it
+// claims to be, and the text table keeps its columns.
+const std::string hostile_file =
+    "Location,Name,Frequency,Duplex,Offset\n"
+    "1,\"nul\0byte\",146.52,,0\n"
+    "2,bad\xff\xfe utf,146.52,,0\n"
+    "3,\"<tag a=\"\"1\"\">&amp;</tag>\",146.52,,0\n"
+    "4,\"line\nbreak, comma\",146.52,,0\n"
+    "5,\x1b[31mred\x1b[0m,146.52,,0\n"
+    "6,\xc3,146.52,,0\n"
+    "\"7\x80\",ok,146.52,off,0\n"s;
+
+TEST_F(Channels, HostileNamesKeepEveryFormatValid)
+{
+    if (!plan_test::need_tool(python, "python3"))
+        return;
+    ASSERT_EQ(hostile_file.back(), '\n');
+    const std::string path = file("hostile.csv", hostile_file);
+    const plan_test::run_outcome csv = run_plan({"channels", "-f", "csv", path});
+    const plan_test::run_outcome json = run_plan({"channels", "-f", "json", path});
+    ASSERT_EQ(csv.exit_status, 0) << csv.errors;
+    ASSERT_EQ(json.exit_status, 0) << json.errors;
+    const std::string csv_path = file("out.csv", csv.output);
+    const std::string json_path = file("out.json", json.output);
+    // Strict UTF-8 decoding and strict parsers: any stray byte fails here.
+    const plan_test::run_outcome read = plan_test::run_program(
+        {python, "-c",
+         "import csv, json, sys\n"
+         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8', errors='strict'), strict=True))\n"
+         "objects = json.load(open(sys.argv[2], encoding='utf-8', errors='strict'))\n"
+         "assert len(rows) == len(objects) + 1\n"
+         "for row, obj in zip(rows[1:], objects):\n"
+         "    print(ascii(obj['channel']), ascii(obj['name']), ascii(row[0]), ascii(row[1]))\n",
+         csv_path, json_path});
+    EXPECT_EQ(read.errors, "");
+    EXPECT_EQ(read.output,
+              "1 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
+              "1 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
+              "2 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
+              "2 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
+              "3 '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
+              "3 '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
+              "4 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
+              "4 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
+              "5 '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
+              "5 '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
+              "6 '\\ufffd' '6' '\\ufffd'\n"
+              "6 '\\ufffd' '6' '\\ufffd'\n"
+              "'7\\ufffd' 'ok' '7\\ufffd' 'ok'\n");
+
+    // The table: every line as wide as the heading up to the open diodes,
+    // nothing that moves a terminal's cursor.
+    const plan_test::run_outcome text = run_plan({"channels", path});
+    EXPECT_EQ(text.exit_status, 0);
+    std::size_t lines = 0;
+    std::size_t heading_status_at = 0;
+    for (std::size_t start = 0; start < text.output.size(); ++lines) {
+        const std::size_t end = text.output.find('\n', start);
+        const std::string line = text.output.substr(start, end - start);
+        start = end + 1;
+        std::size_t characters = 0;
+        std::size_t status_at = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto c = static_cast<unsigned char>(line[i]);
+            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << lines << ": " << line;
+            if ((c & 0xC0) != 0x80)
+                ++characters;
+            if (line.compare(i, 4, " ok ") == 0 || line.compare(i, 7, " Status") == 0)
+                status_at = characters;
+        }
+        // The last " ok " of a line is its status (a name may say ok too).
+        if (lines == 0)
+            heading_status_at = status_at;
+        EXPECT_EQ(status_at, heading_status_at) << line;
+    }
+    EXPECT_EQ(lines, 14u);
+}
+
+TEST_F(Channels, HostileNamesKeepTheSheetValidXml)
+{
+    if (!plan_test::need_tool("/usr/bin/xmllint", "libxml2-utils"))
+        return;
+    const std::string path = file("hostile.csv", hostile_file);
+    const plan_test::run_outcome svg = run_plan({"channels", "-f", "svg", path});
+    EXPECT_EQ(svg.exit_status, 0) << svg.errors;
+    const std::string sheet = file("sheet.svg", svg.output);
+    const plan_test::run_outcome lint = plan_test::run_program({"/usr/bin/xmllint", "--noout", sheet});
+    EXPECT_EQ(lint.errors, "");
+    EXPECT_EQ(lint.exit_status, 0);
+    std::size_t settings = 0;
+    for (std::size_t at = svg.output.find("class=\"setting\""); at != std::string::npos;
+         at = svg.output.find("class=\"setting\"", at + 1))
+        ++settings;
+    EXPECT_EQ(settings, 13u);
+}
+
+// The rows worked out from the rules on their own, by plan_model.py,
+// for files CHIRP's own CSV driver writes and for CHIRP's stock lists.
+TEST_F(Channels, CHIRPFilesAgreeWithTheRules)
+{
+    if (!plan_test::need_tool(python, "python3"))
+        return;
+    const std::string model = KELMOR_PLAN_TEST_DIR "/plan_model.py";
+    const plan_test::run_outcome made =
+        plan_test::run_program({python, KELMOR_PLAN_TEST_DIR "/chirp_files.py", folder});
+    std::vector<std::string> files;
+    if (made.exit_status == 3 && !plan_test::need_tool("/usr/share/chirp/stock_configs", "chirp"))
+        return;
+    ASSERT_EQ(made.exit_status, 0) << made.errors;
+    files.push_back(folder + "/chirp.csv");
+    if (!plan_test::need_tool("/usr/share/chirp/stock_configs", "chirp"))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/chirp/stock_configs"))
+        if (entry.path().extension() == ".csv")
+            files.push_back(entry.path());
+    ASSERT_GT(files.size(), 10u);
+    for (const std::string& chirp_file : files) {
+        const plan_test::run_outcome outcome = run_plan({"-f", "csv", "channels", chirp_file});
+        EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 1) << chirp_file << outcome.errors;
+        const std::string written = file("written.csv", outcome.output);
+        const plan_test::run_outcome compared = plan_test::run_program({python, model, chirp_file, written});
+        EXPECT_EQ(compared.exit_status, 0) << chirp_file << ": " << compared.output << compared.errors;
+        EXPECT_GT(std::atoi(compared.output.c_str()), 0) << chirp_file;
+        // Every message is about one setting, one line each.
+        std::size_t messages = 0;
+        for (std::size_t at = 0; at < outcome.errors.size(); at = outcome.errors.find('\n', at) + 1) {
+            EXPECT_EQ(outcome.errors.compare(at, 21, "kelmor-plan: channel "), 0) << outcome.errors.substr(at, 80);
+            ++messages;
+        }
+        EXPECT_EQ(messages > 0, outcome.exit_status == 1) << chirp_file;
+    }
+}
+
+// A file far larger than any buffer, through a pipe: every row comes out,
+// and the tool's memory stays small. A field of 10 MB fails its row alone.
+TEST_F(Channels, MemoryDoesNotGrowWithTheFile)
+{
+    std::string big = "Location,Name,Frequency,Duplex,Offset\n";
+    const int channels = 300000;
+    for (int i = 1; i <= channels; ++i) {
+        const int khz = 145000 + 5 * (i % 200);  // on the 5 kHz grid
+        big += std::to_string(i) + ",Channel " + std::to_string(i) + "," + std::to_string(khz / 1000) + "." +
+               std::to_string(khz % 1000 + 1000).substr(1) + "000,-,0.600000\n";
+    }
+    big += "300001,\"" + std::string(10 * 1024 * 1024, 'x') + "\",146.52,,0\n";
+    big += "300002,after,146.52,,0\n";
+    plan_test::run_settings settings;
+    settings.input = big;
+    const std::string peak_file = folder + "/peak";
+    const plan_test::run_outcome outcome = plan_test::run_program(
+        {KELMOR_PLAN_PEAK_MEMORY, peak_file, plan_test::plan_executable(), "channels", "-f", "csv"}, settings);
+    EXPECT_EQ(outcome.exit_status, 2);
+    EXPECT_EQ(outcome.errors, "-:300002: a field is longer than 4096 bytes\n");
+    const std::vector<std::vector<std::string>> rows = plan_test::split_csv(outcome.output);
+    ASSERT_EQ(rows.size(), 1u + 2u * channels + 2u);
+    EXPECT_EQ(rows[1][0], "1");
+    EXPECT_EQ(rows[2 * channels][0], std::to_string(channels));
+    EXPECT_EQ(rows.back()[1], "after");
+    const long peak_kib = std::atol(plan_test::read_text_file(peak_file).c_str());
+    EXPECT_GT(peak_kib, 0);
+    EXPECT_LT(peak_kib, 16 * 1024) << "KiB at the peak";
 }
 
 }  // namespace

@@ -108,8 +108,11 @@ TEST(OutputFailure, IsReportedWithStatusTwo)
             << arguments[0] << ": " << outcome.errors;
         EXPECT_EQ(outcome.exit_status, 2) << arguments[0];
     }
-    EXPECT_EQ(run_plan({"--help"}, settings).exit_status, 2);
-    EXPECT_EQ(run_plan({"--version"}, settings).exit_status, 2);
+    for (const char* option : {"--help", "--version"}) {
+        const plan_test::run_outcome outcome = run_plan({option}, settings);
+        EXPECT_EQ(outcome.errors, "kelmor-plan: cannot write the output: No space left on device\n");
+        EXPECT_EQ(outcome.exit_status, 2);
+    }
 }
 
 }  // namespace

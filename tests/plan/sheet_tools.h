@@ -54,12 +54,13 @@ struct outcome {
     std::string err;
 };
 
-// Runs a shell command line with standard input from /dev/null; standard
-// output and standard error are collected apart.
+// Runs a shell command line in the directory `scratch`, with standard input
+// from /dev/null; standard output and standard error are collected apart.
 inline outcome run(const std::string& command, const fs::path& scratch)
 {
     const fs::path out = scratch / "command.out", err = scratch / "command.err";
-    const std::string line = "( " + command + " ) < /dev/null > " + quote(out) + " 2> " + quote(err);
+    const std::string line = "cd " + quote(scratch) + " && ( " + command + " ) < /dev/null > " + quote(out) +
+                             " 2> " + quote(err);
     const int raw = std::system(line.c_str());
     outcome result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -67,6 +68,22 @@ inline outcome run(const std::string& command, const fs::path& scratch)
     result.err = read_file(err);
     return result;
 }
+
+// Whether this build runs under AddressSanitizer (the tool is built the
+// same way as the tests): its heap and its quarantine of freed blocks are
+// the sanitizer's, so memory measured then says nothing of the program's.
+inline constexpr bool under_address_sanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
 
 inline bool under_ci()
 {
@@ -90,6 +107,25 @@ inline bool have_tool(const std::string& program, const std::string& package, st
     if (under_ci())
         ADD_FAILURE() << why << ", and CI must have it";
     return false;
+}
+
+// The Spanish locale made in a scratch folder, so that the test needs no
+// system locale and no root: its LOCPATH, or empty when localedef or the
+// locale's sources are missing (`why` then says so).
+inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
+{
+    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
+        why = "the sources of the es_ES locale are not installed (Debian package locales)";
+        return "";
+    }
+    const fs::path locales = scratch / "locales";
+    fs::create_directories(locales);
+    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
+    if (!fs::exists(locales / "es_ES.UTF-8")) {
+        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
+        return "";
+    }
+    return locales.string();
 }
 
 inline const std::string python = "/usr/bin/python3";

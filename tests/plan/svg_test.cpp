@@ -178,6 +178,53 @@ TEST(SvgSheet, AnyBytesOfANameLeaveValidXml)
     }
 }
 
+// Names of random bytes, every byte value likely among them: the sheet stays
+// well-formed, and each shown name is at most 16 characters of text that
+// XML allows.
+TEST(SvgSheet, NamesOfRandomBytesLeaveValidXml)
+{
+    std::string why;
+    if (!sheet::have_tool("xmllint", "libxml2-utils", why) || !sheet::have_tool(sheet::python, "python3", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("svg-random");
+    std::vector<setting_row> rows;
+    std::uint32_t state = 2463534242u;  // xorshift32, so that every run is the same
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string name(next() % 40, '\0');
+        for (char& c : name)
+            c = static_cast<char>(next() % 8 == 0 ? 0x80 + next() % 0x40 : next() % 256);  // many continuation bytes
+        rows.push_back(tx_row(std::to_string(i), name));
+    }
+    ASSERT_TRUE(write_sheet(rows, scratch / "sheet.svg"));
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    expect_columns_match(facts, rows);
+    ASSERT_EQ(facts.columns.size(), rows.size());
+    // Python reads the texts back: each name at most 16 characters, with no
+    // character that XML 1.0 forbids or that is a control.
+    const sheet::outcome check = sheet::run(
+        quote(sheet::python) + " -c " +
+            quote("import sys, xml.etree.ElementTree as ET\n"
+                  "bad = 0\n"
+                  "for g in ET.parse(sys.argv[1]).getroot().iter():\n"
+                  "    if 'setting' not in g.get('class', '').split(): continue\n"
+                  "    texts = [''.join(t.itertext()) for t in g.iter('{http://www.w3.org/2000/svg}text')]\n"
+                  "    name = texts[1] if len(texts) == 6 else ''\n"
+                  "    bad += len(name) > 16 or any(ord(c) < 32 or 127 <= ord(c) < 160 or ord(c) in (0xFFFE, 0xFFFF)"
+                  " or 0xD800 <= ord(c) < 0xE000 for c in name)\n"
+                  "print(bad)\n") +
+            " " + quote(scratch / "sheet.svg"),
+        scratch);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "0\n");
+}
+
 TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
 {
     std::string why;
@@ -233,6 +280,14 @@ TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
     // The first column of each band stands where the first band's does.
     for (std::size_t i = 0; i < facts.columns.size(); i += band_counts[0])
         EXPECT_EQ(facts.columns[i].x, facts.columns[0].x);
+    // Two bands, 16 settings, fit the printable height of an A4 and of a
+    // Letter page (277 and 259 mm less margins): 252 mm, as the manual says.
+    rows.resize(16);
+    ASSERT_TRUE(write_sheet(rows, scratch / "page.svg"));
+    const sheet::facts page = sheet::read_sheet(scratch / "page.svg", scratch);
+    EXPECT_EQ(page.columns.size(), 16u);
+    EXPECT_LE(sheet::millimetres(page.height), 252);
+    EXPECT_EQ(page.columns.back().y, facts.columns[8].y);
 }
 
 // The picture rsvg-convert makes of the sheet: its size is the sheet's at
@@ -307,10 +362,31 @@ TEST(SvgSheet, AWriteThatFailsIsReported)
     std::fclose(full);
 }
 
+TEST(SvgSheet, ASpoolThatCannotBeMadeIsReported)
+{
+    const fs::path scratch = sheet::make_scratch("svg-no-spool");
+    const char* const kept = std::getenv("TMPDIR");
+    const std::string before = kept == nullptr ? "" : kept;
+    setenv("TMPDIR", (scratch / "missing").c_str(), 1);
+    std::FILE* out = std::fopen((scratch / "sheet.svg").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    begin_svg_sheet(out);
+    add_svg_setting(tx_row("1", "145925"));
+    EXPECT_FALSE(end_svg_sheet());
+    std::fclose(out);
+    if (kept == nullptr)
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", before.c_str(), 1);
+    EXPECT_EQ(fs::file_size(scratch / "sheet.svg"), 0u);
+}
+
 // The body waits in a file, not in memory: a sheet of many settings takes no
 // more of the heap than a sheet of a few.
 TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
 {
+    if (sheet::under_address_sanitizer)
+        GTEST_SKIP() << "under AddressSanitizer mallinfo2 does not see the sanitizer's heap";
     const fs::path scratch = sheet::make_scratch("svg-memory");
     std::FILE* out = std::fopen((scratch / "sheet.svg").c_str(), "w");
     ASSERT_NE(out, nullptr);

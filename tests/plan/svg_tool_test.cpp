@@ -1,0 +1,299 @@
+// The sheet as a user makes it: the built kelmor-plan with -f svg, from
+// operands and from a CHIRP file, read back by xmllint, Python's XML parser
+// and rsvg-convert.
+#include <gtest/gtest.h>
+
+
+#include <string>
+#include <vector>
+
+#include "sheet_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sheet::outcome;
+using sheet::quote;
+
+const std::string program = KELMOR_PLAN_PROGRAM;
+
+// The diodes a setting opens, worked out here from the rule alone: the
+// matrix value is the frequency (transmit) or the frequency less 21600 kHz
+// (receive), brought down to a multiple of 5 kHz; bit i of value / 5 is
+// diode i. Nothing is set out of range.
+struct expected_setting {
+    bool set;
+    unsigned bits;
+};
+
+expected_setting setting_of(bool transmit, long hz)
+{
+    const long khz = hz / 1000;  // whole kHz below; the 5 kHz step comes next
+    if (transmit ? (hz < 5000 || hz > 327675000) : (hz < 21605000 || hz > 306075000))
+        return {false, 0};
+    const long value = transmit ? khz : khz - 21600;
+    return {true, static_cast<unsigned>(value / 5)};
+}
+
+// Runs kelmor-plan with `arguments` (shell words), its output in `svg`.
+outcome make_sheet(const std::string& arguments, const fs::path& svg, const fs::path& scratch,
+                   const std::string& environment = "")
+{
+    return sheet::run(environment + " " + quote(program) + " " + arguments + " > " + quote(svg), scratch);
+}
+
+bool tools_missing(std::string& why)
+{
+    return !sheet::have_tool("xmllint", "libxml2-utils", why) || !sheet::have_tool(sheet::python, "python3", why);
+}
+
+// The headings of a column as svg_check.py prints them.
+std::vector<std::string> json_texts(std::initializer_list<const char*> texts)
+{
+    std::vector<std::string> quoted;
+    for (const char* text : texts)
+        quoted.push_back(std::string("\"") + text + "\"");
+    return quoted;
+}
+
+TEST(SheetFromTheTool, OneTransmitFrequency)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-tx");
+    const outcome run = make_sheet("tx 145925 -f svg", scratch / "sheet.svg", scratch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 1u);
+    EXPECT_EQ(sheet::marks_of(facts.columns[0]), sheet::expected_marks(true, 0b0111001000000001));
+    EXPECT_EQ(facts.columns[0].texts, json_texts({"1", "145925", "TX", "145.925", "145.925", "ok"}));
+}
+
+// Each command's rows become columns in order, with the marks the rule
+// gives, and none for a frequency out of range.
+struct tool_case {
+    const char* arguments;
+    int status;
+    std::vector<std::pair<bool, long>> settings;  // transmit?, Hz; as the rows come
+};
+
+const tool_case tool_cases[] = {
+    {"tx 145925 145927 400000 -f svg", 1, {{true, 145925000}, {true, 145927000}, {true, 400000000}}},
+    {"-f svg rx 145.925 10000 446.00625M", 1, {{false, 145925000}, {false, 10000000}, {false, 446006250}}},
+    {"--format=svg -- rx 29.6MHz", 0, {{false, 29600000}}},
+    {"band 145600 145650 12.5k --shift -600k -f svg", 1,
+     {{false, 145600000}, {true, 145000000}, {false, 145612500}, {true, 145012500}, {false, 145625000},
+      {true, 145025000}, {false, 145637500}, {true, 145037500}, {false, 145650000}, {true, 145050000}}},
+};
+
+TEST(SheetFromTheTool, ColumnsOfEachCommand)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-commands");
+    for (const tool_case& c : tool_cases) {
+        SCOPED_TRACE(c.arguments);
+        const outcome run = make_sheet(c.arguments, scratch / "sheet.svg", scratch);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+        const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+        ASSERT_EQ(facts.columns.size(), c.settings.size());
+        for (std::size_t i = 0; i < c.settings.size(); ++i) {
+            const expected_setting wanted = setting_of(c.settings[i].first, c.settings[i].second);
+            EXPECT_EQ(sheet::marks_of(facts.columns[i]), sheet::expected_marks(wanted.set, wanted.bits)) << i;
+        }
+    }
+}
+
+TEST(SheetFromTheTool, DecodedPatternsGiveTransmitAndReceive)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-decode");
+    const outcome run = make_sheet("decode 0111001000000001 0,9,12,13,14 none -f svg", scratch / "sheet.svg", scratch);
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    EXPECT_EQ(run.status, 1) << run.err;  // none receives on 21600 kHz, below the receive range
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 6u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sheet::marks_of(facts.columns[i]), sheet::expected_marks(true, 0b0111001000000001)) << i;
+    // A decoded setting is always set, in range or not.
+    EXPECT_EQ(sheet::marks_of(facts.columns[4]), sheet::expected_marks(true, 0));
+    EXPECT_EQ(sheet::marks_of(facts.columns[5]), sheet::expected_marks(true, 0));
+    EXPECT_EQ(facts.columns[0].texts, json_texts({"1", "0111001000000001", "TX", "145.925", "ok"}));
+    EXPECT_EQ(facts.columns[1].texts, json_texts({"1", "0111001000000001", "RX", "167.525", "ok"}));
+}
+
+// A CHIRP file with every Duplex, names of hostile bytes, a malformed row
+// and a name across two lines.
+std::string make_hostile_chirp()
+{
+    std::string file = "Location,Name,Frequency,Duplex,Offset\n"
+                       "1,\"<R&D> \"\"club\"\"\",145.600000,-,0.600000\n"
+                       "2,a";
+    file += '\0';
+    file += "b\x01"
+            "c\xFF,145.725000,+,0.600000\r\n"
+            "3,Simplex,145.500000,,0.000000\n"
+            "4,Listen,145.800000,off,0.000000\n"
+            "5,Split,145.800000,split,435.000000\n"
+            "6,Bad,abc,,0\n"
+            "7,\"two\nlines\",145.612500,,0\n";
+    return file;
+}
+
+const std::string hostile_chirp = make_hostile_chirp();
+
+TEST(SheetFromTheTool, ChannelsOfAChirpFileWithHostileNames)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-chirp");
+    sheet::write_file(scratch / "plan.csv", hostile_chirp);
+    const outcome run = make_sheet("channels plan.csv -f svg", scratch / "sheet.svg", scratch);
+    EXPECT_EQ(run.status, 2);  // the malformed row
+    EXPECT_NE(run.err.find("plan.csv:7: "), std::string::npos) << run.err;
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    const std::vector<std::pair<bool, long>> settings = {
+        {false, 145600000}, {true, 145000000}, {false, 145725000}, {true, 146325000},
+        {false, 145500000}, {true, 145500000}, {false, 145800000},  // off: no transmit column
+        {false, 145800000}, {true, 435000000}, {false, 145612500}, {true, 145612500}};
+    ASSERT_EQ(facts.columns.size(), settings.size());
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const expected_setting wanted = setting_of(settings[i].first, settings[i].second);
+        EXPECT_EQ(sheet::marks_of(facts.columns[i]), sheet::expected_marks(wanted.set, wanted.bits)) << i;
+    }
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_EQ(facts.columns[0].texts[1], "\"<R&D> \\\"club\\\"\"");
+    EXPECT_EQ(facts.columns[2].texts[1], "\"a" + fffd + "b" + fffd + "c" + fffd + "\"");
+    EXPECT_EQ(facts.columns[9].texts[1], "\"two" + fffd + "lines\"");
+    EXPECT_EQ(facts.columns[8].texts, json_texts({"5", "Split", "TX", "435.000", "out of range"}));
+}
+
+TEST(SheetFromTheTool, PrintsAsAPictureOfThePageWidth)
+{
+    std::string why;
+    if (!sheet::have_tool("rsvg-convert", "librsvg2-bin", why) || !sheet::have_tool(sheet::python, "python3", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-render");
+    sheet::write_file(scratch / "plan.csv", hostile_chirp);
+    make_sheet("channels - -f svg < plan.csv", scratch / "sheet.svg", scratch);
+    const outcome render = sheet::run("rsvg-convert -f png -o sheet.png sheet.svg", scratch);
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    const outcome pixels = sheet::run(quote(sheet::python) + " " + quote(sheet::checker) + " pixels sheet.png", scratch);
+    ASSERT_EQ(pixels.status, 0) << pixels.err;
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    std::istringstream line(pixels.out);
+    std::string word;
+    int width = 0, height = 0;
+    line >> word >> width >> height;
+    EXPECT_NEAR(width, sheet::millimetres(facts.width) / 25.4 * 96, 1.0);
+    EXPECT_NEAR(height, sheet::millimetres(facts.height) / 25.4 * 96, 1.0);
+    EXPECT_LE(sheet::millimetres(facts.width), 190);
+}
+
+// Under a Spanish locale the sheet's words are Spanish, the document the
+// same valid UTF-8 XML: no decimal comma reaches a length.
+TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+#if !KELMOR_PLAN_CATALOGUE
+    GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+#endif
+    const fs::path scratch = sheet::make_scratch("tool-spanish");
+    const std::string locales = sheet::make_spanish_locale(scratch, why);
+    if (locales.empty()) {
+        if (sheet::under_ci())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    const std::string spanish = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
+                                quote(KELMOR_PLAN_BUILD_LOCALEDIR);
+    const outcome run = make_sheet("tx 145925 145927 -f svg", scratch / "sheet.svg", scratch, spanish);
+    EXPECT_EQ(run.status, 1);
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    EXPECT_EQ(facts.legend, json_texts({"abierto", "cerrado", "fuera de rango: no se ajusta nada, sin marcas"}));
+    ASSERT_EQ(facts.columns.size(), 2u);
+    EXPECT_EQ(facts.columns[0].texts.back(), "\"bien\"");
+    EXPECT_EQ(facts.columns[1].texts.back(), "\"fuera del paso\"");
+    EXPECT_EQ(facts.columns[1].texts[3], "\"145.927\"");  // the frequency is never written with a comma
+    const std::string document = sheet::read_file(scratch / "sheet.svg");
+    EXPECT_NE(document.find("<title>Ajustes de la matriz de diodos</title>"), std::string::npos);
+    EXPECT_EQ(facts.view_box.find(','), std::string::npos) << facts.view_box;
+    EXPECT_EQ(facts.width, "190.0mm");
+}
+
+TEST(SheetFromTheTool, AnOutputThatCannotBeWrittenFailsWithStatus2)
+{
+    const fs::path scratch = sheet::make_scratch("tool-full");
+    const outcome run = sheet::run(quote(program) + " tx 145925 -f svg > /dev/full", scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("kelmor-plan: "), std::string::npos) << run.err;
+}
+
+// The body of the sheet waits in a nameless file in $TMPDIR: none is left
+// there, and a TMPDIR that cannot take it fails the run plainly.
+TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
+{
+    const fs::path scratch = sheet::make_scratch("tool-tmpdir");
+    fs::create_directories(scratch / "tmp");
+    const outcome made = sheet::run("TMPDIR=tmp " + quote(program) + " tx 145925 -f svg > sheet.svg", scratch);
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(sheet::read_file(scratch / "sheet.svg").find("</svg>\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(scratch / "tmp"));
+
+    const outcome failed = sheet::run("TMPDIR=missing " + quote(program) + " tx 145925 -f svg", scratch);
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err.rfind("kelmor-plan: cannot make the temporary file of the sheet in missing: "
+                               "No such file or directory\n", 0), 0u) << failed.err;
+}
+
+// The peak memory of one run of kelmor-plan making a sheet of `file`, in
+// KiB, measured by peak_memory; -1 when it cannot be measured.
+long peak_kib(const fs::path& file, const fs::path& scratch)
+{
+    const outcome run = sheet::run(quote(KELMOR_PLAN_PEAK_MEMORY) + " peak.txt " + quote(program) + " channels " +
+                                   quote(file) + " -f svg > sheet.svg", scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string peak = sheet::read_file(scratch / "peak.txt");
+    return peak.empty() ? -1 : std::stol(peak);
+}
+
+// The body of the sheet waits in a file: ten times the channels take no
+// more memory.
+TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
+{
+    if (sheet::under_address_sanitizer)
+        GTEST_SKIP() << "under AddressSanitizer the peak memory is the sanitizer's, not the tool's";
+    const fs::path scratch = sheet::make_scratch("tool-memory");
+    for (int count : {1000, 10000}) {
+        std::string file = "Location,Name,Frequency,Duplex,Offset\n";
+        for (int i = 0; i < count; ++i)
+            file += std::to_string(i) + ",Repeater " + std::to_string(i) + ",145.600000,-,0.600000\n";
+        sheet::write_file(scratch / ("plan" + std::to_string(count) + ".csv"), file);
+    }
+    const long small = peak_kib(scratch / "plan1000.csv", scratch);
+    const std::uintmax_t small_sheet = fs::file_size(scratch / "sheet.svg");
+    const long large = peak_kib(scratch / "plan10000.csv", scratch);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(large, 0);
+    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 9 * small_sheet);
+    EXPECT_LT(large - small, 128) << "peak memory " << small << " KiB for 1000 channels, " << large
+                                  << " KiB for 10000";
+    EXPECT_LT(large, 16 * 1024);
+}
+
+}  // namespace
