@@ -2,7 +2,9 @@
 
 #include <libintl.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -201,6 +203,30 @@ field_end scan_field(chirp_file& file, std::string* text, row_scan& row)
     return field_end::data;
 }
 
+// The first comma from `from` on, which must come before the end of the
+// buffer's room. Eight bytes at a time: a byte equal to the comma is a zero
+// byte of the word XOR eight commas, and the lowest such byte is found
+// exactly. The buffer has a word's room past its end for the last load.
+const char* find_comma(const char* from)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        for (;; from += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t bytes = word ^ (ones * ',');
+            const std::uint64_t commas = (bytes - ones) & ~bytes & highs;
+            if (commas != 0)
+                return from + (std::countr_zero(commas) >> 3);
+        }
+    } else {
+        while (*from != ',')
+            ++from;
+        return from;
+    }
+}
+
 bool only_commas(const char* from, const char* to)
 {
     for (; from < to; ++from)
@@ -219,7 +245,7 @@ bool scan_plain_row(chirp_file& file, row_scan& row, std::string_view (&fields)[
 {
     if (file.begin >= file.no_line_feed_from)
         return false;
-    const char* data = file.buffer.get();
+    char* data = file.buffer.get();
     const char* from = data + file.begin;
     auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
     if (line_feed == nullptr) {
@@ -239,19 +265,18 @@ bool scan_plain_row(chirp_file& file, row_scan& row, std::string_view (&fields)[
     if (size > chirp_field_cap || std::memchr(from, '"', size) != nullptr ||
         std::memchr(from, '\r', size) != nullptr)
         return false;
-    // Fields are short: a plain loop finds their commas faster than memchr.
+    // A comma in place of the line end (or of the CR before it) stops every
+    // search for a comma at the row's end; that byte is not read again.
+    data[to - data] = ',';
     // `field` is where field `position` begins.
     const char* field = from;
     long position = 0;
     row.fields = file.last_position + 1;
     for (const int column : file.order) {
-        const char* end = field;
-        for (;;) {
-            while (end < to && *end != ',')
-                ++end;
-            if (position == file.position[column] || end == to)
-                break;
-            field = ++end;
+        const char* end = find_comma(field);
+        while (position < file.position[column] && end < to) {
+            field = end + 1;
+            end = find_comma(field);
             ++position;
         }
         if (position < file.position[column]) {
@@ -447,7 +472,7 @@ bool open_chirp_file(chirp_file& file, const char* path, std::string& reason)
         }
         file.own_stream = true;
     }
-    file.buffer = std::make_unique<char[]>(buffer_size);
+    file.buffer = std::make_unique<char[]>(buffer_size + sizeof(std::uint64_t));
     file.begin = file.end = 0;
     file.at_end = false;
     file.read_error = 0;

@@ -299,29 +299,40 @@ TEST(ChirpFile, FilesThatCannotBeRead)
 }
 
 // Rows where each byte that matters, quotes and both bytes of CR LF among
-// them, comes to lie on either side of the end of a read.
+// them, comes to lie on either side of the end of a read. With CR LF the
+// reader moves a row cut by the end of its buffer to the front and reads on
+// behind it; with lone CRs (no line feed anywhere) it reads every row byte by
+// byte, across the end of each read.
 TEST(ChirpFile, RowsAcrossTheEndOfARead)
 {
-    const std::string probe =
-        "7,\"a\"\"b\r\nc\",\"146.520000\",split,\"147.000000\"\r\n\"8\",x\"y,1,,0\r\n9,,1,+,0.6";
-    const std::string filler_row = "1,Filler,146.520000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\r\n";
-    for (std::size_t pad = 0; pad < 80; ++pad) {
-        const std::size_t probe_start = 65536 - 60 + pad;
-        std::string content = chirp_header + "\r\n";
-        std::string expected;
-        long line = 2;
-        while (content.size() + filler_row.size() <= probe_start - 9) {
-            content += filler_row;
-            expected += std::to_string(line++) + ": 1|Filler|146520000|none|0\n";
+    for (const std::string line_end : {"\r\n", "\r"}) {
+        // The first line break in the quotes makes the row one to be read
+        // byte by byte before the end of the read can fall inside it.
+        const std::string first_break = line_end == "\r" ? "\r" : "\n";
+        const std::string probe = "7,\"x" + first_break + "a\"\"b" + line_end +
+                                  "c\",\"146.520000\",split,\"147.000000\"" + line_end + "\"8\",x\"y,1,,0" +
+                                  line_end + "9,,1,+,0.6";
+        const std::string filler_row =
+            "1,Filler,146.520000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,," + line_end;
+        const std::string header = chirp_header + line_end;
+        for (std::size_t pad = 0; pad < 80; ++pad) {
+            const std::size_t probe_start = 65536 - 60 + pad;
+            std::string content = header;
+            std::string expected;
+            long line = 2;
+            while (content.size() + filler_row.size() <= probe_start - 8 - line_end.size()) {
+                content += filler_row;
+                expected += std::to_string(line++) + ": 1|Filler|146520000|none|0\n";
+            }
+            const std::string blanks(probe_start - 8 - line_end.size() - content.size(), ' ');
+            content += blanks + ",X,1,,0" + line_end + probe;
+            expected += std::to_string(line++) + ": " + blanks + "|X|1000000|none|0\n";
+            expected += std::to_string(line) + ": 7|x" + first_break + "a\"b" + line_end +
+                        "c|146520000|split|147000000\n";
+            expected += std::to_string(line + 3) + ": 8|x\"y|1000000|none|0\n";
+            expected += std::to_string(line + 4) + ": 9||1000000|+|600000\nend\n";
+            ASSERT_EQ(read_content(content), expected) << "padding " << pad << ", line end " << line_end.size();
         }
-        const std::string blanks(probe_start - 9 - content.size(), ' ');
-        content += blanks + ",X,1,,0\r\n" + probe;
-        expected += std::to_string(line++) + ": " + blanks + "|X|1000000|none|0\n";
-        const long probe_line = line;
-        expected += std::to_string(probe_line) + ": 7|a\"b\r\nc|146520000|split|147000000\n";
-        expected += std::to_string(probe_line + 2) + ": 8|x\"y|1000000|none|0\n";
-        expected += std::to_string(probe_line + 3) + ": 9||1000000|+|600000\nend\n";
-        ASSERT_EQ(read_content(content), expected) << "padding " << pad;
     }
 }
 

@@ -67,6 +67,9 @@ run_outcome run_program(const std::vector<std::string>& arguments, const run_set
     switch (settings.input_from) {
     case input_kind::pipe:
         check(pipe2(input_pipe, O_CLOEXEC) == 0, "pipe");
+        // Our end does not block: a write that waited for room while the
+        // program waits for its output to be read would hang both.
+        check(fcntl(input_pipe[1], F_SETFL, O_NONBLOCK) == 0, "fcntl");
         posix_spawn_file_actions_adddup2(&actions, input_pipe[0], 0);
         break;
     case input_kind::file: {
