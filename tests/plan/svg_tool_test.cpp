@@ -273,7 +273,8 @@ long peak_kib(const fs::path& file, const fs::path& scratch)
 }
 
 // The body of the sheet waits in a file: ten times the channels take no
-// more memory.
+// more memory. The peak varies by some 100 KiB from run to run; 20 bytes
+// kept for each of the 18,000 further settings would pass 256 KiB.
 TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
 {
     if (sheet::under_address_sanitizer)
@@ -291,7 +292,7 @@ TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 9 * small_sheet);
-    EXPECT_LT(large - small, 128) << "peak memory " << small << " KiB for 1000 channels, " << large
+    EXPECT_LT(large - small, 256) << "peak memory " << small << " KiB for 1000 channels, " << large
                                   << " KiB for 10000";
     EXPECT_LT(large, 16 * 1024);
 }
