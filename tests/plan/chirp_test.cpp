@@ -1,4 +1,5 @@
 #include "plan/chirp.h"
+#include "duplex_words.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace std::string_literals;
+using plan_test::duplex_word;
 
 // A file of the test's own, removed at the end.
 class scratch_file {
@@ -31,18 +33,6 @@ public:
 private:
     std::string path_;
 };
-
-const char* mode_word(duplex mode)
-{
-    switch (mode) {
-    case duplex::none: return "none";
-    case duplex::plus: return "+";
-    case duplex::minus: return "-";
-    case duplex::split: return "split";
-    case duplex::off: return "off";
-    }
-    return "?";
-}
 
 // Everything the reader gives for a file, one line per outcome:
 //   LINE: LOCATION|NAME|RECEIVE|DUPLEX|OFFSET    a channel (Hz)
@@ -66,7 +56,7 @@ std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
         const chirp_read outcome = read_chirp_channel(file, channel, reason);
         if (outcome == chirp_read::channel) {
             transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
-                          "|" + std::to_string(channel.receive) + "|" + mode_word(channel.mode) + "|" +
+                          "|" + std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
                           std::to_string(channel.offset) + "\n";
         } else if (outcome == chirp_read::malformed) {
             transcript += std::to_string(channel.line) + ": malformed: " + reason + "\n";
