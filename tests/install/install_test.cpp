@@ -32,11 +32,7 @@ const fs::path build_dir = KELMOR_BUILD_DIR;
 const fs::path source_dir = KELMOR_SOURCE_DIR;
 const fs::path scratch_root = KELMOR_SCRATCH_DIR;
 
-std::string read_file(const fs::path& path)
-{
-    return files::read_file(path.string());
-}
-
+using files::read_file;
 using shell::outcome;
 using shell::quote;
 using shell::run;

@@ -18,10 +18,8 @@ namespace sheet {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& path) { return files::read_file(path.string()); }
-
-inline void write_file(const fs::path& path, const std::string& bytes) { files::write_file(path.string(), bytes); }
-
+using files::read_file;
+using files::write_file;
 using shell::outcome;
 using shell::quote;
 using shell::run;
