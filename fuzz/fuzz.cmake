@@ -38,6 +38,8 @@ target_compile_options(kelmor_plan_input_fuzz PUBLIC ${KELMOR_WARNINGS} ${fuzz_f
 target_compile_definitions(kelmor_plan_input_fuzz PRIVATE KELMOR_CHIRP_BUFFER_SIZE=61)
 add_executable(plan_input_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/plan_input_fuzzer.cpp)
 target_link_libraries(plan_input_fuzzer PRIVATE kelmor_plan_input_fuzz)
+# The reader's channels are written as the reader's tests write them.
+target_include_directories(plan_input_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_options(plan_input_fuzzer PRIVATE ${fuzz_link_flags})
 
 # Replays inputs through the real program and checks its output, with the

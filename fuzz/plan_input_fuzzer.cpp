@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "plan/chirp.h"
+#include "plan/duplex_words.h"
 #include "plan/frequency.h"
 #include "plan/pattern.h"
 
@@ -421,18 +422,6 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
     return outcomes;
 }
 
-const char* shown_mode(duplex mode)
-{
-    switch (mode) {
-    case duplex::none: return "none";
-    case duplex::plus: return "+";
-    case duplex::minus: return "-";
-    case duplex::split: return "split";
-    case duplex::off: return "off";
-    }
-    return "?";
-}
-
 // A reason begins with the words the model gives for its kind.
 bool reason_matches(const std::string& reason, const std::string& words)
 {
@@ -491,8 +480,8 @@ void check_channel_file(std::string_view input)
                   "reader: " + reason + "; model: " + want);
         } else {
             const std::string got = line + channel.location + "|" + channel.name + "|" +
-                                    std::to_string(channel.receive) + "|" + shown_mode(channel.mode) + "|" +
-                                    std::to_string(channel.offset);
+                                    std::to_string(channel.receive) + "|" +
+                                    plan_test::duplex_word(channel.mode) + "|" + std::to_string(channel.offset);
             check(got == want, "a channel as the model has it", "reader: " + got + "; model: " + want);
             check(channel.location.size() <= chirp_field_cap && channel.name.size() <= chirp_field_cap,
                   "fields within the cap");

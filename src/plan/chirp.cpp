@@ -121,24 +121,38 @@ void keep(std::string* text, const char* bytes, std::size_t count, std::size_t& 
         text->append(bytes, count);
 }
 
+// The ordinary bytes of a field up to the next byte that `stops` marks,
+// read on across refills and kept: that byte, taken, or -1 when the data
+// ends first.
+int take_to_stop(chirp_file& file, const bool (&stops)[256], std::string* text, std::size_t& length,
+                 row_scan& row)
+{
+    for (;;) {
+        if (file.begin == file.end && !refill(file))
+            return -1;
+        const char* data = file.buffer.get();
+        std::size_t at = file.begin;
+        while (at < file.end && !stops[static_cast<unsigned char>(data[at])])
+            ++at;
+        keep(text, data + file.begin, at - file.begin, length, row);
+        file.begin = at;
+        if (at < file.end) {
+            ++file.begin;
+            return static_cast<unsigned char>(data[at]);
+        }
+    }
+}
+
 // The rest of a quoted field, after its opening quote. True at the closing
 // quote, false when the data ends first. A doubled quote is one quote; line
 // ends inside are kept as they are and counted.
 bool scan_quoted(chirp_file& file, std::string* text, std::size_t& length, row_scan& row)
 {
     for (;;) {
-        if (file.begin == file.end && !refill(file))
+        const int stop_byte = take_to_stop(file, classes.quoted_stop, text, length, row);
+        if (stop_byte < 0)
             return false;
-        const char* data = file.buffer.get();
-        std::size_t at = file.begin;
-        while (at < file.end && !classes.quoted_stop[static_cast<unsigned char>(data[at])])
-            ++at;
-        keep(text, data + file.begin, at - file.begin, length, row);
-        file.begin = at;
-        if (at == file.end)
-            continue;
-        const char stop = data[at];
-        ++file.begin;
+        const char stop = static_cast<char>(stop_byte);
         if (stop == '"') {
             if (peek(file) != '"')
                 return true;
@@ -176,31 +190,17 @@ field_end scan_field(chirp_file& file, std::string* text, row_scan& row)
             text = nullptr;
         }
     }
-    for (;;) {
-        if (file.begin == file.end && !refill(file))
-            break;
-        const char* data = file.buffer.get();
-        std::size_t at = file.begin;
-        while (at < file.end && !classes.unquoted_stop[static_cast<unsigned char>(data[at])])
-            ++at;
-        keep(text, data + file.begin, at - file.begin, length, row);
-        file.begin = at;
-        if (at == file.end)
-            continue;
-        const char stop = data[at];
-        ++file.begin;
-        if (length > 0)
-            row.empty = false;
-        if (stop == ',')
-            return field_end::comma;
-        ++file.next_line;
-        if (stop == '\r' && peek(file) == '\n')
-            ++file.begin;
-        return field_end::line;
-    }
+    const int stop = take_to_stop(file, classes.unquoted_stop, text, length, row);
     if (length > 0)
         row.empty = false;
-    return field_end::data;
+    if (stop < 0)
+        return field_end::data;
+    if (stop == ',')
+        return field_end::comma;
+    ++file.next_line;
+    if (stop == '\r' && peek(file) == '\n')
+        ++file.begin;
+    return field_end::line;
 }
 
 // The first comma from `from` on, which must come before the end of the
@@ -354,15 +354,6 @@ std::string describe_fault(row_fault fault)
         break;
     }
     return {};
-}
-
-std::string_view trim_blanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool read_duplex(std::string_view text, duplex& mode)

@@ -61,15 +61,6 @@ std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
     return result;
 }
 
-std::string_view trim_blanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The digits of a frequency in `unit` Hz (a constant, so that dividing by
 // it is cheap), with the point put in and
 // trailing zeros of the fraction dropped down to `kept` decimals, put at
@@ -104,6 +95,15 @@ char* put_scaled(char* out, hertz frequency)
 }
 
 }  // namespace
+
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
 
 std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign)
 {

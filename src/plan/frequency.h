@@ -28,6 +28,10 @@ std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_s
 // sign. Exact to 1 Hz, else nothing.
 std::optional<hertz> parse_mhz_field(std::string_view text);
 
+// The text without the blanks and tabs at either end, as the fields of a
+// channel file are read.
+std::string_view trim_blanks(std::string_view text);
+
 // kHz exact, with no trailing zeros: "145925", "145912.5", "446006.25",
 // "-600".
 std::string format_khz(hertz frequency);

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "install_steps.h"
 #include "support/checked_run.h"
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/screen.h"
+#include "support/shell.h"
 #include "support/tools.h"
 
 namespace fs = std::filesystem;
@@ -30,54 +32,15 @@ const fs::path build_dir = KELMOR_BUILD_DIR;
 const fs::path source_dir = KELMOR_SOURCE_DIR;
 const fs::path scratch_root = KELMOR_SCRATCH_DIR;
 
-std::string read_file(const fs::path& path)
-{
-    return files::read_file(path.string());
-}
-
-void write_file(const fs::path& path, const std::string& bytes)
-{
-    files::write_file(path.string(), bytes);
-}
-
-std::string quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using files::read_file;
+using shell::outcome;
+using shell::quote;
+using shell::run;
 
 // A fresh, empty directory of its own for one test.
 fs::path make_scratch(const std::string& name)
 {
-    const fs::path dir = scratch_root / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command line of tools (a pipeline too) with standard input from `input`; stdout and
-// stderr are collected apart. `last` comes after those redirections, so that a
-// redirection in it takes the place of one of them.
-outcome run(const std::string& command, const fs::path& scratch, const std::string& input = "",
-            const std::string& last = "")
-{
-    const fs::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
-    write_file(in, input);
-    const std::string line = "( " + command + " ) < " + quote(in) + " > " + quote(out) + " 2> " + quote(err) + last;
-    const int raw = std::system(line.c_str());
-    outcome result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    result.out = read_file(out);
-    result.err = read_file(err);
-    return result;
+    return shell::make_scratch(scratch_root, name);
 }
 
 // Runs the program at `program` with its input from a file, its output to
@@ -147,8 +110,7 @@ TEST(InstalledTree, HoldsTheProgramAndBothManualPages)
 {
     const fs::path scratch = make_scratch("tree");
     const fs::path prefix = scratch / "prefix";
-    const outcome install = run(quote(CMAKE_COMMAND_PATH) + " --install " + quote(build_dir) +
-                                " --prefix " + quote(prefix), scratch);
+    const outcome install = install_steps::install_build(prefix, scratch);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
 
     EXPECT_EQ(read_file(prefix / "share/man/man1/kelmor.1"), read_file(source_dir / english_page));
@@ -159,15 +121,10 @@ TEST(InstalledTree, HoldsTheProgramAndBothManualPages)
 TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
 {
     const fs::path scratch = make_scratch("deb");
-    const outcome pack = run(quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
-                             quote(build_dir / "CPackConfig.cmake") + " -B " + quote(scratch / "out"),
-                             scratch);
+    const outcome pack = install_steps::pack_debian_package(scratch);
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
 
-    std::vector<fs::path> packages;
-    for (const auto& entry : fs::directory_iterator(scratch / "out"))
-        if (entry.path().extension() == ".deb")
-            packages.push_back(entry.path());
+    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
     ASSERT_EQ(packages.size(), 1u);
     const fs::path deb = packages.front();
     EXPECT_EQ(deb.filename().string().rfind("kelmor_2.0_", 0), 0u) << deb;
@@ -249,9 +206,7 @@ TEST(DebianPackage, PassesLintian)
     if (skipped_or_failed())
         return;
     const fs::path scratch = make_scratch("lintian");
-    const outcome pack = run(quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
-                             quote(build_dir / "CPackConfig.cmake") + " -B " + quote(scratch / "out"),
-                             scratch);
+    const outcome pack = install_steps::pack_debian_package(scratch);
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
     const fs::path deb = scratch / "out" / "kelmor_2.0_amd64.deb";
     ASSERT_TRUE(fs::exists(deb));
@@ -308,9 +263,7 @@ TEST_P(ManualPage, PassesMandocLint)
     if (skipped_or_failed())
         return;
     const fs::path scratch = make_scratch(std::string("lint-") + (GetParam() == english_page ? "en" : "es"));
-    const outcome lint = run("mandoc -T lint -W all " + quote(source_dir / GetParam()) + " 2>&1", scratch);
-    EXPECT_EQ(lint.status, 0) << lint.out;
-    EXPECT_EQ(lint.out, "");
+    install_steps::expect_mandoc_lint_clean(source_dir / GetParam(), scratch);
 }
 
 // Both pages must format without a single warning from groff, with every
@@ -322,14 +275,7 @@ TEST_P(ManualPage, FormatsWithoutAWarningFromGroffOrMan)
     if (skipped_or_failed())
         return;
     const fs::path scratch = make_scratch(std::string("warnings-") + (GetParam() == english_page ? "en" : "es"));
-    const std::string page = quote(source_dir / GetParam());
-    for (const std::string& check : {"groff -man -ww -z " + page,
-                                     "LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z " + page + " > /dev/null"}) {
-        SCOPED_TRACE(check);
-        const outcome result = run(check, scratch);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.err, "");
-    }
+    install_steps::expect_formats_without_warning(source_dir / GetParam(), scratch);
 }
 
 // The page as man shows it at `width` columns, without the pager.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "install_steps.h"
 #include "plan/sheet_tools.h"
 
 namespace {
@@ -82,8 +83,7 @@ TEST(PlanInstalledTree, HoldsTheToolItsPagesCatalogueAndCompletion)
 {
     const fs::path scratch = sheet::make_scratch("plan-tree");
     const fs::path prefix = scratch / "prefix";
-    const outcome install = run(quote(CMAKE_COMMAND_PATH) + " --install " + quote(build_dir) + " --prefix " +
-                                quote(prefix), scratch);
+    const outcome install = install_steps::install_build(prefix, scratch);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     expect_tool_files(prefix, scratch);
 }
@@ -91,13 +91,9 @@ TEST(PlanInstalledTree, HoldsTheToolItsPagesCatalogueAndCompletion)
 TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
 {
     const fs::path scratch = sheet::make_scratch("plan-deb");
-    const outcome pack = run(quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
-                             quote(build_dir / "CPackConfig.cmake") + " -B " + quote(scratch / "out"), scratch);
+    const outcome pack = install_steps::pack_debian_package(scratch);
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-    std::vector<fs::path> packages;
-    for (const auto& entry : fs::directory_iterator(scratch / "out"))
-        if (entry.path().extension() == ".deb")
-            packages.push_back(entry.path());
+    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
     ASSERT_EQ(packages.size(), 1u);
 
     const outcome listing = run("dpkg-deb -c " + quote(packages.front()), scratch);
@@ -133,9 +129,7 @@ TEST_P(PlanManualPage, PassesMandocLint)
     if (!sheet::have_tool("mandoc", "mandoc", why))
         GTEST_SKIP() << why;
     const fs::path scratch = sheet::make_scratch(page_scratch("plan-lint", GetParam()));
-    const outcome lint = run("mandoc -T lint -W all " + quote(source_dir / GetParam()) + " 2>&1", scratch);
-    EXPECT_EQ(lint.status, 0) << lint.out;
-    EXPECT_EQ(lint.out, "");
+    install_steps::expect_mandoc_lint_clean(source_dir / GetParam(), scratch);
 }
 
 TEST_P(PlanManualPage, FormatsWithoutAWarningFromGroffOrMan)
@@ -144,14 +138,7 @@ TEST_P(PlanManualPage, FormatsWithoutAWarningFromGroffOrMan)
     if (!sheet::have_tool("groff", "groff-base", why) || !sheet::have_tool("man", "man-db", why))
         GTEST_SKIP() << why;
     const fs::path scratch = sheet::make_scratch(page_scratch("plan-groff", GetParam()));
-    const std::string page = quote(source_dir / GetParam());
-    for (const std::string& check : {"groff -man -ww -z " + page,
-                                     "LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z " + page + " > /dev/null"}) {
-        SCOPED_TRACE(check);
-        const outcome result = run(check, scratch);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.err, "");
-    }
+    install_steps::expect_formats_without_warning(source_dir / GetParam(), scratch);
 }
 
 TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)

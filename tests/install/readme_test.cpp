@@ -18,10 +18,7 @@ namespace {
 
 const fs::path source_dir = KELMOR_SOURCE_DIR;
 
-std::string read_file(const fs::path& path)
-{
-    return files::read_file(path.string());
-}
+using files::read_file;
 
 bool has_line(const std::string& text, const std::string& line)
 {

@@ -3,6 +3,8 @@
 // not on a fresh machine: these tests skip without it, and fail without it
 // under CI (CI=true), which installs it.
 #include "plan/chirp.h"
+#include "duplex_words.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plan_test::duplex_word;
 
 // CHIRP lives in the system's Python, which need not be the first on PATH.
 const char* const system_python = "/usr/bin/python3";
@@ -34,18 +36,6 @@ bool under_ci()
 std::string missing(const std::string& what)
 {
     return what + (under_ci() ? " (CI installs the Debian package chirp)" : "");
-}
-
-const char* duplex_word(duplex mode)
-{
-    switch (mode) {
-    case duplex::none: return "none";
-    case duplex::plus: return "+";
-    case duplex::minus: return "-";
-    case duplex::split: return "split";
-    case duplex::off: return "off";
-    }
-    return "?";
 }
 
 std::string escape_line_breaks(const std::string& text)
@@ -96,34 +86,6 @@ whole_read read_file(const std::string& path)
     return result;
 }
 
-std::string read_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class scratch_directory {
-public:
-    scratch_directory()
-    {
-        char pattern[] = "/tmp/kelmor-chirp-peer-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path_ = made != nullptr ? made : "";
-    }
-    ~scratch_directory()
-    {
-        if (!path_.empty())
-            fs::remove_all(path_);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
 {
     if (access(system_python, X_OK) != 0) {
@@ -132,9 +94,10 @@ TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
             FAIL() << why;
         GTEST_SKIP() << why;
     }
-    const scratch_directory directory;
+    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
+    EXPECT_NE(directory.path, "");
     const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " +
-                                directory.path();
+                                directory.path;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     if (WEXITSTATUS(status) == 3) {
@@ -145,7 +108,7 @@ TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
     }
     ASSERT_EQ(WEXITSTATUS(status), 0) << command;
 
-    const whole_read read = read_file(directory.path() + "/chirp.csv");
+    const whole_read read = read_file(directory.path + "/chirp.csv");
     ASSERT_EQ(read.open_failure, "");
     EXPECT_EQ(read.problems, std::vector<std::string>{});
     std::string transcript;
@@ -156,7 +119,7 @@ TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
                       std::to_string(channel.offset) + "\n";
         lines.push_back(channel.line);
     }
-    EXPECT_EQ(transcript, read_text(directory.path() + "/chirp.expected"));
+    EXPECT_EQ(transcript, files::read_file(directory.path + "/chirp.expected"));
     // Channel 9's name holds one line break and its comment two more.
     EXPECT_EQ(lines, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19}));
 }
@@ -182,7 +145,7 @@ TEST(ChirpPeer, ReadsEveryStockList)
         // The stock lists hold one channel a line, no quotes: every line after
         // the header that is not blank is a channel.
         long rows = -1;
-        std::istringstream text(read_text(entry.path()));
+        std::istringstream text(files::read_file(entry.path().string()));
         for (std::string line; std::getline(text, line);)
             if (line.find_first_not_of("\r,") != std::string::npos)
                 ++rows;

@@ -1,8 +1,8 @@
 #include "plan/chirp.h"
+#include "duplex_words.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,38 +11,19 @@
 namespace {
 
 using namespace std::string_literals;
+using plan_test::duplex_word;
 
-// A file of the test's own, removed at the end.
-class scratch_file {
-public:
+// A file of the test's own, removed with its folder at the end.
+struct scratch_file {
+    files::scratch_folder folder{"/tmp", "kelmor-chirp-"};
+    std::string path = folder / "channels.csv";
+
     explicit scratch_file(const std::string& content)
     {
-        char pattern[] = "/tmp/kelmor-chirp-XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        EXPECT_GE(descriptor, 0);
-        path_ = pattern;
-        std::FILE* stream = fdopen(descriptor, "wb");
-        EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), stream), content.size());
-        std::fclose(stream);
+        EXPECT_NE(folder.path, "");
+        EXPECT_TRUE(files::write_file(path, content));
     }
-    ~scratch_file() { unlink(path_.c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
-
-const char* mode_word(duplex mode)
-{
-    switch (mode) {
-    case duplex::none: return "none";
-    case duplex::plus: return "+";
-    case duplex::minus: return "-";
-    case duplex::split: return "split";
-    case duplex::off: return "off";
-    }
-    return "?";
-}
 
 // Everything the reader gives for a file, one line per outcome:
 //   LINE: LOCATION|NAME|RECEIVE|DUPLEX|OFFSET    a channel (Hz)
@@ -66,7 +47,7 @@ std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
         const chirp_read outcome = read_chirp_channel(file, channel, reason);
         if (outcome == chirp_read::channel) {
             transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
-                          "|" + std::to_string(channel.receive) + "|" + mode_word(channel.mode) + "|" +
+                          "|" + std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
                           std::to_string(channel.offset) + "\n";
         } else if (outcome == chirp_read::malformed) {
             transcript += std::to_string(channel.line) + ": malformed: " + reason + "\n";
@@ -88,7 +69,7 @@ std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
 std::string read_content(const std::string& content, chirp_file* kept = nullptr)
 {
     const scratch_file file(content);
-    return read_whole_file(file.path(), kept);
+    return read_whole_file(file.path, kept);
 }
 
 const std::string chirp_header =

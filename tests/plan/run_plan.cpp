@@ -1,42 +1,17 @@
 #include "run_plan.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+#include "support/run_program.h"
+
 namespace plan_test {
-
-namespace {
-
-void check(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> list;
-    for (std::string& text : texts)
-        list.push_back(text.data());
-    list.push_back(nullptr);
-    return list;
-}
-
-}  // namespace
 
 std::string plan_executable()
 {
@@ -55,105 +30,36 @@ run_outcome run_plan(const std::vector<std::string>& arguments, const run_settin
 
 run_outcome run_program(const std::vector<std::string>& arguments, const run_settings& settings)
 {
-    int input_pipe[2] = {-1, -1};
-    int output_pipe[2];
-    int error_pipe[2];
-    check(pipe2(output_pipe, O_CLOEXEC) == 0, "pipe");
-    check(pipe2(error_pipe, O_CLOEXEC) == 0, "pipe");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string input_path;
+    support::run_options options;
+    options.program = arguments.at(0);
+    options.arguments.assign(arguments.begin() + 1, arguments.end());
+    options.input = settings.input;
     switch (settings.input_from) {
     case input_kind::pipe:
-        check(pipe2(input_pipe, O_CLOEXEC) == 0, "pipe");
-        // Our end does not block: a write that waited for room while the
-        // program waits for its output to be read would hang both.
-        check(fcntl(input_pipe[1], F_SETFL, O_NONBLOCK) == 0, "fcntl");
-        posix_spawn_file_actions_adddup2(&actions, input_pipe[0], 0);
+        options.input_from = support::input_source::pipe;
         break;
-    case input_kind::file: {
-        char name[] = "/tmp/kelmor-plan-input-XXXXXX";
-        const int descriptor = mkstemp(name);
-        check(descriptor >= 0, "mkstemp");
-        close(descriptor);
-        input_path = name;
-        write_text_file(input_path, settings.input);
-        posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
+    case input_kind::file:
+        options.input_from = support::input_source::file;
         break;
-    }
     case input_kind::none:
-        posix_spawn_file_actions_addclose(&actions, 0);
+        options.input_from = support::input_source::closed;
         break;
     }
-    if (settings.output_to == output_kind::full_device)
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    else
-        posix_spawn_file_actions_adddup2(&actions, output_pipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, error_pipe[1], 2);
-    if (!settings.working_directory.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, settings.working_directory.c_str());
-
-    std::vector<std::string> argument_texts = arguments;
-    std::vector<std::string> environment_texts = settings.environment;
-    std::vector<char*> argv = pointers(argument_texts);
-    std::vector<char*> envp = pointers(environment_texts);
-    pid_t child;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(output_pipe[1]);
-    close(error_pipe[1]);
-    if (input_pipe[0] >= 0)
-        close(input_pipe[0]);
-    if (spawned != 0) {
-        errno = spawned;
-        check(false, argv[0]);
-    }
-
-    // Feed the input and gather both outputs at once, so that neither
-    // side can stall on a full pipe.
+    options.output_to = settings.output_to == output_kind::full_device ? support::output_target::full_device
+                                                                       : support::output_target::pipe;
+    options.environment = settings.environment;
+    options.working_directory = settings.working_directory;
+    // The largest runs (hundreds of thousands of channels, under the
+    // sanitizers) take long; a run that hangs is still ended before the
+    // test's own time is up.
+    options.time_limit = std::chrono::minutes(4);
+    const support::run_outcome run = support::run_program(options);
+    if (!run.problem.empty())
+        throw std::runtime_error(arguments[0] + ": " + run.problem);
     run_outcome outcome;
-    std::size_t fed = 0;
-    if (input_pipe[1] >= 0 && settings.input.empty()) {
-        close(input_pipe[1]);
-        input_pipe[1] = -1;
-    }
-    int open_outputs = 2;
-    while (open_outputs > 0 || input_pipe[1] >= 0) {
-        pollfd watched[3] = {{output_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0},
-                             {input_pipe[1], POLLOUT, 0}};
-        check(poll(watched, 3, -1) >= 0 || errno == EINTR, "poll");
-        for (int i = 0; i < 2; ++i) {
-            if (watched[i].fd < 0 || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char buffer[65536];
-            const ssize_t got = read(watched[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                (i == 0 ? outcome.output : outcome.errors).append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                close(watched[i].fd);
-                (i == 0 ? output_pipe[0] : error_pipe[0]) = -1;
-                --open_outputs;
-            }
-        }
-        if (input_pipe[1] >= 0 && (watched[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            signal(SIGPIPE, SIG_IGN);
-            const ssize_t put = write(input_pipe[1], settings.input.data() + fed,
-                                      std::min<std::size_t>(settings.input.size() - fed, 65536));
-            if (put > 0)
-                fed += static_cast<std::size_t>(put);
-            if ((put < 0 && errno != EINTR && errno != EAGAIN) || fed == settings.input.size()) {
-                close(input_pipe[1]);
-                input_pipe[1] = -1;
-            }
-        }
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    outcome.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (!input_path.empty())
-        unlink(input_path.c_str());
+    outcome.output = run.output;
+    outcome.errors = run.errors;
+    outcome.exit_status = run.exit_status;
     return outcome;
 }
 
@@ -173,27 +79,21 @@ bool need_tool(const std::string& path, const std::string& package)
 
 std::string make_scratch_directory()
 {
-    char name[] = "/tmp/kelmor-plan-test-XXXXXX";
-    check(mkdtemp(name) != nullptr, "mkdtemp");
-    return name;
+    const std::string made = files::make_scratch_folder("/tmp", "kelmor-plan-test-");
+    if (made.empty())
+        throw std::runtime_error("no scratch folder could be made in /tmp");
+    return made;
 }
 
-void remove_tree(const std::string& path) { std::filesystem::remove_all(path); }
+void remove_tree(const std::string& path) { files::remove_tree(path); }
 
 void write_text_file(const std::string& path, const std::string& bytes)
 {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    check(static_cast<bool>(file), "write");
+    if (!files::write_file(path, bytes))
+        throw std::runtime_error(path + " could not be written");
 }
 
-std::string read_text_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string read_text_file(const std::string& path) { return files::read_file(path); }
 
 std::vector<std::vector<std::string>> split_csv(const std::string& text)
 {

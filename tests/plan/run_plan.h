@@ -1,6 +1,8 @@
 // Runs the built kelmor-plan (or another program the tests use beside it,
 // such as python3 or localedef) with its standard input, output and error
-// on pipes or files, and hands back what it wrote and how it ended.
+// on pipes or files, and hands back what it wrote and how it ended: the
+// runs of support/run_program.h in the words of these tests. A run that
+// cannot be made throws, which fails the test.
 #pragma once
 
 #include <string>

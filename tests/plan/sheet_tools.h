@@ -5,69 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
+#include "support/shell.h"
 
 namespace sheet {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_file(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using files::read_file;
+using files::write_file;
+using shell::outcome;
+using shell::quote;
+using shell::run;
 
 // A fresh, empty directory of its own for one test.
-inline fs::path make_scratch(const std::string& name)
-{
-    const fs::path dir = fs::path(KELMOR_PLAN_SCRATCH_DIR) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell command line in the directory `scratch`, with standard input
-// from /dev/null; standard output and standard error are collected apart.
-inline outcome run(const std::string& command, const fs::path& scratch)
-{
-    const fs::path out = scratch / "command.out", err = scratch / "command.err";
-    const std::string line = "cd " + quote(scratch) + " && ( " + command + " ) < /dev/null > " + quote(out) +
-                             " 2> " + quote(err);
-    const int raw = std::system(line.c_str());
-    outcome result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    result.out = read_file(out);
-    result.err = read_file(err);
-    return result;
-}
+inline fs::path make_scratch(const std::string& name) { return shell::make_scratch(KELMOR_PLAN_SCRATCH_DIR, name); }
 
 // Whether this build runs under AddressSanitizer (the tool is built the
 // same way as the tests): its heap and its quarantine of freed blocks are
