@@ -11,6 +11,8 @@ option(KELMOR_FUZZ_SHORT_PIPE_READS
   "Fuzz with pipes that deliver short reads in the middle of a line" ON)
 
 get_target_property(core_sources kelmor_core SOURCES)
+get_target_property(arith_sources kelmor_arith SOURCES)
+list(APPEND core_sources ${arith_sources})
 list(TRANSFORM core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 add_library(kelmor_core_fuzz STATIC ${core_sources} ${PROJECT_SOURCE_DIR}/fuzz/fake_host.cpp)
 target_include_directories(kelmor_core_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src
