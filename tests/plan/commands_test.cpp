@@ -166,20 +166,20 @@ INSTANTIATE_TEST_SUITE_P(Csv, Command, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Json, Command, testing::Values(
     command_case{{"-f", "json", "tx", "145925", "1000"},
         "[\n"
-        "{\"channel\":1,\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
-        "{\"channel\":2,\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
+        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
+        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
         "]\n",
         "", 0},
     command_case{{"-f", "json", "rx", "446.00625"},
         "[\n"
-        "{\"channel\":1,\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
         "]\n",
         "kelmor-plan: channel 1 (446.00625): rx 446006.25 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1},
     command_case{{"-f", "json", "decode", "none"},
         "[\n"
-        "{\"channel\":1,\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
-        "{\"channel\":1,\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
         "]\n",
         "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
         "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
