@@ -1,9 +1,11 @@
 // change tx|rx FROM TO: going from one setting to another on the board,
 // the diodes to open (closed for FROM, open for TO) and the diodes to close.
+// FROM and TO are each a frequency or the bits of a pattern, as read off
+// the board; a pattern's side shows the frequency it sets.
 //
 // text:  both settings with their bits, then the two lists;
 // csv:   direction,from_khz,to_khz,open,close with the lists separated by
-//        single blanks, empty when a frequency is out of range.
+//        single blanks, empty when a frequency asked for is out of range.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,12 @@
 #include "plan/utf8.h"
 
 namespace {
+
+// The frequency of one side: the one asked for, or the one a pattern sets.
+hertz frequency_of(const setting_row& row)
+{
+    return row.requested ? *row.requested : hertz{row.reached_khz} * hertz_per_khz;
+}
 
 void append_grouped_bits(std::string& out, std::uint16_t bits)
 {
@@ -33,7 +41,7 @@ void append_text_setting(std::string& out, const char* label, std::size_t width,
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
     out += row.side == direction::tx ? "TX " : "RX ";
-    append_mhz(out, *row.requested);
+    append_mhz(out, frequency_of(row));
     out += " MHz";
     if (row.set) {
         out += "  ";
@@ -65,17 +73,14 @@ void run_change(const std::vector<const char*>& operands, output_format format)
     if (operands.size() != 3)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     const direction side = read_direction(operands[0]);
-    const hertz from_frequency = read_frequency(operands[1]);
-    const hertz to_frequency = read_frequency(operands[2]);
-
     setting_row from{};
     from.channel = "1";
     from.name = operands[1];
-    set_requested_frequency(from, side, from_frequency);
+    read_setting(from, side, operands[1]);
     setting_row to{};
     to.channel = "2";
     to.name = operands[2];
-    set_requested_frequency(to, side, to_frequency);
+    read_setting(to, side, operands[2]);
     report_setting_problem(from);
     report_setting_problem(to);
 
@@ -87,9 +92,9 @@ void run_change(const std::vector<const char*>& operands, output_format format)
         out += "direction,from_khz,to_khz,open,close\n";
         out += direction_word(side);
         out += ',';
-        append_khz(out, from_frequency);
+        append_khz(out, frequency_of(from));
         out += ',';
-        append_khz(out, to_frequency);
+        append_khz(out, frequency_of(to));
         out += ',';
         if (known)
             append_open_diodes(out, to_open, ' ');

@@ -69,12 +69,19 @@ void run_band(const std::vector<const char*>& operands, hertz shift, const outpu
         fail_usage("%s", tr("band needs FROM, TO and STEP"));
     const hertz from = read_frequency(operands[0]);
     const hertz to = read_frequency(operands[1]);
-    const hertz step = read_offset(operands[2]);
+    const hertz step = read_step(operands[2]);
     if (from > to)
         fail_usage(tr("the band runs upwards: FROM (%s kHz) is above TO (%s kHz)"),
                    format_khz(from).c_str(), format_khz(to).c_str());
     if (step <= 0)
         fail_usage(tr("the STEP of a band must be more than 0, not %s kHz"), format_khz(step).c_str());
+    // A STEP that passes TO at once is a slip of the unit (12.5M for
+    // 12.5k), not a band. A band of one frequency holds one channel
+    // whatever its STEP.
+    if (from < to && step > to - from)
+        fail_usage(tr("a STEP of %s kHz is wider than the band, %s kHz from %s to %s kHz"),
+                   format_khz(step).c_str(), format_khz(to - from).c_str(), format_khz(from).c_str(),
+                   format_khz(to).c_str());
     const hertz channels = (to - from) / step + 1;
     if (channels > most_band_channels)
         fail_usage(tr("the band would hold %s channels; it may hold at most a million"),

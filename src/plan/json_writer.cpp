@@ -1,6 +1,6 @@
 // JSON: one array of objects, one object a line, with the nine fields.
-// Numbers are JSON numbers; what a setting out of range lacks is null, and
-// its open diodes []. Strings are always valid JSON: control characters
+// The channel is a string; numbers are JSON numbers; what a setting out of
+// range lacks is null, and its open diodes []. Strings are always valid JSON: control characters
 // (NUL among them) escaped, invalid bytes as U+FFFD.
 
 #include <charconv>
@@ -55,27 +55,14 @@ void append_string(std::string& out, std::string_view text)
     out += '"';
 }
 
-// A channel that is a plain whole number ("12", the positions and CHIRP's
-// Locations) is a JSON number; anything else a file may hold stays a string.
-bool is_plain_number(std::string_view text)
-{
-    if (text.empty() || text.size() > 15 || (text.size() > 1 && text[0] == '0'))
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 }  // namespace
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
     out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
-    if (is_plain_number(row.channel))
-        out += row.channel;
-    else
-        append_string(out, row.channel);
+    // Always a string, even "12": a Location may be "A1", and a field
+    // should not change its type from one row to the next.
+    append_string(out, row.channel);
     out += ",\"name\":";
     append_string(out, row.name);
     out += ",\"direction\":\"";

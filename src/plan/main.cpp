@@ -78,8 +78,11 @@ struct run_options {
                   "FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
                   "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
                   "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
+                  "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
                   "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
+                  "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
                   "the open diodes as a list (0,9,12,13,14), or none.\n"
+                  "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
                   "\n"
                   "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
                   "range; 2 a usage error, a file that cannot be read or a malformed row.\n"),
