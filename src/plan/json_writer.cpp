@@ -3,10 +3,12 @@
 // its open diodes []. Strings are always valid JSON: control characters
 // (NUL among them) escaped, invalid bytes as U+FFFD.
 
+#include "plan/json_writer.h"
+
 #include <charconv>
 
+#include "plan/fields.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ bool is_plain_number(std::string_view text)
 }
 
 }  // namespace
+
+void append_json_start(std::string& out) { out += '['; }
+
+void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
