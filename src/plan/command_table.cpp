@@ -7,15 +7,19 @@
 
 namespace {
 
-constexpr format_set every_format = format_bit(output_format::text) | format_bit(output_format::csv) |
-                                    format_bit(output_format::json) | format_bit(output_format::svg);
-
 constexpr format_entry formats[] = {
     {output_format::text, "text"},
     {output_format::csv, "csv"},
     {output_format::json, "json"},
     {output_format::svg, "svg"},
 };
+
+constexpr format_set every_format = [] {
+    format_set set = 0;
+    for (const format_entry& format : formats)
+        set |= format_bit(format.format);
+    return set;
+}();
 
 constexpr option_entry options[] = {
     {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s",
@@ -139,14 +143,6 @@ const format_entry* find_format(std::string_view name)
         if (name == format.name)
             return &format;
     return nullptr;
-}
-
-const option_entry& option_of(plan_option option)
-{
-    for (const option_entry& entry : options)
-        if (entry.option == option)
-            return entry;
-    return options[0];
 }
 
 std::string format_names() { return names_of_formats(every_format, true); }

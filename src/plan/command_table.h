@@ -60,7 +60,6 @@ std::span<const command_entry> plan_commands();
 // The entry of that name, or nullptr.
 const command_entry* find_command(std::string_view name);
 const format_entry* find_format(std::string_view name);
-const option_entry& option_of(plan_option option);
 
 // What the options of a command line ask for.
 struct command_line {
