@@ -8,9 +8,9 @@
 //        single blanks, empty when a frequency asked for is out of range.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "plan/commands.h"
+#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/utf8.h"
@@ -23,15 +23,6 @@ hertz frequency_of(const setting_row& row)
     return row.requested ? *row.requested : hertz{row.reached_khz} * hertz_per_khz;
 }
 
-void append_grouped_bits(std::string& out, std::uint16_t bits)
-{
-    for (int i = 15; i >= 0; --i) {
-        out += (bits >> i) & 1 ? '1' : '0';
-        if (i % 4 == 0 && i > 0)
-            out += ' ';
-    }
-}
-
 // One side of the change in the text form, its label padded to `width`
 // characters: "From  TX 145.925 MHz  0100 0111 0000 0001".
 void append_text_setting(std::string& out, const char* label, std::size_t width, const setting_row& row)
@@ -40,7 +31,8 @@ void append_text_setting(std::string& out, const char* label, std::size_t width,
     const std::size_t length = count_characters(label);
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
-    out += row.side == direction::tx ? "TX " : "RX ";
+    out += direction_label(row.side);
+    out += ' ';
     append_mhz(out, frequency_of(row));
     out += " MHz";
     if (row.set) {
@@ -68,8 +60,9 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
 
 }  // namespace
 
-void run_change(const std::vector<const char*>& operands, output_format format)
+void run_change(const command_call& call)
 {
+    const std::vector<const char*>& operands = call.operands;
     if (operands.size() != 3)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     const direction side = read_direction(operands[0]);
@@ -81,14 +74,14 @@ void run_change(const std::vector<const char*>& operands, output_format format)
     to.channel = "2";
     to.name = operands[2];
     read_setting(to, side, operands[2]);
-    report_setting_problem(from);
-    report_setting_problem(to);
+    raise_exit_status(call.run, report_setting_problem(from));
+    raise_exit_status(call.run, report_setting_problem(to));
 
     const bool known = from.set && to.set;
     const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);
     const auto to_close = static_cast<std::uint16_t>(from.bits & ~to.bits);
     std::string out;
-    if (format == output_format::csv) {
+    if (call.output.format == output_format::csv) {
         out += "direction,from_khz,to_khz,open,close\n";
         out += direction_word(side);
         out += ',';
@@ -114,6 +107,5 @@ void run_change(const std::vector<const char*>& operands, output_format format)
             append_text_list(out, labels[3], width, to_close);
         }
     }
-    if (!flush_to_output(out) || std::fflush(stdout) != 0)
-        report_output_failure();
+    finish_output(call.run, flush_to_output(call.run.output, out));
 }

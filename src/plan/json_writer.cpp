@@ -3,10 +3,12 @@
 // range lacks is null, and its open diodes []. Strings are always valid JSON: control characters
 // (NUL among them) escaped, invalid bytes as U+FFFD.
 
+#include "plan/json_writer.h"
+
 #include <charconv>
 
+#include "plan/fields.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ void append_string(std::string& out, std::string_view text)
 }
 
 }  // namespace
+
+void append_json_start(std::string& out) { out += '['; }
+
+void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "run_plan.h"
 
 namespace {
@@ -326,6 +328,69 @@ TEST(Command, VersionAndHelpGoToStandardOutput)
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(run_plan({"band", "1", "-h"}).output, help.output);
+}
+
+// The whole usage text, byte for byte: it is put together from the tables
+// of commands, options and formats, in columns.
+TEST(Command, HelpIsTheWholeUsageText)
+{
+    const plan_test::run_outcome help = run_plan({"--help"});
+    EXPECT_EQ(help.output,
+    "Usage: kelmor-plan [OPTION]... COMMAND [OPERAND]...\n"
+    "Channel plans for the 16-diode frequency matrix of the YAESU FTC-2640:\n"
+    "which diodes to open for each frequency, and what a board is set to.\n"
+    "\n"
+    "Commands:\n"
+    "  tx FREQUENCY...       the transmit setting of each frequency\n"
+    "  rx FREQUENCY...       the receive setting of each frequency\n"
+    "  decode PATTERN...     what a pattern read off a board sets: its transmit\n"
+    "                        and its receive frequency\n"
+    "  band FROM TO STEP     every channel FROM, FROM+STEP, ... up to TO: receive\n"
+    "                        on it, transmit on it plus the --shift\n"
+    "  channels [FILE]       every channel of a CHIRP CSV file (FILE - or none:\n"
+    "                        standard input)\n"
+    "  change tx|rx FROM TO  the diodes to open and to close to go from FROM's\n"
+    "                        setting to TO's\n"
+    "\n"
+    "Options:\n"
+    "  -f, --format=FORMAT   text (the default), csv, json or svg\n"
+    "      --shift=OFFSET    band: transmit this far from each channel\n"
+    "      --explain         text: the working of each setting, weight by weight\n"
+    "  -h, --help            show this help and end\n"
+    "  -V, --version         show the version and end\n"
+    "\n"
+    "FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
+    "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
+    "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
+    "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
+    "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
+    "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
+    "the open diodes as a list (0,9,12,13,14), or none.\n"
+    "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
+    "\n"
+    "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
+    "range; 2 a usage error, a file that cannot be read or a malformed row.\n");
+}
+
+// A command line with more than one fault is told the first of them: an
+// option that only a few commands take, then an option used with a format
+// it does not go with, then a format the command is not written in, then an
+// option the command does not take.
+TEST(Command, OfSeveralFaultsOfUsageTheFirstIsSaid)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"change", "--shift", "1", "--explain", "-f", "json", "tx", "1", "2"}, "--shift goes with band only"},
+        {{"change", "--explain", "-f", "json", "tx", "1", "2"}, "--explain goes with the text format only"},
+        {{"change", "--explain", "-f", "csv", "tx", "1", "2"}, "--explain goes with the text format only"},
+        {{"tx", "--explain", "--shift", "1", "-f", "csv", "1"}, "--shift goes with band only"},
+        {{"--explain", "-f", "svg", "change", "tx", "1", "2"}, "--explain goes with the text format only"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const plan_test::run_outcome outcome = run_plan(arguments);
+        EXPECT_EQ(outcome.errors.substr(0, outcome.errors.find('\n')), "kelmor-plan: " + message) << arguments[0];
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_EQ(outcome.exit_status, 2);
+    }
 }
 
 }  // namespace

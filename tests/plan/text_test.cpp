@@ -4,7 +4,8 @@
 
 #include "arith/diodes.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
+#include "plan/csv_writer.h"
+#include "plan/json_writer.h"
 
 namespace {
 
