@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "plan/catalogue.h"
 #include "plan/utf8.h"
-
-#ifndef KELMOR_PLAN_LOCALEDIR
-#define KELMOR_PLAN_LOCALEDIR "/usr/local/share/locale"
-#endif
 
 namespace {
 
@@ -45,10 +42,7 @@ void write_message(const char* format, std::va_list arguments)
 void start_language()
 {
     std::setlocale(LC_ALL, "");
-    const char* directory = std::getenv("KELMOR_PLAN_LOCALEDIR");
-    if (directory == nullptr || *directory == '\0')
-        directory = KELMOR_PLAN_LOCALEDIR;
-    bindtextdomain(text_domain, directory);
+    bindtextdomain(text_domain, find_catalogue_folder().c_str());
     bind_textdomain_codeset(text_domain, "UTF-8");
     textdomain(text_domain);
 }

@@ -17,8 +17,7 @@ inline constexpr int status_trouble = 2;
 
 // Takes the user's locale and binds the message catalogue, whose texts come
 // out as UTF-8 whatever the locale's character set. The catalogue is looked
-// for under $KELMOR_PLAN_LOCALEDIR when that is set and not empty (a build
-// tree's "locale" folder, for the tests), else where it was installed.
+// for beside the executable, as find_catalogue_folder says.
 void start_language();
 
 // The text in the user's language; `english` itself when there is no
