@@ -63,7 +63,7 @@
     const switcher = $('language');
     switcher.textContent = words().otherLanguage;
     switcher.lang = words().otherLanguageCode;
-    switcher.setAttribute('aria-label', words().switchLanguage);
+    switcher.title = words().switchLanguage;
     for (const [i, label] of diodeLabels.entries()) label.textContent = words().diode + ' ' + i;
     const head = $('settings').tHead.rows[0];
     head.replaceChildren(...words().columns.map((text) => {
@@ -94,6 +94,9 @@
       box.dataset.diode = String(i);
       const name = document.createElement('span');
       name.className = 'diode-name';
+      name.id = 'diode-name-' + i;
+      // Named by its number alone; the weight is its description.
+      box.setAttribute('aria-labelledby', name.id);
       const weight = document.createElement('span');
       weight.className = 'diode-weight';
       weight.id = 'diode-weight-' + i;
@@ -142,6 +145,14 @@
     }
   }
 
+  // A frequency as typed in a field, as one operand: "145.925 MHz" is what a
+  // shell would pass as "145.925MHz", the blank before the unit dropped.
+  function operandOf(text) {
+    const trimmed = text.trim();
+    const unit = /^(\S+)\s+(k|khz|m|mhz)$/i.exec(trimmed);
+    return unit ? unit[1] + unit[2] : trimmed;
+  }
+
   // The board's frequency as the tool last gave it: the reached kHz.
   let boardKhz = null;
   let boardGeneration = 0;
@@ -149,7 +160,7 @@
   // Sets the board from the frequency field, as `tx|rx FREQUENCY` does.
   async function frequencyEntered() {
     const generation = ++boardGeneration;
-    const text = $('frequency').value.trim();
+    const text = operandOf($('frequency').value);
     const direction = side();
     const [json, explained] = await Promise.all([
       runTool(['-f', 'json', direction, '--', text]),
@@ -201,7 +212,7 @@
 
   // The diodes to open and close to reach the target, as `change` says.
   async function targetEntered() {
-    const text = $('target').value.trim();
+    const text = operandOf($('target').value);
     for (const cell of diodeCells) cell.classList.remove('to-open', 'to-close');
     if (text === '' || boardKhz === null) {
       $('change').textContent = '';
@@ -380,8 +391,8 @@
   function bandEntered(event) {
     event.preventDefault();
     const form = $('band');
-    const values = ['from', 'to', 'step'].map((n) => form.elements[n].value.trim());
-    const shift = form.elements.shift.value.trim();
+    const values = ['from', 'to', 'step'].map((n) => operandOf(form.elements[n].value));
+    const shift = operandOf(form.elements.shift.value);
     const args = ['band'];
     if (shift !== '') args.push('--shift=' + shift);
     args.push('--', ...values);

@@ -120,9 +120,10 @@ for (const spanish of [false, true]) {
   }
 }
 
-test('the Spanish runs are in Spanish', async () => {
+test('the Spanish runs are in Spanish, the module\'s and the native tool\'s', async () => {
   const got = await runPageModule(page, ['--explain', 'tx', '145.9125'], { spanish: true });
   assert.match(show(got.stdout), /Canal/);
+  assert.match(show(runNative(['--explain', 'tx', '145.9125'], true).stdout), /Canal/);
   assert.match(show(got.stderr), /kelmor-plan: /);
   assert.notEqual(show(got.stderr), show((await runPageModule(page, ['--explain', 'tx', '145.9125'], {})).stderr));
 });
