@@ -307,44 +307,90 @@
 
   function groupedBits(bits) { return bits ? bits.replace(/(\d{4})(?=\d)/g, '$1 ') : ''; }
 
+  // The rows are put in a few hundred at a time, the first at once and the
+  // others after it, so that a long plan shows without waiting for its last
+  // row.
+  const rowsAtOnce = 256;
+  let currentTable = null;
+
   function fillTable(body, rows) {
     const w = words();
-    const fragment = document.createDocumentFragment();
-    for (const row of rows) {
-      const line = document.createElement('tr');
-      line.className = 'status-' + row.status;
-      const cells = [String(row.channel), row.name, row.direction.toUpperCase(), mhzText(row.requested_khz),
-        mhzText(row.reached_khz), row.matrix_khz === null ? '' : String(row.matrix_khz), groupedBits(row.bits),
-        w.statusWords[row.status] || row.status, (row.open || []).join(' ')];
-      cells.forEach((text, i) => {
-        const cell = document.createElement(i === 0 ? 'th' : 'td');
-        if (i === 0) cell.scope = 'row';
-        // Text nodes only: a name from a file is never markup.
-        cell.textContent = text;
-        line.append(cell);
-      });
-      fragment.append(line);
-    }
-    body.append(fragment);
+    const filling = currentTable = {};
+    const table = $('settings');
+    table.dataset.complete = 'false';
+    let next = 0;
+    const putUpTo = (end) => {
+      const fragment = document.createDocumentFragment();
+      for (; next < Math.min(end, rows.length); ++next) {
+        const row = rows[next];
+        const line = document.createElement('tr');
+        line.className = 'status-' + row.status;
+        const cells = [String(row.channel), row.name, row.direction.toUpperCase(), mhzText(row.requested_khz),
+          mhzText(row.reached_khz), row.matrix_khz === null ? '' : String(row.matrix_khz), groupedBits(row.bits),
+          w.statusWords[row.status] || row.status, (row.open || []).join(' ')];
+        cells.forEach((text, i) => {
+          const cell = document.createElement(i === 0 ? 'th' : 'td');
+          if (i === 0) cell.scope = 'row';
+          // Text nodes only: a name from a file is never markup.
+          cell.textContent = text;
+          line.append(cell);
+        });
+        fragment.append(line);
+      }
+      body.append(fragment);
+      if (next >= rows.length) table.dataset.complete = 'true';
+    };
+    putUpTo(rowsAtOnce);
+    const more = () => {
+      if (currentTable !== filling || next >= rows.length) return;
+      putUpTo(next + rowsAtOnce * 4);
+      setTimeout(more, 0);
+    };
+    setTimeout(more, 0);
   }
+
+  // The sheet's pages: the first at once, the others a few at a time
+  // after it, so that a long plan shows without waiting for its last page;
+  // printing makes those not yet made first.
+  let finishSheet = () => {};
 
   function drawSheet(text, title) {
     const w = words();
     const label = (page, pages) => title + ' — ' + w.page + ' ' + page + ' ' + w.of + ' ' + pages;
-    const pages = KelmorSheet.makePages(text, label);
+    const sheet = KelmorSheet.splitSheet(text);
     const out = $('sheet');
-    if (!pages) return;
+    out.dataset.complete = 'false';
+    const figures = [];
     const fragment = document.createDocumentFragment();
-    pages.forEach((page, i) => {
+    for (let i = 0; i < sheet.count; ++i) {
       const figure = document.createElement('figure');
       figure.className = 'sheet-page';
       const caption = document.createElement('figcaption');
-      caption.textContent = label(i + 1, pages.length);
-      figure.append(caption, page);
+      caption.textContent = label(i + 1, sheet.count);
+      figure.append(caption);
+      figures.push(figure);
       fragment.append(figure);
-    });
+    }
     out.append(fragment);
+    let next = 0;
+    const makeUpTo = (end) => {
+      for (; next < Math.min(end, sheet.count); ++next) {
+        const page = sheet.make(next, label(next + 1, sheet.count));
+        if (page) figures[next].append(page);
+      }
+      if (next >= sheet.count) out.dataset.complete = 'true';
+    };
+    const drawn = currentSheet = {};
+    finishSheet = () => makeUpTo(sheet.count);
+    makeUpTo(2);
+    const more = () => {
+      if (currentSheet !== drawn || next >= sheet.count) return;
+      makeUpTo(next + 8);
+      setTimeout(more, 0);
+    };
+    setTimeout(more, 0);
   }
+  let currentSheet = null;
 
   async function download(format) {
     if (!plan) return;
@@ -437,6 +483,7 @@
       $('drop-hint').textContent = words().drop;
       openFile(event.dataTransfer.files[0]);
     });
+    window.addEventListener('beforeprint', () => finishSheet());
     // A file dropped beside the zone is not opened by the browser instead.
     window.addEventListener('dragover', (event) => event.preventDefault());
     window.addEventListener('drop', (event) => event.preventDefault());

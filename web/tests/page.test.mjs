@@ -95,7 +95,7 @@ async function openFile(page, file) {
   await page.getByLabel(/CHIRP/).setInputFiles(file);
   await page.waitForFunction((old) => {
     const now = document.getElementById('plan-summary').textContent;
-    return now !== old && !now.endsWith('…');
+    return now !== old && !now.endsWith('…') && document.getElementById('settings').dataset.complete !== 'false';
   }, before);
 }
 
@@ -202,6 +202,7 @@ test('a stock CHIRP list: the table, the sheet, each download and the printed pa
     assert.ok((await figure.locator('g.setting').count()) <= 16);
   }
   assert.equal(await page.locator('.sheet-page figcaption').last().textContent(), stockName + ' — page ' + pages + ' / ' + pages);
+  await page.waitForSelector('#sheet[data-complete="true"]', { state: 'attached' });
   const pdf = await page.pdf({ format: 'A4', preferCSSPageSize: true });
   const printed = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
   assert.equal(printed, pages, 'printed pages');
