@@ -61,7 +61,7 @@ void run_node_tests(const std::string& file, std::vector<std::string> environmen
 {
     support::run_options run;
     run.program = "/usr/bin/env";
-    run.arguments = {"node", "--test", "--test-reporter=spec", std::string(KELMOR_PAGE_SOURCE_DIR) + "/tests/" + file};
+    run.arguments = {"node", "--test", std::string(KELMOR_PAGE_SOURCE_DIR) + "/tests/" + file};
     environment.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
     environment.push_back(std::string("HOME=") + KELMOR_PAGE_SCRATCH);
     environment.push_back(std::string("KELMOR_PAGE=") + KELMOR_PAGE);
