@@ -137,7 +137,8 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
     // Exactly the two programs, their pages compressed, kelmor-plan's
-    // catalogue and completion, and the package's documents, under /usr.
+    // catalogue and completion, the web page, and the package's documents,
+    // under /usr.
     const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | LC_ALL=C sort -k 2", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::string expected =
@@ -145,8 +146,11 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
         "-rwxr-xr-x ./usr/bin/kelmor-plan\n"
         "-rw-r--r-- ./usr/share/bash-completion/completions/kelmor-plan\n"
         "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
-        "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n"
-        "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
+        "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n";
+#if KELMOR_PAGE_BUILT
+    expected += "-rw-r--r-- ./usr/share/kelmor/kelmor.html\n";
+#endif
+    expected += "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
 #if KELMOR_PLAN_CATALOGUE
     expected += "-rw-r--r-- ./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
 #endif
