@@ -14,7 +14,8 @@ include(ExternalProject)
 
 set(KELMOR_PAGE_TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake)
 set(KELMOR_PAGE ${PROJECT_BINARY_DIR}/kelmor.html)
-set(KELMOR_PAGE_MEMORY_PAGES 3)
+# The module's memory at its start: its data and its stack of 512 KiB.
+set(KELMOR_PAGE_MEMORY_PAGES 10)
 
 # The tool chain is tried once by building a small program with it; a
 # success is kept, a failure is tried again at the next configure (the

@@ -1,11 +1,11 @@
 #include "plan/catalogue.h"
 
-#include <sys/auxv.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/auxv.h>
+#endif
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #ifndef KELMOR_PLAN_LOCALEDIR
 #define KELMOR_PLAN_LOCALEDIR "/usr/local/share/locale"
@@ -41,6 +41,7 @@ std::string own_executable()
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
     if (length > 0 && static_cast<std::size_t>(length) < path.size())
         return std::string(path.data(), static_cast<std::size_t>(length));
+#if defined(__linux__)
     // Without /proc (a bare chroot), the name the program was started by,
     // taken from the working directory it was started in.
     const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
@@ -48,9 +49,15 @@ std::string own_executable()
         return "";
     if (*started == '/')
         return started;
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::current_path(error);
-    return error ? std::string() : (directory / started).string();
+    std::array<char, 4096> directory{};
+    if (getcwd(directory.data(), directory.size()) == nullptr)
+        return "";
+    return std::string(directory.data()) + "/" + started;
+#else
+    // A host with neither (the page's module) has its catalogue at the
+    // configured folder.
+    return "";
+#endif
 }
 
 bool holds_shipped_catalogue(const std::string& folder)
