@@ -163,6 +163,8 @@ csv_field_end scan_field(csv_file& file, std::string* text, csv_record& record)
         ++file.begin;
         if (!scan_quoted(file, text, length, record)) {
             set_fault(record, csv_fault::open_quote);
+            if (length > 0)
+                record.empty = false;
             return csv_field_end::data;
         }
         const int next = peek(file);

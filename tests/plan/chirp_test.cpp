@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -272,6 +273,49 @@ INSTANTIATE_TEST_SUITE_P(Table, ChirpLongField, testing::Values(
     long_field_case{"10 MB in quotes, with commas and line breaks", "1,\"@\",1,,0", 10000000,
         "ab, \"\"cd\"\"\r\n", 833337},
     long_field_case{"10 MB of doubled quotes", "1,\"@\",1,,0", 10000000, "\"\"", 3}));
+
+// What the reader says of a fault, before any message is made of it: the
+// code, the line, the column and the field as read.
+TEST(ChirpFault, NamesTheCodeLineColumnAndField)
+{
+    const scratch_file rows(short_header + "\n1,A,abc,,0\n\n2,B,1,\" Up \",0\n3,C,1,+,6x\n4\n5,\"E\"x\n");
+    chirp_file file;
+    chirp_fault fault;
+    ASSERT_TRUE(open_chirp_file(file, rows.path.c_str(), fault));
+    struct expected_fault {
+        chirp_problem problem;
+        long line;
+        chirp_column column;
+        std::string field;
+    };
+    const expected_fault expected[] = {
+        {chirp_problem::bad_frequency, 2, chirp_column::frequency, "abc"},
+        {chirp_problem::bad_duplex, 4, chirp_column::duplex, " Up "},
+        {chirp_problem::bad_offset, 5, chirp_column::offset, "6x"},
+        {chirp_problem::no_field, 6, chirp_column::name, ""},
+        {chirp_problem::text_after_quote, 7, chirp_column::location, ""},
+    };
+    chirp_channel channel;
+    for (const expected_fault& want : expected) {
+        ASSERT_EQ(read_chirp_channel(file, channel, fault), chirp_read::malformed) << want.line;
+        EXPECT_EQ(fault.problem, want.problem) << want.line;
+        EXPECT_EQ(fault.line, want.line);
+        EXPECT_EQ(fault.column, want.column) << want.line;
+        EXPECT_EQ(std::string(fault.field), want.field) << want.line;
+    }
+    EXPECT_EQ(read_chirp_channel(file, channel, fault), chirp_read::end);
+    close_chirp_file(file);
+
+    const scratch_file header("\r\nLocation,Name,Frequency,Offset\r\n");
+    ASSERT_FALSE(open_chirp_file(file, header.path.c_str(), fault));
+    EXPECT_EQ(fault.problem, chirp_problem::no_column);
+    EXPECT_EQ(fault.line, 2);
+    EXPECT_EQ(fault.column, chirp_column::duplex);
+    EXPECT_FALSE(open_chirp_file(file, "/nonexistent/kelmor-plan/channels.csv", fault));
+    EXPECT_EQ(fault.problem, chirp_problem::cannot_open);
+    EXPECT_EQ(fault.line, 0);
+    EXPECT_EQ(fault.error, ENOENT);
+}
 
 TEST(ChirpFile, FilesThatCannotBeRead)
 {
