@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plan/catalogue.h"
 #include "plan/utf8.h"
-
-#ifndef KELMOR_PLAN_LOCALEDIR
-#define KELMOR_PLAN_LOCALEDIR "/usr/local/share/locale"
-#endif
 
 namespace {
 
@@ -24,8 +21,6 @@ constexpr std::size_t message_text_width = 40;
 
 // The most bytes of a field a message shows.
 constexpr std::size_t shown_field_bytes = 32;
-
-int run_status = status_ok;
 
 // The text of a printf format whose places are all "%s".
 std::string format_text(const char* format, std::va_list arguments)
@@ -113,15 +108,27 @@ std::string setting_label(const setting_row& row)
 void start_language()
 {
     std::setlocale(LC_ALL, "");
-    const char* directory = std::getenv("KELMOR_PLAN_LOCALEDIR");
-    if (directory == nullptr || *directory == '\0')
-        directory = KELMOR_PLAN_LOCALEDIR;
-    bindtextdomain(text_domain, directory);
+    bindtextdomain(text_domain, find_catalogue_folder().c_str());
     bind_textdomain_codeset(text_domain, "UTF-8");
     textdomain(text_domain);
 }
 
 const char* tr(const char* english) { return gettext(english); }
+
+std::string fill_places(const char* pattern, std::initializer_list<std::string> values)
+{
+    std::string out;
+    auto value = values.begin();
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && value != values.end()) {
+            out += *value++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
 
 void fail_usage(const char* format, ...)
 {
@@ -142,14 +149,6 @@ void report(const char* format, ...)
     put_message({}, 0, reason);
 }
 
-void raise_exit_status(int status)
-{
-    if (status > run_status)
-        run_status = status;
-}
-
-int exit_status() { return run_status; }
-
 std::string screen_text(std::string_view text, std::size_t width)
 {
     std::string out;
@@ -157,11 +156,10 @@ std::string screen_text(std::string_view text, std::size_t width)
     return out;
 }
 
-void report_setting_problem(const setting_row& row)
+int report_setting_problem(const setting_row& row)
 {
     if (row.status == setting_status::ok)
-        return;
-    raise_exit_status(status_setting_problem);
+        return status_ok;
     const std::string label = setting_label(row);
     const char* side = row.side == direction::tx ? "tx" : "rx";
     if (row.status == setting_status::off_grid) {
@@ -169,7 +167,7 @@ void report_setting_problem(const setting_row& row)
                     format_text(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"),
                                 label.c_str(), side, format_khz(*row.requested).c_str(),
                                 std::to_string(grid_step_khz).c_str(), std::to_string(row.reached_khz).c_str()));
-        return;
+        return status_setting_problem;
     }
     const std::string lowest = std::to_string(lowest_khz(row.side));
     const std::string highest = std::to_string(highest_khz(row.side));
@@ -185,6 +183,7 @@ void report_setting_problem(const setting_row& row)
         put_message({}, 0,
                     format_text(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"),
                                 label.c_str(), side, std::to_string(row.reached_khz).c_str(), range.c_str()));
+    return status_setting_problem;
 }
 
 std::string describe_chirp_fault(const chirp_fault& fault)
@@ -220,6 +219,5 @@ std::string describe_chirp_fault(const chirp_fault& fault)
 
 void report_chirp_fault(std::string_view file, const chirp_fault& fault)
 {
-    raise_exit_status(status_trouble);
     put_message(file, fault.line, describe_chirp_fault(fault));
 }
