@@ -22,37 +22,38 @@ constexpr std::size_t message_text_width = 40;
 // The most bytes of a field a message shows.
 constexpr std::size_t shown_field_bytes = 32;
 
-// The text of a printf format whose places are all "%s".
-std::string format_text(const char* format, std::va_list arguments)
+// Appends the text of a printf format whose places are all "%s".
+void append_format(std::string& text, const char* format, std::va_list arguments)
 {
     std::va_list measure;
     va_copy(measure, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     if (length < 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, arguments);
+        return;
+    const std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data() + at, static_cast<std::size_t>(length) + 1, format, arguments);
     text.pop_back();
-    return text;
 }
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string format_text(const char* format, ...)
 {
+    std::string text;
     std::va_list arguments;
     va_start(arguments, format);
-    std::string text = format_text(format, arguments);
+    append_format(text, format, arguments);
     va_end(arguments);
     return text;
 }
 
-// The one way every message is put: "kelmor-plan: ", then "FILE:LINE: " for
-// a row of a file (a line above 0), "FILE: " for a file (a name not empty),
-// then the reason, a line feed and what `after` adds, in one write so that
-// the messages of a run never mix with each other.
-void put_message(std::string_view file, long line, std::string_view reason, const char* after = "")
+// The start of every message: "kelmor-plan: ", then "FILE:LINE: " for a row
+// of a file (a line above 0), "FILE: " for a file (a name not empty). The
+// reason follows; what goes into it from outside (names, fields, operands)
+// is made safe where it is put in.
+std::string message_start(std::string_view file, long line)
 {
     std::string text(program_name);
     text += ": ";
@@ -65,10 +66,29 @@ void put_message(std::string_view file, long line, std::string_view reason, cons
         }
         text += ' ';
     }
-    append_for_screen(text, reason, std::string_view::npos);
+    return text;
+}
+
+// The one way every message goes out: its line end and what `after` adds,
+// in one write, so that the messages of a run never mix with each other.
+void put_message(std::string& text, const char* after = "")
+{
     text += '\n';
     text += after;
     std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void put_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "kelmor-plan: reason", the reason made from a printf format.
+void put_formatted(const char* format, ...)
+{
+    std::string text = message_start({}, 0);
+    std::va_list arguments;
+    va_start(arguments, format);
+    append_format(text, format, arguments);
+    va_end(arguments);
+    put_message(text);
 }
 
 // A field's text as a message shows it: in quotes, printable ASCII as it is,
@@ -132,21 +152,23 @@ std::string fill_places(const char* pattern, std::initializer_list<std::string> 
 
 void fail_usage(const char* format, ...)
 {
+    std::string text = message_start({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string reason = format_text(format, arguments);
+    append_format(text, format, arguments);
     va_end(arguments);
-    put_message({}, 0, reason, tr("Try 'kelmor-plan --help' for more information.\n"));
+    put_message(text, tr("Try 'kelmor-plan --help' for more information.\n"));
     std::exit(status_trouble);
 }
 
 void report(const char* format, ...)
 {
+    std::string text = message_start({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string reason = format_text(format, arguments);
+    append_format(text, format, arguments);
     va_end(arguments);
-    put_message({}, 0, reason);
+    put_message(text);
 }
 
 std::string screen_text(std::string_view text, std::size_t width)
@@ -163,26 +185,20 @@ int report_setting_problem(const setting_row& row)
     const std::string label = setting_label(row);
     const char* side = row.side == direction::tx ? "tx" : "rx";
     if (row.status == setting_status::off_grid) {
-        put_message({}, 0,
-                    format_text(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"),
-                                label.c_str(), side, format_khz(*row.requested).c_str(),
-                                std::to_string(grid_step_khz).c_str(), std::to_string(row.reached_khz).c_str()));
+        put_formatted(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"),
+                      label.c_str(), side, format_khz(*row.requested).c_str(), std::to_string(grid_step_khz).c_str(),
+                      std::to_string(row.reached_khz).c_str());
         return status_setting_problem;
     }
-    const std::string lowest = std::to_string(lowest_khz(row.side));
-    const std::string highest = std::to_string(highest_khz(row.side));
-    const std::string range =
-        format_text(row.side == direction::tx ? tr("transmit frequencies run from %s to %s kHz")
-                                              : tr("receive frequencies run from %s to %s kHz"),
-                    lowest.c_str(), highest.c_str());
+    const std::string range = fill_places(row.side == direction::tx ? tr("transmit frequencies run from %s to %s kHz")
+                                                                     : tr("receive frequencies run from %s to %s kHz"),
+                                          {std::to_string(lowest_khz(row.side)), std::to_string(highest_khz(row.side))});
     if (row.requested)
-        put_message({}, 0,
-                    format_text(tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), label.c_str(),
-                                side, format_khz(*row.requested).c_str(), range.c_str()));
+        put_formatted(tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), label.c_str(), side,
+                      format_khz(*row.requested).c_str(), range.c_str());
     else
-        put_message({}, 0,
-                    format_text(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"),
-                                label.c_str(), side, std::to_string(row.reached_khz).c_str(), range.c_str()));
+        put_formatted(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"), label.c_str(), side,
+                      std::to_string(row.reached_khz).c_str(), range.c_str());
     return status_setting_problem;
 }
 
@@ -192,7 +208,7 @@ std::string describe_chirp_fault(const chirp_fault& fault)
     switch (fault.problem) {
     case chirp_problem::cannot_open:
     case chirp_problem::cannot_read:
-        return std::strerror(fault.error);
+        return screen_text(std::strerror(fault.error), std::string_view::npos);
     case chirp_problem::no_header:
         return tr("no rows, not even a header row");
     case chirp_problem::no_column:
@@ -219,5 +235,7 @@ std::string describe_chirp_fault(const chirp_fault& fault)
 
 void report_chirp_fault(std::string_view file, const chirp_fault& fault)
 {
-    put_message(file, fault.line, describe_chirp_fault(fault));
+    std::string text = message_start(file, fault.line);
+    text += describe_chirp_fault(fault);
+    put_message(text);
 }

@@ -33,8 +33,9 @@ std::string fill_places(const char* pattern, std::initializer_list<std::string> 
 // Every message goes to standard error as one line, in one write, through
 // one function, in the GNU form: "kelmor-plan: FILE:LINE: reason" for a row
 // of a file, "kelmor-plan: FILE: reason" for a file, "kelmor-plan: reason"
-// otherwise. The file's name and the reason are made safe for the screen
-// there (see append_for_screen).
+// otherwise. The file's name is made safe for the screen there (see
+// append_for_screen); what a reason takes from outside (names, operands,
+// fields, the system's words) is made safe where it is put in.
 
 // "kelmor-plan: reason" and the hint to --help, then the end of the run with
 // status 2.

@@ -305,6 +305,22 @@ TEST(ChannelsUnreadable, ADirectory)
     EXPECT_EQ(run.exit_status, 2);
 }
 
+// A file's name reaches standard error made safe, in the messages of its
+// rows and of the file alike: a control byte stands as U+FFFD.
+TEST(ChannelsUnreadable, ANameWithControlBytes)
+{
+    const scratch folder;
+    const std::string name = "plan\x1b[2J.csv";
+    const std::string path = folder.file(name, "Location,Name,Frequency,Duplex,Offset\n1,A,x,,0\n");
+    const std::string shown = folder.path() + "/plan\uFFFD[2J.csv";
+    const run_outcome rows = run_plan({"channels", path, "-f", "csv"});
+    EXPECT_EQ(rows.errors, "kelmor-plan: " + shown + ":2: Frequency \"x\" is not a number of MHz\n");
+    EXPECT_EQ(rows.exit_status, 2);
+    const run_outcome missing = run_plan({"channels", folder.path() + "/gone\x07.csv"});
+    EXPECT_EQ(missing.errors, "kelmor-plan: " + folder.path() + "/gone\uFFFD.csv: No such file or directory\n");
+    EXPECT_EQ(missing.exit_status, 2);
+}
+
 // Peak memory, as /usr/bin/time -v measures it, of reading a file from a
 // pipe: the same small amount for a 10 MB field and for 300,000 channels.
 TEST(ChannelsMemory, StaysSmallWhateverTheFile)
