@@ -78,17 +78,12 @@ void put_message(std::string& text, const char* after = "")
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void put_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// "kelmor-plan: reason", the reason made from a printf format.
-void put_formatted(const char* format, ...)
+// "kelmor-plan: " and the reason a printf format makes.
+std::string formatted_message(const char* format, std::va_list arguments)
 {
     std::string text = message_start({}, 0);
-    std::va_list arguments;
-    va_start(arguments, format);
     append_format(text, format, arguments);
-    va_end(arguments);
-    put_message(text);
+    return text;
 }
 
 // A field's text as a message shows it: in quotes, printable ASCII as it is,
@@ -152,10 +147,9 @@ std::string fill_places(const char* pattern, std::initializer_list<std::string> 
 
 void fail_usage(const char* format, ...)
 {
-    std::string text = message_start({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    append_format(text, format, arguments);
+    std::string text = formatted_message(format, arguments);
     va_end(arguments);
     put_message(text, tr("Try 'kelmor-plan --help' for more information.\n"));
     std::exit(status_trouble);
@@ -163,10 +157,9 @@ void fail_usage(const char* format, ...)
 
 void report(const char* format, ...)
 {
-    std::string text = message_start({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    append_format(text, format, arguments);
+    std::string text = formatted_message(format, arguments);
     va_end(arguments);
     put_message(text);
 }
@@ -185,7 +178,7 @@ int report_setting_problem(const setting_row& row)
     const std::string label = setting_label(row);
     const char* side = row.side == direction::tx ? "tx" : "rx";
     if (row.status == setting_status::off_grid) {
-        put_formatted(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"),
+        report(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"),
                       label.c_str(), side, format_khz(*row.requested).c_str(), std::to_string(grid_step_khz).c_str(),
                       std::to_string(row.reached_khz).c_str());
         return status_setting_problem;
@@ -194,10 +187,10 @@ int report_setting_problem(const setting_row& row)
                                                                      : tr("receive frequencies run from %s to %s kHz"),
                                           {std::to_string(lowest_khz(row.side)), std::to_string(highest_khz(row.side))});
     if (row.requested)
-        put_formatted(tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), label.c_str(), side,
+        report(tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), label.c_str(), side,
                       format_khz(*row.requested).c_str(), range.c_str());
     else
-        put_formatted(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"), label.c_str(), side,
+        report(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"), label.c_str(), side,
                       std::to_string(row.reached_khz).c_str(), range.c_str());
     return status_setting_problem;
 }
