@@ -3,6 +3,7 @@
 // not on a fresh machine: these tests skip without it, and fail without it
 // under CI (CI=true), which installs it.
 #include "plan/chirp.h"
+#include "plan/messages.h"
 #include "duplex_words.h"
 #include "support/files.h"
 
@@ -62,23 +63,24 @@ whole_read read_file(const std::string& path)
 {
     whole_read result;
     chirp_file file;
-    std::string reason;
-    if (!open_chirp_file(file, path.c_str(), reason)) {
+    chirp_fault fault;
+    if (!open_chirp_file(file, path.c_str(), fault)) {
+        const std::string reason = describe_chirp_fault(fault);
         result.open_failure = reason.empty() ? "?" : reason;
         close_chirp_file(file);
         return result;
     }
     chirp_channel channel;
     for (;;) {
-        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        const chirp_read outcome = read_chirp_channel(file, channel, fault);
         if (outcome == chirp_read::end)
             break;
         if (outcome == chirp_read::channel) {
             result.channels.push_back(channel);
         } else if (outcome == chirp_read::malformed) {
-            result.problems.push_back(std::to_string(channel.line) + ": " + reason);
+            result.problems.push_back(std::to_string(channel.line) + ": " + describe_chirp_fault(fault));
         } else {
-            result.problems.push_back("failed: " + reason);
+            result.problems.push_back("failed: " + describe_chirp_fault(fault));
             break;
         }
     }

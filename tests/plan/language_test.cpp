@@ -140,6 +140,30 @@ TEST_F(Spanish, StepsAndPatternsAreRefusedInSpanish)
         EXPECT_NE(help.output.find(line), std::string::npos) << line;
 }
 
+// The messages of a channel file: the same form, "kelmor-plan: FILE:LINE:"
+// before a row's reason and "kelmor-plan: FILE:" before the file's, with
+// the reasons in Spanish and CHIRP's column names as they are.
+TEST_F(Spanish, ChannelFileMessages)
+{
+    if (!ready())
+        return;
+    plan_test::run_settings settings = in_locale("LC_ALL", "es_ES.UTF-8");
+    settings.input = "Location,Name,Frequency,Duplex,Offset\r\n1,A,abc,,0\r\n2,B,146.52,x,0\r\n3\r\n";
+    const plan_test::run_outcome rows = run_plan({"channels", "-f", "csv"}, settings);
+    EXPECT_EQ(rows.errors,
+              "kelmor-plan: -:2: Frequency \"abc\" no es un número de MHz\n"
+              "kelmor-plan: -:3: Duplex \"x\" no es ninguno de \"\", +, -, split, off\n"
+              "kelmor-plan: -:4: falta el campo de la columna Name\n");
+    EXPECT_EQ(rows.exit_status, 2);
+    settings.input = "\nLocation,Name,Frequency,Offset\n";
+    const plan_test::run_outcome header = run_plan({"channels"}, settings);
+    EXPECT_EQ(header.errors, "kelmor-plan: -:2: la fila de cabecera no tiene la columna Duplex\n");
+    settings.input = "";
+    const plan_test::run_outcome empty = run_plan({"channels"}, settings);
+    EXPECT_EQ(empty.errors, "kelmor-plan: -: ninguna fila, ni siquiera la de cabecera\n");
+    EXPECT_EQ(empty.exit_status, 2);
+}
+
 TEST_F(Spanish, CsvAndJsonAreTheSameInEveryLanguage)
 {
     if (!ready())
