@@ -1,5 +1,5 @@
-// Fuzzes what kelmor-plan reads: CHIRP channel files, FREQUENCY and OFFSET
-// operands, the MHz fields of a file, and PATTERN operands. Each is checked
+// Fuzzes what kelmor-plan reads: CHIRP channel files, FREQUENCY, OFFSET and
+// STEP operands, the MHz fields of a file, and PATTERN operands. Each is checked
 // against a model written from the rules, in another form than the code:
 //
 // - the channel file: the whole input is cut into records and fields by a
@@ -9,12 +9,13 @@
 //   across refills, and rows both inside and across one are read) must give
 //   the same channels, malformed rows and lines, and reasons of the same kind;
 // - numbers: decimal strings padded and compared as digit strings;
-// - patterns: bitset of the 0/1 form, the list form checked against the
-//   sixteen diode numbers as texts.
+// - patterns: bitset of the 0/1 form (its grouped form joined first), the
+//   list form checked against the sixteen diode numbers as texts.
 //
 // Input layout:
 //   byte 0   bits 0-1: 0 channel file, 1 FREQUENCY operand (bit 2: with a
-//            sign allowed, an OFFSET), 2 MHz field, 3 PATTERN
+//            sign allowed, an OFFSET; bit 3: a STEP instead), 2 MHz field,
+//            3 PATTERN
 //            channel file, bits 2-4: 0-3 the input is the whole file, 4-7 a
 //            header row is put before it (4: CHIRP's, 5: the five columns in
 //            another order, 6: with blanks in a name, 7: CHIRP's with CR line
@@ -104,7 +105,9 @@ std::string lower_ascii(std::string_view text)
     return lower;
 }
 
-std::optional<hertz> model_operand(std::string_view text, bool allow_sign)
+// A FREQUENCY or OFFSET: a bare number with a point is MHz. A STEP
+// (`point_is_mhz` false): a bare number is kHz, point or none.
+std::optional<hertz> model_operand(std::string_view text, bool allow_sign, bool point_is_mhz = true)
 {
     bool negative = false;
     if (allow_sign && !text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -121,7 +124,7 @@ std::optional<hertz> model_operand(std::string_view text, bool allow_sign)
     else if (suffix == "m" || suffix == "mhz")
         decimals = 6;
     else if (suffix.empty())
-        decimals = number.find('.') == std::string_view::npos ? 3 : 6;
+        decimals = point_is_mhz && number.find('.') != std::string_view::npos ? 6 : 3;
     else
         return std::nullopt;
     const std::optional<hertz> value = model_decimal(number, decimals);
@@ -143,6 +146,12 @@ void check_operand(std::string_view text, bool allow_sign)
     }
 }
 
+void check_step(std::string_view text)
+{
+    check(parse_step_operand(text) == model_operand(text, true, false), "STEP operand against the model",
+          std::string(text));
+}
+
 void check_mhz_field(std::string_view text)
 {
     check(parse_mhz_field(text) == model_mhz_field(text), "MHz field against the model", std::string(text));
@@ -150,12 +159,28 @@ void check_mhz_field(std::string_view text)
 
 // --- patterns -------------------------------------------------------------
 
+// The 16 characters 0/1, or the same as "dddd dddd dddd dddd".
+std::optional<std::uint16_t> model_bits(std::string_view text)
+{
+    std::string joined(text);
+    if (text.size() == 19) {
+        for (const std::size_t blank : {14, 9, 4}) {
+            if (joined[blank] != ' ')
+                return std::nullopt;
+            joined.erase(blank, 1);
+        }
+    }
+    if (joined.size() == 16 && joined.find_first_not_of("01") == std::string::npos)
+        return static_cast<std::uint16_t>(std::bitset<16>(joined).to_ulong());
+    return std::nullopt;
+}
+
 std::optional<std::uint16_t> model_pattern(std::string_view text)
 {
     if (text == "none")
         return 0;
-    if (text.size() == 16 && text.find_first_not_of("01") == std::string_view::npos)
-        return static_cast<std::uint16_t>(std::bitset<16>(std::string(text)).to_ulong());
+    if (const std::optional<std::uint16_t> bits = model_bits(text))
+        return bits;
     std::uint16_t bits = 0;
     std::size_t start = 0;
     for (;;) {
@@ -177,6 +202,7 @@ std::optional<std::uint16_t> model_pattern(std::string_view text)
 void check_pattern(std::string_view text)
 {
     check(parse_pattern(text) == model_pattern(text), "PATTERN against the model", std::string(text));
+    check(parse_bits_pattern(text) == model_bits(text), "bits of a PATTERN against the model", std::string(text));
 }
 
 // --- channel files --------------------------------------------------------
@@ -517,7 +543,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_channel_file(text);
         break;
     case 1:
-        check_operand(text, (selector & 4) != 0);
+        if (selector & 8)
+            check_step(text);
+        else
+            check_operand(text, (selector & 4) != 0);
         break;
     case 2:
         check_mhz_field(text);

@@ -21,8 +21,6 @@ constexpr const char* text_domain = "kelmor-plan";
 // The longest channel or name quoted in a message, in characters.
 constexpr std::size_t message_text_width = 40;
 
-int run_status = status_ok;
-
 void write_message(const char* format, std::va_list arguments)
 {
     // One whole line in one write, so that the messages of a run never mix
@@ -57,6 +55,21 @@ void start_language()
 
 const char* tr(const char* english) { return gettext(english); }
 
+std::string fill_places(const char* pattern, std::initializer_list<std::string> values)
+{
+    std::string out;
+    auto value = values.begin();
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && value != values.end()) {
+            out += *value++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 void fail_usage(const char* format, ...)
 {
     std::va_list arguments;
@@ -74,14 +87,6 @@ void report(const char* format, ...)
     write_message(format, arguments);
     va_end(arguments);
 }
-
-void raise_exit_status(int status)
-{
-    if (status > run_status)
-        run_status = status;
-}
-
-int exit_status() { return run_status; }
 
 std::string screen_text(std::string_view text, std::size_t width)
 {
@@ -102,18 +107,17 @@ std::string setting_label(const setting_row& row)
 
 }  // namespace
 
-void report_setting_problem(const setting_row& row)
+int report_setting_problem(const setting_row& row)
 {
     if (row.status == setting_status::ok)
-        return;
-    raise_exit_status(status_setting_problem);
+        return status_ok;
     const std::string label = setting_label(row);
     const char* side = row.side == direction::tx ? "tx" : "rx";
     if (row.status == setting_status::off_grid) {
         report(tr("channel %s: %s %s kHz is off-grid, not a multiple of 5 kHz: the matrix sets %s kHz"),
                label.c_str(), side, format_khz(*row.requested).c_str(),
                std::to_string(row.reached_khz).c_str());
-        return;
+        return status_setting_problem;
     }
     const char* range = row.side == direction::tx
                             ? tr("transmit frequencies run from 5 to 327675 kHz")
@@ -124,11 +128,11 @@ void report_setting_problem(const setting_row& row)
     else
         report(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"),
                label.c_str(), side, std::to_string(row.reached_khz).c_str(), range);
+    return status_setting_problem;
 }
 
 void report_malformed_row(std::string_view file, long line, std::string_view reason)
 {
-    raise_exit_status(status_trouble);
     std::string text = screen_text(file, std::string_view::npos);
     text += ':';
     text += std::to_string(line);

@@ -2,6 +2,8 @@
 // language, and the exit status that follows from it.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "plan/rows.h"
@@ -23,6 +25,10 @@ void start_language();
 // translation.
 const char* tr(const char* english) __attribute__((format_arg(1)));
 
+// A pattern (translated) with its "%s" places filled in by `values`, in
+// order; a place past the last value stays as it is.
+std::string fill_places(const char* pattern, std::initializer_list<std::string> values);
+
 // "kelmor-plan: " and the message on standard error, with the hint to
 // --help, then the end of the run with status 2.
 [[noreturn]] void fail_usage(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -30,20 +36,16 @@ const char* tr(const char* english) __attribute__((format_arg(1)));
 // "kelmor-plan: " and the message on standard error; the run goes on.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The message of a setting that is off-grid or out of range; raises the
-// exit status to 1. Nothing for an ok setting.
-void report_setting_problem(const setting_row& row);
+// The message of a setting that is off-grid or out of range. Nothing for an
+// ok setting. Returns the exit status the setting calls for: 1, or 0 when ok.
+int report_setting_problem(const setting_row& row);
 
-// "FILE:LINE: reason" for a row of a file that is skipped; raises the exit
-// status to 2.
+// "FILE:LINE: reason" for a row of a file that is skipped; the run's exit
+// status is to be raised to 2.
 void report_malformed_row(std::string_view file, long line, std::string_view reason);
 
 // A whole message of its own, "FILE:LINE: reason", on standard error.
 void report_line(std::string_view message);
-
-// Raises the exit status of the run to at least `status`.
-void raise_exit_status(int status);
-int exit_status();
 
 // The user's text made safe for a message: see append_for_screen.
 std::string screen_text(std::string_view text, std::size_t width);

@@ -173,7 +173,8 @@ TEST_P(PlanManualPage, ShowsTheOutputTheToolWrites)
 {
     const fs::path scratch = sheet::make_scratch(page_scratch("plan-examples", GetParam()));
     const std::string page = read_file(source_dir / GetParam());
-    for (const char* command : {"decode 0111001000000001 -f csv", "change tx 145925 145950 -f csv"}) {
+    for (const char* command : {"decode 0111001000000001 -f csv", "change tx 145925 145950 -f csv",
+                                "change tx \"0111 0010 0000 0001\" 146.52 -f csv"}) {
         SCOPED_TRACE(command);
         const outcome result = run(quote(KELMOR_PLAN_PROGRAM) + " " + command, scratch);
         EXPECT_EQ(result.status, 0) << result.err;

@@ -182,18 +182,18 @@ TEST_F(Channels, HostileNamesKeepEveryFormatValid)
          csv_path, json_path});
     EXPECT_EQ(read.errors, "");
     EXPECT_EQ(read.output,
-              "1 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
-              "1 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
-              "2 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
-              "2 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
-              "3 '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
-              "3 '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
-              "4 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
-              "4 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
-              "5 '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
-              "5 '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
-              "6 '\\ufffd' '6' '\\ufffd'\n"
-              "6 '\\ufffd' '6' '\\ufffd'\n"
+              "'1' 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
+              "'1' 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
+              "'2' 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
+              "'2' 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
+              "'3' '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
+              "'3' '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
+              "'4' 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
+              "'4' 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
+              "'5' '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
+              "'5' '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
+              "'6' '\\ufffd' '6' '\\ufffd'\n"
+              "'6' '\\ufffd' '6' '\\ufffd'\n"
               "'7\\ufffd' 'ok' '7\\ufffd' 'ok'\n");
 
     // The table: every line as wide as the heading up to the open diodes,

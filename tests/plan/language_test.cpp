@@ -102,6 +102,32 @@ TEST_F(Spanish, UsageErrorsAndHelp)
               "Cerrar  ninguno\n");
 }
 
+TEST_F(Spanish, StepsAndPatternsAreRefusedInSpanish)
+{
+    if (!ready())
+        return;
+    const std::string hint = "Pruebe 'kelmor-plan --help' para más información.\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"band", "145600", "145775", "12.5M"},
+         "un PASO de 12500 kHz es más ancho que la banda, 175 kHz de 145600 a 145775 kHz"},
+        {{"band", "145600", "145775", "12,5"},
+         "'12,5' no es un paso: escriba kHz con o sin punto (25, 12.5, 6.25), o con unidad (12.5k, 0.0125M)"},
+        {{"change", "tx", "0111 0010 0000 001", "145925"},
+         "'0111 0010 0000 001' no es ni una frecuencia ni un patrón: escriba una frecuencia (145925, "
+         "145.925, 145.925MHz) o 16 caracteres 0 o 1 (0111001000000001, 0111 0010 0000 0001)"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const plan_test::run_outcome outcome = run_plan(arguments, in_locale("LC_ALL", "es_ES.UTF-8"));
+        EXPECT_EQ(outcome.errors, "kelmor-plan: " + message + "\n" + hint);
+        EXPECT_EQ(outcome.exit_status, 2);
+    }
+    const plan_test::run_outcome help = run_plan({"--help"}, in_locale("LC_ALL", "es_ES.UTF-8"));
+    for (const char* line : {"PASO: kHz, con o sin punto (25, 12.5); una unidad lo indica (0.0125M).\n",
+                             "o en grupos de cuatro como los muestra la tabla (\"0111 0010 0000 0001\"),\n",
+                             "DE y A de change: una FRECUENCIA, o un PATRÓN de 16 caracteres 0 o 1.\n"})
+        EXPECT_NE(help.output.find(line), std::string::npos) << line;
+}
+
 TEST_F(Spanish, CsvAndJsonAreTheSameInEveryLanguage)
 {
     if (!ready())
