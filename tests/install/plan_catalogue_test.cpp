@@ -1,8 +1,8 @@
 // kelmor-plan finds its Spanish messages wherever its files lie: in the
 // build tree, installed under any prefix, moved after installing, started
 // through a link, and unpacked from the .deb. Each run has nothing in its
-// environment but the Spanish locale (made with localedef in a scratch
-// folder) and PATH, so no variable can point the tool at a catalogue.
+// environment but the Spanish locale (the one the run makes once) and PATH,
+// so no variable can point the tool at a catalogue.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,14 +31,14 @@ const std::string spanish_errors =
 
 // The Spanish locale for the runs of one test, or empty with the test
 // skipped (failed under CI) when the catalogue or the locale cannot be had.
-std::string spanish_locale(const fs::path& scratch)
+std::string spanish_locale()
 {
     if (!KELMOR_PLAN_CATALOGUE) {
         tools::missing_tool("msgfmt", "gettext", "kelmor-plan's Spanish catalogue");
         return "";
     }
     std::string why;
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
+    const std::string locales = tools::spanish_locale(why);
     if (locales.empty())
         tools::missing_tool("localedef and the es_ES locale sources", "locales", why);
     return locales;
@@ -60,7 +60,7 @@ void expect_spanish(const fs::path& program, const std::string& locales, const f
 TEST(PlanCatalogue, TheBuiltToolSpeaksSpanishFromTheBuildTree)
 {
     const fs::path scratch = sheet::make_scratch("catalogue-build");
-    const std::string locales = spanish_locale(scratch);
+    const std::string locales = spanish_locale();
     if (locales.empty())
         return;
     expect_spanish(KELMOR_PLAN_PROGRAM, locales, scratch);
@@ -69,7 +69,7 @@ TEST(PlanCatalogue, TheBuiltToolSpeaksSpanishFromTheBuildTree)
 TEST(PlanCatalogue, AnInstallSpeaksSpanishUnderAnyPrefixMovedOrLinked)
 {
     const fs::path scratch = sheet::make_scratch("catalogue-prefix");
-    const std::string locales = spanish_locale(scratch);
+    const std::string locales = spanish_locale();
     if (locales.empty())
         return;
     const fs::path prefix = scratch / "prefix";
@@ -98,15 +98,13 @@ TEST(PlanCatalogue, TheUnpackedDebianPackageSpeaksSpanish)
     if (tools::skipped_or_failed())
         return;
     const fs::path scratch = sheet::make_scratch("catalogue-deb");
-    const std::string locales = spanish_locale(scratch);
+    const std::string locales = spanish_locale();
     if (locales.empty())
         return;
-    const outcome pack = install_steps::pack_debian_package(scratch);
-    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
-    ASSERT_EQ(packages.size(), 1u);
+    const fs::path package = install_steps::package_of_this_run();
+    ASSERT_FALSE(package.empty());
     const fs::path root = scratch / "root";
-    const outcome unpack = run("dpkg-deb -x " + quote(packages.front()) + " " + quote(root), scratch);
+    const outcome unpack = run("dpkg-deb -x " + quote(package) + " " + quote(root), scratch);
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     expect_spanish(root / "usr/bin/kelmor-plan", locales, scratch);
 }

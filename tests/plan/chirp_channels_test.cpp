@@ -12,6 +12,7 @@
 
 #include "plan/frequency.h"
 #include "run_plan.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ const std::string stock_lists = "/usr/share/chirp/stock_configs";
 const std::string chirp_header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
                                  "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
 
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 // How a malformed row is named on standard error.
 std::string malformed_line(const std::string& file, long line, const std::string& reason)

@@ -1,11 +1,12 @@
 // The reader against CHIRP itself: files saved by CHIRP's own CSV driver, and
 // the stock channel lists CHIRP installs. CHIRP (Debian package chirp) is
 // not on a fresh machine: these tests skip without it, and fail without it
-// under CI (CI=true), which installs it.
+// under CI, which installs it.
 #include "plan/chirp.h"
 #include "plan/messages.h"
 #include "duplex_words.h"
 #include "support/files.h"
+#include "support/tools.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,7 @@ using plan_test::duplex_word;
 const char* const system_python = "/usr/bin/python3";
 const char* const stock_lists = "/usr/share/chirp/stock_configs";
 
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 // What a test says when CHIRP is missing: a failure under CI, else a skip.
 std::string missing(const std::string& what)

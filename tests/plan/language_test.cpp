@@ -1,13 +1,15 @@
 // The tool in Spanish: under a Spanish locale the table, the messages and
 // --help are Spanish, while CSV and JSON stay as they are in every
-// language. The test makes its own locale with localedef into a scratch
-// folder (LOCPATH), so it needs neither root nor a system locale.
+// language. The locale is the one the test run makes once with localedef
+// in the build tree (LOCPATH), so the tests need neither root nor a system
+// locale.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "run_plan.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -15,51 +17,37 @@ using plan_test::run_plan;
 
 class Spanish : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = plan_test::make_scratch_directory();
-        if (access("/usr/bin/localedef", X_OK) != 0 || access("/usr/share/i18n/locales/es_ES", R_OK) != 0)
-            return;
-        const plan_test::run_outcome made = plan_test::run_program(
-            {"/usr/bin/localedef", "-i", "es_ES", "-f", "UTF-8", folder + "/es_ES.UTF-8"});
-        made_locale = made.exit_status == 0 || access((folder + "/es_ES.UTF-8/LC_CTYPE").c_str(), R_OK) == 0;
-    }
-
-    static void TearDownTestSuite() { plan_test::remove_tree(folder); }
-
     // False, with the test skipped (or failed under CI), when the locale or
     // the catalogue could not be had.
     bool ready()
     {
-        if (!plan_test::need_tool("/usr/bin/localedef", "libc-bin"))
-            return false;
-        if (access("/usr/share/i18n/locales/es_ES", R_OK) != 0) {
-            plan_test::need_tool("/usr/share/i18n/locales/es_ES", "locales");
+        std::string why;
+        locales = tools::spanish_locale(why);
+        if (locales.empty()) {
+            tools::missing(why);
             return false;
         }
         if (plan_test::built_locale_directory().empty()) {
-            plan_test::need_tool("msgfmt (the build found none)", "gettext");
+            tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
             return false;
         }
-        EXPECT_TRUE(made_locale) << "localedef could not make es_ES.UTF-8";
-        return made_locale;
+        return true;
     }
 
-    static plan_test::run_settings in_locale(const std::string& variable, const std::string& name)
+    // The tool's environment under the locale `name`, set in `variable`,
+    // found in the folder `folder` (the run's Spanish locale unless given).
+    plan_test::run_settings in_locale(const std::string& variable, const std::string& name,
+                                      const std::string& folder = "") const
     {
         plan_test::run_settings settings;
-        settings.environment = {"PATH=/usr/bin:/bin", "LOCPATH=" + folder,
+        settings.environment = {"PATH=/usr/bin:/bin", "LOCPATH=" + (folder.empty() ? locales : folder),
                                 "KELMOR_PLAN_LOCALEDIR=" + plan_test::built_locale_directory(),
                                 variable + "=" + name};
         return settings;
     }
 
-    static std::string folder;
-    static bool made_locale;
+    std::string locales;
 };
-
-std::string Spanish::folder;
-bool Spanish::made_locale = false;
 
 TEST_F(Spanish, TableMessagesAndWorking)
 {
@@ -182,14 +170,17 @@ TEST_F(Spanish, OutputIsUtf8WhateverTheLocaleCharacterSet)
     // A Latin-1 locale: the catalogue's texts still come out as UTF-8.
     if (!ready())
         return;
+    // Only this test needs it: made here, in a folder of its own.
+    const std::string folder = plan_test::make_scratch_directory();
     const std::string latin = folder + "/es_ES.ISO-8859-1";
     const plan_test::run_outcome made =
         plan_test::run_program({"/usr/bin/localedef", "-i", "es_ES", "-f", "ISO-8859-1", latin});
     if (access((latin + "/LC_CTYPE").c_str(), R_OK) != 0) {
-        ADD_FAILURE() << "localedef could not make es_ES.ISO-8859-1: " << made.errors;
-        return;
+        plan_test::remove_tree(folder);
+        FAIL() << "localedef could not make es_ES.ISO-8859-1: " << made.errors;
     }
-    const plan_test::run_outcome outcome = run_plan({"tx", "400000"}, in_locale("LANG", "es_ES.ISO-8859-1"));
+    const plan_test::run_outcome outcome = run_plan({"tx", "400000"}, in_locale("LANG", "es_ES.ISO-8859-1", folder));
+    plan_test::remove_tree(folder);
     EXPECT_NE(outcome.errors.find("transmisión"), std::string::npos) << outcome.errors;
     EXPECT_NE(outcome.output.find("fuera de rango"), std::string::npos);
 }
