@@ -1,5 +1,8 @@
 #include "plan/csv_reader.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -13,7 +16,7 @@ namespace {
 // Bytes read from the file at a time. The fuzz build makes it tiny, so that
 // every field, quote and line end comes to lie across a refill.
 constexpr std::size_t buffer_size = KELMOR_CSV_BUFFER_SIZE;
-static_assert(buffer_size >= 3, "the byte order mark must fit in the first read");
+static_assert(buffer_size >= 3, "the byte order mark must fit in the buffer");
 
 // The bytes that end a run of ordinary bytes, outside and inside quotes.
 struct byte_classes {
@@ -33,14 +36,33 @@ constexpr byte_classes make_byte_classes()
 
 constexpr byte_classes classes = make_byte_classes();
 
-// Notes that the stream has given its last byte when a read brought less
-// than it asked for, and why, when that was a failure.
-void note_short_read(csv_file& file, std::size_t got, std::size_t asked)
+// Reads at most `room` bytes of the file into `into` by one read of the
+// system: a whole buffer at a time, with no stdio buffer between (which
+// would cut each buffer into pieces of its own size), and as much as a pipe
+// or a terminal holds without waiting for more. An interrupted read is made
+// again; a descriptor left non-blocking is waited on. Notes the end of the
+// data (a read that gives nothing) and a failure (`read_error`).
+std::size_t read_some(csv_file& file, char* into, std::size_t room)
 {
-    if (got < asked) {
+    const int descriptor = fileno(file.stream);
+    for (;;) {
+        const ssize_t got = read(descriptor, into, room);
+        if (got > 0)
+            return static_cast<std::size_t>(got);
+        if (got == 0) {
+            file.at_end = true;
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd ready{descriptor, POLLIN, 0};
+            poll(&ready, 1, -1);
+            continue;
+        }
         file.at_end = true;
-        if (std::ferror(file.stream))
-            file.read_error = errno != 0 ? errno : EIO;
+        file.read_error = errno != 0 ? errno : EIO;
+        return 0;
     }
 }
 
@@ -51,29 +73,28 @@ bool refill(csv_file& file)
 {
     if (file.at_end)
         return false;
-    errno = 0;
     file.begin = 0;
-    file.end = std::fread(file.buffer.get(), 1, buffer_size, file.stream);
+    file.end = read_some(file, file.buffer.get(), buffer_size);
     file.no_line_feed_from = SIZE_MAX;
-    note_short_read(file, file.end, buffer_size);
     return file.end > 0;
 }
 
-// Moves the bytes not yet scanned to the front of the buffer and fills the
-// room behind them. False when nothing more came.
+// Reads more of the file behind the bytes not yet scanned, moving those to
+// the front of the buffer first. False when nothing more came, or the buffer
+// is full of bytes not yet scanned.
 bool read_more(csv_file& file)
 {
-    if (file.at_end || file.begin == 0)
-        return false;
     const std::size_t kept = file.end - file.begin;
-    std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
-    errno = 0;
-    const std::size_t room = buffer_size - kept;
-    const std::size_t got = std::fread(file.buffer.get() + kept, 1, room, file.stream);
-    file.begin = 0;
-    file.end = kept + got;
+    if (file.at_end || kept == buffer_size)
+        return false;
+    if (file.begin > 0) {
+        std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
+        file.begin = 0;
+        file.end = kept;
+    }
+    const std::size_t got = read_some(file, file.buffer.get() + file.end, buffer_size - file.end);
+    file.end += got;
     file.no_line_feed_from = SIZE_MAX;
-    note_short_read(file, got, room);
     return got > 0;
 }
 
@@ -233,17 +254,15 @@ bool scan_plain_record(csv_file& file, csv_record& record)
     char* data = file.buffer.get();
     const char* from = data + file.begin;
     auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-    if (line_feed == nullptr) {
+    // A pipe or a terminal may give the record in pieces: read on till its
+    // line feed, while the buffer has room.
+    while (line_feed == nullptr) {
         if (!read_more(file)) {
             file.no_line_feed_from = file.begin;
             return false;
         }
         from = data + file.begin;
         line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-        if (line_feed == nullptr) {
-            file.no_line_feed_from = file.begin;
-            return false;
-        }
     }
     const char* to = line_feed > from && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
     const std::size_t size = static_cast<std::size_t>(to - from);
@@ -346,7 +365,11 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     file.no_line_feed_from = SIZE_MAX;
     file.kept_count = 0;
     file.last_kept_position = -1;
-    // A spreadsheet's "CSV UTF-8" begins with a byte order mark.
+    // A spreadsheet's "CSV UTF-8" begins with a byte order mark, which a
+    // pipe may give in pieces.
+    if (peek(file) == 0xef)
+        while (file.end - file.begin < 3 && read_more(file)) {
+        }
     if (peek(file) == 0xef && file.end - file.begin >= 3 &&
         std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
         file.begin += 3;

@@ -23,6 +23,9 @@ void start_row_output(output_state& output)
 
 bool flush_to_output(output_state& output, std::string& bytes)
 {
+    // The messages of these rows go first: a message is never later than
+    // its row, and a run cut short by its reader leaves none behind.
+    flush_messages();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         output.failed = true;
     bytes.clear();

@@ -41,8 +41,9 @@ void raise_exit_status(run_state& run, int status);
 // Gives standard output the large buffer, unless it is a terminal.
 void start_row_output(output_state& output);
 
-// Writes what `bytes` holds to standard output and empties it. False when
-// the output has failed, now or before.
+// Writes what `bytes` holds to standard output and empties it, after the
+// messages gathered so far (flush_messages). False when the output has
+// failed, now or before.
 bool flush_to_output(output_state& output, std::string& bytes);
 
 // Flushes standard output; when that fails or `written` is false, reports

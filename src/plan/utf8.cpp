@@ -59,6 +59,16 @@ char32_t code_point_of(std::string_view sequence)
 
 std::size_t append_for_screen(std::string& out, std::string_view text, std::size_t width)
 {
+    // The common text, printable ASCII that fits, goes as it is.
+    if (text.size() <= width) {
+        std::size_t i = 0;
+        while (i < text.size() && static_cast<unsigned char>(text[i] - 0x20) < 0x5F)
+            ++i;
+        if (i == text.size()) {
+            out += text;
+            return text.size();
+        }
+    }
     // First the characters that fit: if the whole text does not, one place
     // is kept for the ellipsis.
     const std::size_t total = [&] {
