@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "plan/catalogue.h"
 #include "plan/utf8.h"
@@ -40,12 +41,26 @@ struct kept_translation {
     const char* translated;
 };
 
+// A translated format cut once at its places: each piece is text to copy,
+// then the value of a place (or none, -1).
+struct format_piece {
+    std::string_view text;
+    int value;
+};
+
+struct prepared_format {
+    // "kelmor-plan: " and the text before the first place, together.
+    std::string start;
+    std::vector<format_piece> pieces;  // the first piece's text is `start`
+    std::size_t text_length = 0;       // of all pieces' texts
+};
+
 // The words of the setting messages, translated once a run, with the
 // ranges filled in: they are the same for every message.
 struct setting_texts {
-    const char* off_grid = nullptr;
-    const char* out_of_range = nullptr;
-    const char* pattern_out_of_range = nullptr;
+    prepared_format off_grid;
+    prepared_format out_of_range;
+    prepared_format pattern_out_of_range;
     std::string transmit_range;
     std::string receive_range;
     std::string grid_step;
@@ -74,28 +89,12 @@ struct message_output {
 // reached here rather than handed down.
 message_output reporter;
 
-// Writes all of `bytes` to standard error: a write taken in part goes on
-// with the rest, an interrupted one is made again, and a descriptor left
-// non-blocking is waited on. Any other failure drops the bytes: there is no
+// Writes `bytes` to standard error. A failure drops them: there is no
 // place left to say so.
 void write_to_errors(const char* bytes, std::size_t count)
 {
-    while (count > 0) {
-        const ssize_t taken = write(STDERR_FILENO, bytes, count);
-        if (taken > 0) {
-            bytes += taken;
-            count -= static_cast<std::size_t>(taken);
-            continue;
-        }
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{STDERR_FILENO, POLLOUT, 0};
-            poll(&ready, 1, -1);
-            continue;
-        }
-        return;
-    }
+    int error = 0;
+    write_all(STDERR_FILENO, bytes, count, error);
 }
 
 void flush_at_exit() { flush_messages(); }
@@ -203,15 +202,49 @@ std::string quote_field(std::string_view text)
     return quoted;
 }
 
+// The pieces of `pattern`, whose places are those that append_filled
+// fills, for `count` values.
+prepared_format prepare_format(std::string_view pattern, int count)
+{
+    prepared_format format;
+    int next = 0;
+    std::size_t begin = 0;
+    std::size_t at = 0;
+    const auto cut = [&](std::size_t end, std::size_t resume, int value) {
+        format.pieces.push_back({pattern.substr(begin, end - begin), value});
+        format.text_length += end - begin;
+        begin = at = resume;
+    };
+    while ((at = pattern.find('%', at)) != std::string_view::npos) {
+        const std::string_view rest = pattern.substr(at);
+        if (rest.size() >= 2 && rest[1] == 's' && next < count)
+            cut(at, at + 2, next++);
+        else if (rest.size() >= 4 && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '$' && rest[3] == 's' &&
+                 rest[1] - '1' < count)
+            cut(at, at + 4, rest[1] - '1');
+        else if (rest.size() >= 2 && rest[1] == '%')
+            cut(at + 1, at + 2, -1);  // the first '%' kept, the second dropped
+        else
+            ++at;
+    }
+    cut(pattern.size(), pattern.size(), -1);
+    format.start = std::string(program_name) + ": ";
+    format.start += format.pieces[0].text;
+    format.text_length += format.start.size() - format.pieces[0].text.size();
+    return format;
+}
+
 // The words of the setting messages, looked up at the first of them.
 const setting_texts& prepared_setting_texts()
 {
     setting_texts& texts = reporter.texts;
     if (reporter.texts_ready)
         return texts;
-    texts.off_grid = tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz");
-    texts.out_of_range = tr("channel %s: %s %s kHz is out of range (%s): nothing is set");
-    texts.pattern_out_of_range = tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)");
+    texts.off_grid =
+        prepare_format(tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"), 5);
+    texts.out_of_range = prepare_format(tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), 4);
+    texts.pattern_out_of_range =
+        prepare_format(tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"), 4);
     const auto range = [](const char* pattern, direction side) {
         return fill_places(pattern, {std::to_string(lowest_khz(side)), std::to_string(highest_khz(side))});
     };
@@ -222,7 +255,58 @@ const setting_texts& prepared_setting_texts()
     return texts;
 }
 
+// Puts "kelmor-plan: ", the format filled with `values` and the line end
+// straight into the block: a setting's message, which is never longer
+// than a block.
+void put_setting_line(const prepared_format& format, const std::string_view* values)
+{
+    std::size_t length = format.text_length + 1;
+    for (const format_piece& piece : format.pieces)
+        if (piece.value >= 0)
+            length += values[piece.value].size();
+    if (reporter.used + length > message_block_size)
+        flush_messages();
+    char* out = reporter.block + reporter.used;
+    const auto put = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    bool first = true;
+    for (const format_piece& piece : format.pieces) {
+        put(first ? std::string_view(format.start) : piece.text);
+        first = false;
+        if (piece.value >= 0)
+            put(values[piece.value]);
+    }
+    *out++ = '\n';
+    reporter.used += length;
+    if (reporter.on_terminal)
+        flush_messages();
+}
+
 }  // namespace
+
+bool write_all(int descriptor, const char* bytes, std::size_t count, int& error)
+{
+    while (count > 0) {
+        const ssize_t taken = write(descriptor, bytes, count);
+        if (taken > 0) {
+            bytes += taken;
+            count -= static_cast<std::size_t>(taken);
+            continue;
+        }
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{descriptor, POLLOUT, 0};
+            poll(&ready, 1, -1);
+            continue;
+        }
+        error = taken < 0 ? errno : ENOSPC;
+        return false;
+    }
+    return true;
+}
 
 void start_language()
 {
@@ -376,14 +460,16 @@ int report_setting_problem(const setting_row& row)
     const std::string_view reached_text(
         reached, static_cast<std::size_t>(std::to_chars(reached, reached + sizeof reached, row.reached_khz).ptr - reached));
     const std::string_view range = row.side == direction::tx ? texts.transmit_range : texts.receive_range;
-    start_line({}, 0);
-    if (row.status == setting_status::off_grid)
-        append_filled(reporter.line, texts.off_grid, {label, side, requested_text, texts.grid_step, reached_text});
-    else if (row.requested)
-        append_filled(reporter.line, texts.out_of_range, {label, side, requested_text, range});
-    else
-        append_filled(reporter.line, texts.pattern_out_of_range, {label, side, reached_text, range});
-    put_line();
+    if (row.status == setting_status::off_grid) {
+        const std::string_view values[] = {label, side, requested_text, texts.grid_step, reached_text};
+        put_setting_line(texts.off_grid, values);
+    } else if (row.requested) {
+        const std::string_view values[] = {label, side, requested_text, range};
+        put_setting_line(texts.out_of_range, values);
+    } else {
+        const std::string_view values[] = {label, side, reached_text, range};
+        put_setting_line(texts.pattern_out_of_range, values);
+    }
     return status_setting_problem;
 }
 

@@ -26,8 +26,16 @@ bool flush_to_output(output_state& output, std::string& bytes)
     // The messages of these rows go first: a message is never later than
     // its row, and a run cut short by its reader leaves none behind.
     flush_messages();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-        output.failed = true;
+    if (!bytes.empty() && !output.failed) {
+        // The rows go to the system at once, without a copy into stdio's
+        // buffer; what stdio holds goes before them.
+        if (std::fflush(stdout) != 0) {
+            output.failed = true;
+            output.error = errno;
+        } else if (!write_all(STDOUT_FILENO, bytes.data(), bytes.size(), output.error)) {
+            output.failed = true;
+        }
+    }
     bytes.clear();
     return !output.failed && !std::ferror(stdout);
 }
@@ -39,7 +47,7 @@ void finish_output(run_state& run, bool written)
     if (run.output.failure_reported)
         return;
     run.output.failure_reported = true;
-    const int error = errno;
+    const int error = run.output.error != 0 ? run.output.error : errno;
     report(tr("cannot write the output: %s"), std::strerror(error));
     raise_exit_status(run, status_trouble);
 }

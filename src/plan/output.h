@@ -8,10 +8,10 @@
 
 #include "plan/messages.h"
 
-// Rows are gathered in `pending` and handed to stdio in batches of about
-// this size; stdio's buffer for standard output is twice as large, so that
-// a write to the system carries many rows.
-inline constexpr std::size_t output_batch_size = 1 << 15;
+// Rows are gathered in `pending` and written to the system in batches of
+// about this size, each in one write. What goes through stdio instead (the
+// sheet, --help) has a buffer twice as large.
+inline constexpr std::size_t output_batch_size = 1 << 16;
 
 // Standard output of the run.
 struct output_state {
@@ -19,8 +19,9 @@ struct output_state {
     std::string pending;
     // Standard output is a terminal: each row shows as soon as it is made.
     bool on_terminal = false;
-    // A write to standard output has failed.
+    // A write to standard output has failed, and why (errno).
     bool failed = false;
+    int error = 0;
     // The failed output has been reported; it is reported once.
     bool failure_reported = false;
     // stdio's buffer for standard output, once rows go there in large
@@ -42,8 +43,8 @@ void raise_exit_status(run_state& run, int status);
 void start_row_output(output_state& output);
 
 // Writes what `bytes` holds to standard output and empties it, after the
-// messages gathered so far (flush_messages). False when the output has
-// failed, now or before.
+// messages gathered so far (flush_messages) and what stdio holds. False
+// when the output has failed, now or before.
 bool flush_to_output(output_state& output, std::string& bytes);
 
 // Flushes standard output; when that fails or `written` is false, reports
