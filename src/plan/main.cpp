@@ -3,6 +3,7 @@
 // solder from.
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,13 @@ namespace {
 // The codes of the long options without a short one.
 constexpr int option_explain = 256;
 constexpr int option_shift = 257;
+constexpr int option_paper = 258;
 
 constexpr option long_options[] = {
     {"format", required_argument, nullptr, 'f'},
     {"explain", no_argument, nullptr, option_explain},
     {"shift", required_argument, nullptr, option_shift},
+    {"paper", required_argument, nullptr, option_paper},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -39,6 +42,7 @@ struct run_options {
     output_choice output;
     bool shifted = false;
     hertz shift = 0;
+    const char* shift_text = nullptr;  // as typed, for the title of the pages
 };
 
 // The end of the run after --help or --version: status 0 once the text is
@@ -69,7 +73,8 @@ struct run_options {
                   "                        setting to TO's\n"
                   "\n"
                   "Options:\n"
-                  "  -f, --format=FORMAT   text (the default), csv, json or svg\n"
+                  "  -f, --format=FORMAT   text (the default), csv, json, svg or pdf\n"
+                  "      --paper=PAPER     pdf: a4 or letter (default: the locale's paper)\n"
                   "      --shift=OFFSET    band: transmit this far from each channel\n"
                   "      --explain         text: the working of each setting, weight by weight\n"
                   "  -h, --help            show this help and end\n"
@@ -104,7 +109,19 @@ output_format read_format(const char* text)
         return output_format::json;
     if (word == "svg")
         return output_format::svg;
-    fail_usage(tr("'%s' is not a format: write text, csv, json or svg"), screen_text(text, 64).c_str());
+    if (word == "pdf")
+        return output_format::pdf;
+    fail_usage(tr("'%s' is not a format: write text, csv, json, svg or pdf"), screen_text(text, 64).c_str());
+}
+
+paper_size read_paper(const char* text)
+{
+    const std::string_view word = text;
+    if (word == "a4")
+        return paper_size::a4;
+    if (word == "letter")
+        return paper_size::letter;
+    fail_usage(tr("'%s' is not a paper: write a4 or letter"), screen_text(text, 64).c_str());
 }
 
 // The name of the option at argv[index] as typed, without its argument.
@@ -133,6 +150,10 @@ run_options read_options(int argc, char** argv)
         case option_shift:
             options.shifted = true;
             options.shift = read_offset(optarg);
+            options.shift_text = optarg;
+            break;
+        case option_paper:
+            options.output.paper = read_paper(optarg);
             break;
         case 'h':
             show_help();
@@ -140,7 +161,9 @@ run_options read_options(int argc, char** argv)
             show_version();
         case ':':
             if (optopt == 'f')
-                fail_usage("%s", tr("option -f/--format needs a FORMAT: text, csv, json or svg"));
+                fail_usage("%s", tr("option -f/--format needs a FORMAT: text, csv, json, svg or pdf"));
+            if (optopt == option_paper)
+                fail_usage("%s", tr("option --paper needs a PAPER: a4 or letter"));
             fail_usage("%s", tr("option --shift needs an OFFSET, such as -600k"));
         default:
             // A long option is named by its argument in argv (getopt has
@@ -167,7 +190,7 @@ run_options read_options(int argc, char** argv)
 int main(int argc, char** argv)
 {
     start_language();
-    const run_options options = read_options(argc, argv);
+    run_options options = read_options(argc, argv);
     if (optind >= argc)
         fail_usage("%s", tr("a command is needed: tx, rx, decode, band, channels or change"));
     const std::string_view command = argv[optind];
@@ -182,6 +205,17 @@ int main(int argc, char** argv)
         fail_usage("%s", tr("--shift goes with band only"));
     if (options.output.explain && options.output.format != output_format::text)
         fail_usage("%s", tr("--explain goes with the text format only"));
+    if (options.output.paper && options.output.format != output_format::pdf)
+        fail_usage("%s", tr("--paper goes with the pdf format only"));
+    if (options.output.format == output_format::pdf) {
+        if (!pdf_output_built())
+            fail_usage("%s", tr("this kelmor-plan was built without PDF output (librsvg and cairo)"));
+        // A PDF on the screen would be a screenful of binary: as gzip does,
+        // the tool writes it only to a file or a pipe.
+        if (isatty(STDOUT_FILENO) == 1)
+            fail_usage("%s", tr("the PDF is not written to a terminal: redirect the output to a file"));
+        options.output.source = name_sheet_source(command, operands.data(), operands.size(), options.shift_text);
+    }
     if (command == "change") {
         if (options.output.format != output_format::text && options.output.format != output_format::csv)
             fail_usage("%s", tr("change is written as text or csv only"));

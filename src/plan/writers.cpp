@@ -17,6 +17,9 @@ bool with_explanation = false;
 bool first_row = true;
 bool output_failed = false;
 bool on_terminal = false;
+sheet_state sheet;  // svg and pdf: the sheet being made
+paper_size sheet_paper = paper_size::a4;
+std::string sheet_source;
 std::string pending;  // the bytes of the rows made and not yet handed to stdio
 
 // Rows are gathered in `pending` and handed to stdio's buffer, which is
@@ -117,7 +120,12 @@ void begin_rows(const output_choice& output)
         pending += '[';
         break;
     case output_format::svg:
-        begin_svg_sheet(stdout);
+        begin_svg_sheet(sheet, stdout);
+        return;
+    case output_format::pdf:
+        sheet_paper = output.paper.value_or(paper_of_locale());
+        sheet_source = output.source;
+        begin_svg_sheet(sheet, stdout, sheet_layout::pages);
         return;
     }
     flush_to_output(pending);
@@ -138,7 +146,8 @@ bool write_row(const setting_row& row)
         append_json_row(pending, row, first_row);
         break;
     case output_format::svg:
-        add_svg_setting(row);
+    case output_format::pdf:
+        add_svg_setting(sheet, row);
         first_row = false;
         return !std::ferror(stdout);
     }
@@ -160,7 +169,10 @@ void end_rows()
         pending += first_row ? "]\n" : "\n]\n";
         break;
     case output_format::svg:
-        written = end_svg_sheet();
+        written = end_svg_sheet(sheet);
+        break;
+    case output_format::pdf:
+        written = end_pdf_pages(sheet, sheet_paper, sheet_source, stdout);
         break;
     }
     written = flush_to_output(pending) && written;

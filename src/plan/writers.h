@@ -2,15 +2,19 @@
 // made, in the format asked for.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "plan/pdf.h"
 #include "plan/rows.h"
 
-enum class output_format { text, csv, json, svg };
+enum class output_format { text, csv, json, svg, pdf };
 
 struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
+    std::optional<paper_size> paper;  // pdf: none given, the locale's
+    std::string source;               // pdf: what the pages are of (name_sheet_source)
 };
 
 // Starts the output: the headings, the header row, the opening bracket or

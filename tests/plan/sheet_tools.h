@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/tools.h"
 #include "support/shell.h"
 
 namespace sheet {
@@ -43,11 +44,7 @@ inline constexpr bool under_address_sanitizer =
     false;
 #endif
 
-inline bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 inline bool have_program(const std::string& program)
 {
@@ -96,9 +93,12 @@ struct mark {
 };
 
 struct column {
-    int x = 0, y = 0, right = 0;
+    int x = 0, y = 0;
+    double right = 0;                // the frame's right edge, its line included
     std::vector<std::string> texts;  // each as a JSON string
     std::vector<mark> marks;
+    std::string digits;              // the digit beside each mark, each followed by a blank
+    int digits_misplaced = -1;       // digits not just right of their mark
 };
 
 struct facts {
@@ -150,6 +150,12 @@ inline facts read_sheet(const fs::path& svg, const fs::path& scratch)
                 m.cy = std::stoi(item.substr(comma + 1));
                 sheet.columns.back().marks.push_back(m);
             }
+        } else if (word == "digits" && !sheet.columns.empty()) {
+            std::string digit;
+            while (words >> digit)
+                sheet.columns.back().digits += digit + " ";
+        } else if (word == "digits-misplaced" && !sheet.columns.empty()) {
+            words >> sheet.columns.back().digits_misplaced;
         } else if (word == "marks-outside-settings") {
             words >> sheet.marks_outside;
         }
@@ -167,6 +173,17 @@ inline std::string expected_marks(bool set, unsigned bits)
     for (int diode = 0; diode < 16; ++diode)
         marks += std::to_string(diode) + ((bits >> diode & 1) != 0 ? ":open " : ":closed ");
     return marks;
+}
+
+// The digits a column must show beside its marks: 1 open, 0 closed.
+inline std::string expected_digits(bool set, unsigned bits)
+{
+    std::string digits;
+    if (!set)
+        return digits;
+    for (int diode = 0; diode < 16; ++diode)
+        digits += (bits >> diode & 1) != 0 ? "1 " : "0 ";
+    return digits;
 }
 
 inline std::string marks_of(const column& c)

@@ -224,7 +224,8 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     EXPECT_EQ(run.status, 1);
     sheet::expect_well_formed(scratch / "sheet.svg", scratch);
     const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
-    EXPECT_EQ(facts.legend, json_texts({"abierto", "cerrado", "fuera de rango: no se ajusta nada, sin marcas"}));
+    // 145927 is off-grid, none is out of range: the legend has no note.
+    EXPECT_EQ(facts.legend, json_texts({"1", "0", "1 = abierto, 0 = cerrado"}));
     ASSERT_EQ(facts.columns.size(), 2u);
     EXPECT_EQ(facts.columns[0].texts.back(), "\"bien\"");
     EXPECT_EQ(facts.columns[1].texts.back(), "\"fuera del paso\"");
