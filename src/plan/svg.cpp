@@ -63,7 +63,7 @@ constexpr int column_room = column_width - 10;
 constexpr std::size_t column_characters = highest_diode + 1;
 // The title keeps at most this many characters of a long file name or
 // command.
-constexpr std::size_t title_characters = 90;
+constexpr std::size_t source_characters = 60;
 constexpr int page_number_room = 400;
 
 // The body goes to the spool in blocks of this size, and is read back in
@@ -303,6 +303,9 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
                page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
     const std::string title = make_title(heading.source);
+    const std::size_t title_characters =
+        count_shown_characters(title, std::string_view::npos) - count_shown_characters(heading.source, std::string_view::npos) +
+        source_characters;
     out += "<title>";
     put_text(out, title, title_characters);
     out += "</title>\n";
@@ -572,8 +575,13 @@ void close_sheet(sheet_state& sheet)
 std::string name_sheet_source(std::string_view command, const char* const* operands, std::size_t count,
                               const char* shift)
 {
-    if (command == "channels" && count == 1 && std::string_view(operands[0]) != "-")
-        return operands[0];
+    // A file by its name alone: the folders above it would crowd the title.
+    if (command == "channels" && count == 1 && std::string_view(operands[0]) != "-") {
+        const std::string_view path = operands[0];
+        const std::size_t slash = path.find_last_of('/');
+        const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        return std::string(name.empty() ? path : name);
+    }
     std::string source = "kelmor-plan ";
     source += command;
     for (std::size_t i = 0; i < count; ++i) {

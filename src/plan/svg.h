@@ -73,8 +73,8 @@ bool take_sheet_page(sheet_state& sheet, const sheet_heading& heading, std::stri
 // Closes the spool, if still open.
 void close_sheet(sheet_state& sheet);
 
-// The source of a sheet as its pages name it: the file's name for
-// `channels FILE`, else the command as typed ("kelmor-plan tx 145925"),
+// The source of a sheet as its pages name it: the file's name (without its
+// folders) for `channels FILE`, else the command as typed ("kelmor-plan tx 145925"),
 // with `shift` (the --shift argument, or null) after a band's operands.
 std::string name_sheet_source(std::string_view command, const char* const* operands, std::size_t count,
                               const char* shift);

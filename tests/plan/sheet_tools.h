@@ -44,7 +44,8 @@ inline constexpr bool under_address_sanitizer =
     false;
 #endif
 
-using tools::under_ci;
+// Under CI by the one rule of tools.h.
+inline bool under_ci() { return tools::under_ci(); }
 
 inline bool have_program(const std::string& program)
 {
@@ -64,23 +65,58 @@ inline bool have_tool(const std::string& program, const std::string& package, st
     return false;
 }
 
-// The Spanish locale made in a scratch folder, so that the test needs no
-// system locale and no root: its LOCPATH, or empty when localedef or the
-// locale's sources are missing (`why` then says so).
-inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
+// A locale made in a scratch folder, so that the test needs no system
+// locale and no root: its LOCPATH, or empty when localedef or the locale's
+// sources are missing (`why` then says so). `name` is the locale's source
+// ("es_ES", "en_US"); the locale made is NAME.UTF-8.
+inline std::string make_locale(const fs::path& scratch, const std::string& name, std::string& why)
 {
-    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
-        why = "the sources of the es_ES locale are not installed (Debian package locales)";
+    const fs::path source = fs::path("/usr/share/i18n/locales") / name;
+    const fs::path locales = scratch / "locales";
+    const fs::path made_locale = locales / (name + ".UTF-8");
+    if (!fs::exists(source) || !sheet::have_program("localedef")) {
+        why = "the sources of the locale are not installed (Debian package locales): ";
+        why += source.string();
         return "";
     }
-    const fs::path locales = scratch / "locales";
     fs::create_directories(locales);
-    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
-    if (!fs::exists(locales / "es_ES.UTF-8")) {
-        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
+    std::string command = "localedef -i ";
+    command += name;
+    command += " -f UTF-8 ";
+    command += quote(made_locale);
+    const outcome made = run(command, scratch);
+    if (!fs::exists(made_locale)) {
+        why = "localedef made no locale ";
+        why += made_locale.string();
+        why += ": ";
+        why += made.err;
         return "";
     }
     return locales.string();
+}
+
+// The Spanish locale, as make_locale makes it.
+inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
+{
+    return make_locale(scratch, "es_ES", why);
+}
+
+// The diodes a setting opens, worked out in the tests from the rule alone:
+// the matrix value is the frequency (transmit) or the frequency less 21600
+// kHz (receive), brought down to a multiple of 5 kHz; bit i of value / 5 is
+// diode i. Nothing is set out of range.
+struct expected_setting {
+    bool set;
+    unsigned bits;
+};
+
+inline expected_setting setting_of(bool transmit, long hz)
+{
+    const long khz = hz / 1000;  // whole kHz below; the 5 kHz step comes next
+    if (transmit ? (hz < 5000 || hz > 327675000) : (hz < 21605000 || hz > 306075000))
+        return {false, 0};
+    const long value = transmit ? khz : khz - 21600;
+    return {true, static_cast<unsigned>(value / 5)};
 }
 
 inline const std::string python = "/usr/bin/python3";

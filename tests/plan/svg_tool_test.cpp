@@ -17,23 +17,8 @@ using sheet::quote;
 
 const std::string program = KELMOR_PLAN_PROGRAM;
 
-// The diodes a setting opens, worked out here from the rule alone: the
-// matrix value is the frequency (transmit) or the frequency less 21600 kHz
-// (receive), brought down to a multiple of 5 kHz; bit i of value / 5 is
-// diode i. Nothing is set out of range.
-struct expected_setting {
-    bool set;
-    unsigned bits;
-};
-
-expected_setting setting_of(bool transmit, long hz)
-{
-    const long khz = hz / 1000;  // whole kHz below; the 5 kHz step comes next
-    if (transmit ? (hz < 5000 || hz > 327675000) : (hz < 21605000 || hz > 306075000))
-        return {false, 0};
-    const long value = transmit ? khz : khz - 21600;
-    return {true, static_cast<unsigned>(value / 5)};
-}
+using sheet::expected_setting;
+using sheet::setting_of;
 
 // Runs kelmor-plan with `arguments` (shell words), its output in `svg`.
 outcome make_sheet(const std::string& arguments, const fs::path& svg, const fs::path& scratch,
