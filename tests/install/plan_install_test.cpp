@@ -148,10 +148,10 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
         // commands
         ".B tx\n", ".B rx\n", ".B decode\n", ".B band\n", ".B channels\n", ".B change\n",
         // options
-        ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BR \\-h \", \" \\-\\-help",
+        ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BI \\-\\-paper ", ".BR \\-h \", \" \\-\\-help",
         ".BR \\-V \", \" \\-\\-version",
         // formats
-        ".B text\n", ".B csv\n", ".B json\n", ".B svg\n",
+        ".B text\n", ".B csv\n", ".B json\n", ".B svg\n", ".B pdf\n",
         // fields
         ".B channel\n", ".B name\n", ".B direction\n", ".B requested_khz\n", ".B reached_khz\n",
         ".B matrix_khz\n", ".B bits\n", ".B open\n", ".B status\n",
