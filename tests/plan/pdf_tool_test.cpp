@@ -168,14 +168,10 @@ TEST(PagesFromTheTool, ThePaperIsTheLocalesUnlessOneIsGiven)
     if (!pdf_can_be_checked())
         return;
     const fs::path scratch = sheet::make_scratch("pdf-paper");
-    std::string why;
-    const std::string american = sheet::make_locale(scratch, "en_US", why);
-    const std::string spanish = american.empty() ? "" : sheet::make_locale(scratch, "es_ES", why);
-    if (spanish.empty()) {
-        if (sheet::under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    const std::string american = sheet::require_locale(scratch, "en_US");
+    const std::string spanish = american.empty() ? "" : sheet::require_locale(scratch, "es_ES");
+    if (spanish.empty())
+        return;
     const std::string locpath = "LOCPATH=" + quote(spanish) + " LC_ALL= LANG=C ";
     struct paper_case {
         std::string environment, options, size;
@@ -269,26 +265,17 @@ TEST(PagesFromTheTool, OpenAndClosedMarksAreWhereTheFileSays)
                     open.push_back((wanted.bits >> m.diode & 1) != 0);
                 }
             }
-            const outcome pixels =
-                sheet::run(quote(sheet::python) + " " + quote(sheet::checker) + " pixels " + stem + ".png" + points,
-                           scratch);
-            ASSERT_EQ(pixels.status, 0) << pixels.err;
-            std::istringstream lines(pixels.out);
-            std::string word;
-            int width = 0, height = 0;
-            lines >> word >> width >> height;
-            EXPECT_NEAR(width, paper_width / 25.4 * dpi, 1.0);
-            EXPECT_NEAR(height, paper_height / 25.4 * dpi, 1.0);
+            const sheet::picture picture = sheet::read_pixels(scratch / (stem + ".png"), points, scratch);
+            EXPECT_NEAR(picture.width, paper_width / 25.4 * dpi, 1.0);
+            EXPECT_NEAR(picture.height, paper_height / 25.4 * dpi, 1.0);
+            ASSERT_EQ(picture.greys.size(), open.size());
             int opened = 0;
             for (std::size_t i = 0; i < open.size(); ++i) {
-                int x = 0, y = 0, grey = -1;
-                lines >> word >> x >> y >> grey;
-                ASSERT_EQ(word, "pixel");
                 opened += open[i];
                 if (open[i])
-                    EXPECT_LT(grey, 64) << "an open mark at " << x << "," << y;
+                    EXPECT_LT(picture.greys[i], 64) << "open mark " << i;
                 else
-                    EXPECT_GT(grey, 192) << "a closed mark at " << x << "," << y;
+                    EXPECT_GT(picture.greys[i], 192) << "closed mark " << i;
             }
             EXPECT_GT(opened, 0);
             EXPECT_LT(opened, static_cast<int>(open.size()));
@@ -304,13 +291,9 @@ TEST(PagesFromTheTool, SpeakSpanishUnderASpanishLocale)
     GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
 #endif
     const fs::path scratch = sheet::make_scratch("pdf-spanish");
-    std::string why;
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
-    if (locales.empty()) {
-        if (sheet::under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    const std::string locales = sheet::require_locale(scratch, "es_ES");
+    if (locales.empty())
+        return;
     const std::string spanish = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                                 quote(KELMOR_PLAN_BUILD_LOCALEDIR);
     const outcome run = make_pages("band 145000 145075 5k -f pdf", scratch / "pages.pdf", scratch, spanish);
@@ -417,12 +400,8 @@ TEST(PagesFromTheTool, ChangeHasNone)
 // KiB, measured by peak_memory.
 long peak_kib(const fs::path& file, const fs::path& scratch)
 {
-    const outcome run = sheet::run(quote(KELMOR_PLAN_PEAK_MEMORY) + " peak.txt " + quote(program) + " channels " +
-                                       quote(file) + " -f pdf --paper a4 > pages.pdf",
-                                   scratch);
-    EXPECT_EQ(run.status, 1) << run.err;
-    const std::string peak = sheet::read_file(scratch / "peak.txt");
-    return peak.empty() ? -1 : std::stol(peak);
+    return sheet::peak_kib(KELMOR_PLAN_PEAK_MEMORY,
+                           quote(program) + " channels " + quote(file) + " -f pdf --paper a4 > pages.pdf", 1, scratch);
 }
 
 // One page is in memory at a time: ten times the pages take no more

@@ -119,8 +119,56 @@ inline expected_setting setting_of(bool transmit, long hz)
     return {true, static_cast<unsigned>(value / 5)};
 }
 
+// make_locale with the one rule of tools.h for a locale that cannot be
+// made: skipped, or failed under CI. Empty then, and the caller returns.
+inline std::string require_locale(const fs::path& scratch, const std::string& name)
+{
+    std::string why;
+    const std::string locales = make_locale(scratch, name, why);
+    if (locales.empty())
+        tools::missing_tool("the " + name + " locale", "locales", "this check (" + why + ")");
+    return locales;
+}
+
 inline const std::string python = "/usr/bin/python3";
 inline const std::string checker = KELMOR_PLAN_SOURCE_DIR "/tests/plan/svg_check.py";
+
+// What svg_check.py reads off a PNG picture: its size, and the grey (0
+// black, 255 white) at each point asked for. ADD_FAILURE when it cannot.
+struct picture {
+    int width = -1, height = -1;
+    std::vector<int> greys;
+};
+
+// `points`: " X Y X Y ..." in pixels.
+inline picture read_pixels(const fs::path& png, const std::string& points, const fs::path& scratch)
+{
+    picture seen;
+    const outcome pixels = run(quote(python) + " " + quote(checker) + " pixels " + quote(png) + points, scratch);
+    if (pixels.status != 0) {
+        ADD_FAILURE() << "svg_check.py cannot read " << png << ": " << pixels.err;
+        return seen;
+    }
+    std::istringstream lines(pixels.out);
+    std::string word;
+    lines >> word >> seen.width >> seen.height;
+    EXPECT_EQ(word, "image");
+    int x = 0, y = 0, grey = -1;
+    while (lines >> word >> x >> y >> grey)
+        seen.greys.push_back(grey);
+    return seen;
+}
+
+// The peak memory of one run of `command` (shell words, starting with the
+// program) under `peak_memory`, in KiB; -1 when it cannot be measured. The
+// run must end with `status`.
+inline long peak_kib(const std::string& peak_memory, const std::string& command, int status, const fs::path& scratch)
+{
+    const outcome measured = run(quote(peak_memory) + " peak.txt " + command, scratch);
+    EXPECT_EQ(measured.status, status) << measured.err;
+    const std::string peak = read_file(scratch / "peak.txt");
+    return peak.empty() ? -1 : std::stol(peak);
+}
 
 struct mark {
     int diode = -1;

@@ -369,26 +369,16 @@ TEST(SvgSheet, RendersWithOpenDiodesBlackAndClosedOnesWhite)
             expected.push_back(point + ' ' + m.state);
         }
     ASSERT_FALSE(expected.empty());
-    const sheet::outcome pixels = sheet::run(
-        quote(sheet::python) + " " + quote(sheet::checker) + " pixels " + quote(scratch / "sheet.png") + points,
-        scratch);
-    ASSERT_EQ(pixels.status, 0) << pixels.err;
-    std::istringstream lines(pixels.out);
-    std::string word;
-    int width = 0, height = 0;
-    lines >> word >> width >> height;
-    EXPECT_EQ(word, "image");
-    EXPECT_NEAR(width, expected_width, 1.0);
-    EXPECT_NEAR(height, expected_height, 1.0);
-    for (const std::string& point : expected) {
-        int x = 0, y = 0, grey = -1;
-        lines >> word >> x >> y >> grey;
-        SCOPED_TRACE(point);
-        ASSERT_EQ(word, "pixel");
-        if (point.ends_with(" open"))
-            EXPECT_LT(grey, 64);
+    const sheet::picture picture = sheet::read_pixels(scratch / "sheet.png", points, scratch);
+    EXPECT_NEAR(picture.width, expected_width, 1.0);
+    EXPECT_NEAR(picture.height, expected_height, 1.0);
+    ASSERT_EQ(picture.greys.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        if (expected[i].ends_with(" open"))
+            EXPECT_LT(picture.greys[i], 64);
         else
-            EXPECT_GT(grey, 192);
+            EXPECT_GT(picture.greys[i], 192);
     }
 }
 

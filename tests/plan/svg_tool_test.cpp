@@ -174,15 +174,10 @@ TEST(SheetFromTheTool, PrintsAsAPictureOfThePageWidth)
     const outcome render = sheet::run("rsvg-convert -f png -o sheet.png sheet.svg", scratch);
     ASSERT_EQ(render.status, 0) << render.err;
     EXPECT_EQ(render.err, "");
-    const outcome pixels = sheet::run(quote(sheet::python) + " " + quote(sheet::checker) + " pixels sheet.png", scratch);
-    ASSERT_EQ(pixels.status, 0) << pixels.err;
+    const sheet::picture picture = sheet::read_pixels(scratch / "sheet.png", "", scratch);
     const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
-    std::istringstream line(pixels.out);
-    std::string word;
-    int width = 0, height = 0;
-    line >> word >> width >> height;
-    EXPECT_NEAR(width, sheet::millimetres(facts.width) / 25.4 * 96, 1.0);
-    EXPECT_NEAR(height, sheet::millimetres(facts.height) / 25.4 * 96, 1.0);
+    EXPECT_NEAR(picture.width, sheet::millimetres(facts.width) / 25.4 * 96, 1.0);
+    EXPECT_NEAR(picture.height, sheet::millimetres(facts.height) / 25.4 * 96, 1.0);
     EXPECT_LE(sheet::millimetres(facts.width), 190);
 }
 
@@ -197,12 +192,9 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
 #endif
     const fs::path scratch = sheet::make_scratch("tool-spanish");
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
-    if (locales.empty()) {
-        if (sheet::under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    const std::string locales = sheet::require_locale(scratch, "es_ES");
+    if (locales.empty())
+        return;
     const std::string spanish = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                                 quote(KELMOR_PLAN_BUILD_LOCALEDIR);
     const outcome run = make_sheet("tx 145925 145927 -f svg", scratch / "sheet.svg", scratch, spanish);
@@ -251,11 +243,8 @@ TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
 // KiB, measured by peak_memory; -1 when it cannot be measured.
 long peak_kib(const fs::path& file, const fs::path& scratch)
 {
-    const outcome run = sheet::run(quote(KELMOR_PLAN_PEAK_MEMORY) + " peak.txt " + quote(program) + " channels " +
-                                   quote(file) + " -f svg > sheet.svg", scratch);
-    EXPECT_EQ(run.status, 0) << run.err;
-    const std::string peak = sheet::read_file(scratch / "peak.txt");
-    return peak.empty() ? -1 : std::stol(peak);
+    return sheet::peak_kib(KELMOR_PLAN_PEAK_MEMORY, quote(program) + " channels " + quote(file) + " -f svg > sheet.svg",
+                           0, scratch);
 }
 
 // The body of the sheet waits in a file: ten times the channels take no
