@@ -22,10 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "arith/diodes.h"
 #include "console/cp437.h"
-#include "console/start.h"
-#include "dialogue/dialogue.h"
+#include "dialogue/program.h"
 #include "fake_host.h"
 #include "program_lines.h"
 #include "screen_check.h"
@@ -82,12 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int status = -1;
     try {
-        start_console();
-        start_run_values();
-        show_introduction();
-        build_weight_table();
-        explain_separate_dialogues();
-        run_main_menu();
+        run_program();
     } catch (const fake::exit_signal& exit) {
         status = exit.status;
     }

@@ -1,27 +1,26 @@
 // change tx|rx FROM TO: going from one setting to another on the board,
 // the diodes to open (closed for FROM, open for TO) and the diodes to close.
+// FROM and TO are each a frequency or the bits of a pattern, as read off
+// the board; a pattern's side shows the frequency it sets.
 //
 // text:  both settings with their bits, then the two lists;
 // csv:   direction,from_khz,to_khz,open,close with the lists separated by
-//        single blanks, empty when a frequency is out of range.
+//        single blanks, empty when a frequency asked for is out of range.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "plan/commands.h"
+#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/utf8.h"
 
 namespace {
 
-void append_grouped_bits(std::string& out, std::uint16_t bits)
+// The frequency of one side: the one asked for, or the one a pattern sets.
+hertz frequency_of(const setting_row& row)
 {
-    for (int i = 15; i >= 0; --i) {
-        out += (bits >> i) & 1 ? '1' : '0';
-        if (i % 4 == 0 && i > 0)
-            out += ' ';
-    }
+    return row.requested ? *row.requested : hertz{row.reached_khz} * hertz_per_khz;
 }
 
 // One side of the change in the text form, its label padded to `width`
@@ -32,8 +31,9 @@ void append_text_setting(std::string& out, const char* label, std::size_t width,
     const std::size_t length = count_characters(label);
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
-    out += row.side == direction::tx ? "TX " : "RX ";
-    append_mhz(out, *row.requested);
+    out += direction_label(row.side);
+    out += ' ';
+    append_mhz(out, frequency_of(row));
     out += " MHz";
     if (row.set) {
         out += "  ";
@@ -60,36 +60,34 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
 
 }  // namespace
 
-void run_change(const std::vector<const char*>& operands, output_format format)
+void run_change(const command_call& call)
 {
+    const std::vector<const char*>& operands = call.operands;
     if (operands.size() != 3)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     const direction side = read_direction(operands[0]);
-    const hertz from_frequency = read_frequency(operands[1]);
-    const hertz to_frequency = read_frequency(operands[2]);
-
     setting_row from{};
     from.channel = "1";
     from.name = operands[1];
-    set_requested_frequency(from, side, from_frequency);
+    read_setting(from, side, operands[1]);
     setting_row to{};
     to.channel = "2";
     to.name = operands[2];
-    set_requested_frequency(to, side, to_frequency);
-    report_setting_problem(from);
-    report_setting_problem(to);
+    read_setting(to, side, operands[2]);
+    raise_exit_status(call.run, report_setting_problem(from));
+    raise_exit_status(call.run, report_setting_problem(to));
 
     const bool known = from.set && to.set;
     const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);
     const auto to_close = static_cast<std::uint16_t>(from.bits & ~to.bits);
     std::string out;
-    if (format == output_format::csv) {
+    if (call.output.format == output_format::csv) {
         out += "direction,from_khz,to_khz,open,close\n";
         out += direction_word(side);
         out += ',';
-        append_khz(out, from_frequency);
+        append_khz(out, frequency_of(from));
         out += ',';
-        append_khz(out, to_frequency);
+        append_khz(out, frequency_of(to));
         out += ',';
         if (known)
             append_open_diodes(out, to_open, ' ');
@@ -109,6 +107,5 @@ void run_change(const std::vector<const char*>& operands, output_format format)
             append_text_list(out, labels[3], width, to_close);
         }
     }
-    if (!flush_to_output(out) || std::fflush(stdout) != 0)
-        report_output_failure();
+    finish_output(call.run, flush_to_output(call.run.output, out));
 }

@@ -2,11 +2,13 @@
 // names, then one record per setting. A field is quoted, its quotes
 // doubled, when it holds a comma, a quote or a line break.
 
+#include "plan/csv_writer.h"
+
 #include <algorithm>
 #include <charconv>
 
+#include "plan/fields.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ void append_csv_row(std::string& out, const setting_row& row)
     char fields[160];
     char* p = fields;
     *p++ = ',';
-    p = std::copy_n(row.side == direction::tx ? "tx," : "rx,", 3, p);
+    p = std::copy_n(direction_word(row.side), 2, p);
+    *p++ = ',';
     if (row.requested)
         p = put_khz(p, *row.requested);
     *p++ = ',';

@@ -4,13 +4,12 @@
 //   145925 − 81920 (diode 14) leaves 64005
 // down to 0, or to what is left below the lightest weight (off-grid).
 
-#include <initializer_list>
 #include <string>
 
 #include "arith/diodes.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
+#include "plan/text_writer.h"
 
 namespace {
 
@@ -26,30 +25,16 @@ void append_step(std::string& out, std::size_t width, const std::string& left, c
     out += '\n';
 }
 
-// A translated pattern with "%s" places filled in, in order.
-std::string fill(const char* pattern, std::initializer_list<std::string> values)
-{
-    std::string out;
-    auto value = values.begin();
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's' && value != values.end()) {
-            out += *value++;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void append_explanation(std::string& out, const setting_row& row)
 {
     if (!row.set) {
         out += "  ";
-        out += row.side == direction::tx ? tr("out of range: transmit frequencies run from 5 to 327675 kHz; nothing is set")
-                                         : tr("out of range: receive frequencies run from 21605 to 306075 kHz; nothing is set");
+        out += fill_places(row.side == direction::tx
+                               ? tr("out of range: transmit frequencies run from %s to %s kHz; nothing is set")
+                               : tr("out of range: receive frequencies run from %s to %s kHz; nothing is set"),
+                           {std::to_string(lowest_khz(row.side)), std::to_string(highest_khz(row.side))});
         out += "\n\n";
         return;
     }
@@ -60,7 +45,7 @@ void append_explanation(std::string& out, const setting_row& row)
     if (row.side == direction::rx) {
         left = matrix_of_frequency(direction::rx, start);
         append_step(out, width, first,
-                    fill(tr(" − %s (receive offset) leaves %s"),
+                    fill_places(tr(" − %s (receive offset) leaves %s"),
                          {std::to_string(receive_offset), format_khz(left)}));
     }
     bool any_open = false;
@@ -70,7 +55,7 @@ void append_explanation(std::string& out, const setting_row& row)
         any_open = true;
         const hertz weight = hertz{diode_weights.weights[i]} * hertz_per_khz;
         append_step(out, width, format_khz(left),
-                    fill(tr(" − %s (diode %s) leaves %s"),
+                    fill_places(tr(" − %s (diode %s) leaves %s"),
                          {std::to_string(diode_weights.weights[i]), std::to_string(i), format_khz(left - weight)}));
         left -= weight;
     }
@@ -78,6 +63,7 @@ void append_explanation(std::string& out, const setting_row& row)
         append_step(out, width, format_khz(left), tr(": no weight fits, every diode stays closed"));
     if (left > 0 && any_open)
         append_step(out, width, format_khz(left),
-                    tr(" kHz is left, less than the lightest weight (5 kHz): off-grid"));
+                    fill_places(tr(" kHz is left, less than the lightest weight (%s kHz): off-grid"),
+                                {std::to_string(diode_weights.weights[0])}));
     out += '\n';
 }

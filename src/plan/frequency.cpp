@@ -105,7 +105,12 @@ std::string_view trim_blanks(std::string_view text)
     return text;
 }
 
-std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign)
+namespace {
+
+// A number with an optional unit suffix, with an optional sign when
+// `allow_sign`. Without a suffix the number is kHz, or MHz when it has a
+// point and `point_means_mhz`.
+std::optional<hertz> parse_operand_with_unit(std::string_view text, bool allow_sign, bool point_means_mhz)
 {
     bool negative = false;
     if (allow_sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -119,7 +124,7 @@ std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_s
     const std::string_view suffix = text.substr(digits_end);
     hertz unit;
     if (suffix.empty())
-        unit = number.find('.') == std::string_view::npos ? hertz_per_khz : hertz_per_mhz;
+        unit = point_means_mhz && number.find('.') != std::string_view::npos ? hertz_per_mhz : hertz_per_khz;
     else if (equals_ignoring_case(suffix, "k") || equals_ignoring_case(suffix, "khz"))
         unit = hertz_per_khz;
     else if (equals_ignoring_case(suffix, "m") || equals_ignoring_case(suffix, "mhz"))
@@ -130,6 +135,20 @@ std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_s
     if (!magnitude)
         return std::nullopt;
     return negative ? -*magnitude : *magnitude;
+}
+
+}  // namespace
+
+std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign)
+{
+    return parse_operand_with_unit(text, allow_sign, true);
+}
+
+std::optional<hertz> parse_step_operand(std::string_view text)
+{
+    // Channel spacings are spoken of in kHz (12.5, 6.25, 25): a point
+    // does not make a STEP MHz.
+    return parse_operand_with_unit(text, true, false);
 }
 
 std::optional<hertz> parse_mhz_field(std::string_view text)

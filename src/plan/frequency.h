@@ -23,6 +23,13 @@ inline constexpr hertz largest_frequency = 1000000000000000;
 // 1 Hz, no magnitude above largest_frequency.
 std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign);
 
+// The STEP of a band: a bare number is kHz with or without a decimal point
+// ("25", "12.5", "6.25"); a suffix k, kHz, M or MHz in any case names the
+// unit ("12.5k", "0.0125M"). An optional leading "+" or "-", so that a
+// negative STEP can be named as such; otherwise the rules of
+// parse_frequency_operand.
+std::optional<hertz> parse_step_operand(std::string_view text);
+
 // A decimal number of MHz as a channel file holds it ("146.520000",
 // "0.6", "446"): digits with at most one point, blanks around it ignored, no
 // sign. Exact to 1 Hz, else nothing.

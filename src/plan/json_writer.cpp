@@ -1,12 +1,14 @@
 // JSON: one array of objects, one object a line, with the nine fields.
-// Numbers are JSON numbers; what a setting out of range lacks is null, and
-// its open diodes []. Strings are always valid JSON: control characters
+// The channel is a string; numbers are JSON numbers; what a setting out of
+// range lacks is null, and its open diodes []. Strings are always valid JSON: control characters
 // (NUL among them) escaped, invalid bytes as U+FFFD.
+
+#include "plan/json_writer.h"
 
 #include <charconv>
 
+#include "plan/fields.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
 
 namespace {
 
@@ -55,27 +57,18 @@ void append_string(std::string& out, std::string_view text)
     out += '"';
 }
 
-// A channel that is a plain whole number ("12", the positions and CHIRP's
-// Locations) is a JSON number; anything else a file may hold stays a string.
-bool is_plain_number(std::string_view text)
-{
-    if (text.empty() || text.size() > 15 || (text.size() > 1 && text[0] == '0'))
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 }  // namespace
+
+void append_json_start(std::string& out) { out += '['; }
+
+void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
     out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
-    if (is_plain_number(row.channel))
-        out += row.channel;
-    else
-        append_string(out, row.channel);
+    // Always a string, even "12": a Location may be "A1", and a field
+    // should not change its type from one row to the next.
+    append_string(out, row.channel);
     out += ",\"name\":";
     append_string(out, row.name);
     out += ",\"direction\":\"";

@@ -33,6 +33,33 @@ hertz read_offset(const char* text)
     return *offset;
 }
 
+hertz read_step(const char* text)
+{
+    const std::optional<hertz> step = parse_step_operand(text);
+    if (!step)
+        fail_usage(tr("'%s' is not a step: write kHz with or without a point (25, 12.5, 6.25), "
+                      "or with a unit (12.5k, 0.0125M)"),
+                   quoted(text).c_str());
+    return *step;
+}
+
+void read_setting(setting_row& row, direction side, const char* text)
+{
+    // 16 characters 0 and 1 are a pattern: no frequency in range has 16
+    // digits.
+    if (const std::optional<std::uint16_t> bits = parse_bits_pattern(text)) {
+        set_decoded_pattern(row, side, *bits);
+        return;
+    }
+    const std::optional<hertz> frequency = parse_frequency_operand(text, false);
+    if (!frequency)
+        fail_usage(tr("'%s' is neither a frequency nor a pattern: write a frequency (145925, "
+                      "145.925, 145.925MHz) or 16 characters 0 or 1 (0111001000000001, "
+                      "0111 0010 0000 0001)"),
+                   quoted(text).c_str());
+    set_requested_frequency(row, side, *frequency);
+}
+
 std::uint16_t read_pattern(const char* text)
 {
     const std::optional<std::uint16_t> bits = parse_pattern(text);

@@ -3,6 +3,9 @@
 namespace {
 
 constexpr std::size_t pattern_length = 16;
+constexpr std::size_t group_length = 4;
+// Four groups of four and the three blanks between them.
+constexpr std::size_t grouped_length = pattern_length + pattern_length / group_length - 1;
 
 std::optional<std::uint16_t> parse_bits(std::string_view text)
 {
@@ -51,11 +54,32 @@ std::optional<std::uint16_t> parse_diode_list(std::string_view text)
 
 }  // namespace
 
+std::optional<std::uint16_t> parse_bits_pattern(std::string_view text)
+{
+    if (text.size() == pattern_length)
+        return parse_bits(text);
+    if (text.size() != grouped_length)
+        return std::nullopt;
+    // The blanks stand after the 4th, 8th and 12th digit, each alone.
+    char digits[pattern_length];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((i + 1) % (group_length + 1) == 0) {
+            if (text[i] != ' ')
+                return std::nullopt;
+        } else {
+            digits[count++] = text[i];
+        }
+    }
+    return parse_bits(std::string_view(digits, count));
+}
+
 std::optional<std::uint16_t> parse_pattern(std::string_view text)
 {
     if (text == "none")
         return std::uint16_t{0};
-    if (text.size() == pattern_length && text.find(',') == std::string_view::npos)
-        return parse_bits(text);
+    if (text.find(',') == std::string_view::npos &&
+        (text.size() == pattern_length || text.size() == grouped_length))
+        return parse_bits_pattern(text);
     return parse_diode_list(text);
 }

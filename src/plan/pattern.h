@@ -6,10 +6,18 @@
 #include <string_view>
 
 // Three forms, nothing else:
-//   16 characters 0/1 giving diodes 15 down to 0, so that the text reads as
-//   the binary number of the matrix value divided by 5 ("0111001000000001");
+//   the bits of parse_bits_pattern ("0111001000000001" or
+//   "0111 0010 0000 0001");
 //   the open diodes as a comma-separated list of numbers 0 to 15, in any
 //   order, each once, without blanks or leading zeros ("0,9,12,13,14");
 //   "none": every diode closed.
 // Bit i of the result is set when diode i is open.
 std::optional<std::uint16_t> parse_pattern(std::string_view text);
+
+// The bits alone, in one of two forms: 16 characters 0/1 giving diodes 15
+// down to 0, so that the text reads as the binary number of the matrix
+// value divided by 5 ("0111001000000001"); or the same in four groups of
+// four split by single blanks, as the text table prints them
+// ("0111 0010 0000 0001"). No other grouping and no blank at either end, so
+// that a digit missed or doubled in a group is caught.
+std::optional<std::uint16_t> parse_bits_pattern(std::string_view text);

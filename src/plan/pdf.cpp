@@ -1,20 +1,36 @@
 #include "plan/pdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
 #include <langinfo.h>
-#include <librsvg/rsvg.h>
+#endif
+#if defined(KELMOR_PLAN_PDF_MODULE)
+#include <dlfcn.h>
+#endif
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "plan/catalogue.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
 
+// The page renderer's folder in an install, under its prefix, and its path
+// as configured.
+#ifndef KELMOR_PLAN_PDF_MODULE_DIR
+#define KELMOR_PLAN_PDF_MODULE_DIR "lib/kelmor-plan"
+#endif
+#ifndef KELMOR_PLAN_PDF_MODULE_PATH
+#define KELMOR_PLAN_PDF_MODULE_PATH "/usr/local/lib/kelmor-plan/kelmor-plan-pdf.so"
+#endif
+
 namespace {
+
+constexpr const char* module_file = "kelmor-plan-pdf.so";
 
 // Points (1/72 inch) of a length in millimetres.
 constexpr double points_of_mm(double mm) { return mm / 25.4 * 72; }
@@ -34,114 +50,146 @@ paper dimensions_of(paper_size size)
     return {210, 297};
 }
 
-// Where cairo's stream of the document goes, and how it went.
-struct pdf_stream {
-    std::FILE* out;
-    bool failed = false;
-    int error = 0;
-};
-
-cairo_status_t write_to_stream(void* closure, const unsigned char* data, unsigned int length)
+#if defined(KELMOR_PLAN_PDF_MODULE)
+// "the PDF pages are not available: reason", and the end of the run.
+[[noreturn]] void fail_without_renderer(const char* reason)
 {
-    pdf_stream& stream = *static_cast<pdf_stream*>(closure);
-    if (!stream.failed && std::fwrite(data, 1, length, stream.out) != length) {
-        stream.failed = true;
-        stream.error = errno;
-    }
-    return stream.failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    report(tr("the PDF pages are not available: %s"), screen_text(reason != nullptr ? reason : "", 300).c_str());
+    std::exit(status_trouble);
 }
 
-// Renders one page's SVG document, centred on the paper. False, with the
-// reason in `why`, when librsvg cannot.
-bool render_page(cairo_t* context, const std::string& document, const paper& sheet_paper, std::string& why)
+// Opens the page renderer from the first of its places that holds a file;
+// the configured place when none does, so that the loader's own words say
+// what is missing. Only absolute paths are opened: neither the working
+// directory nor the loader's search path can bring in another module.
+pdf_renderer open_renderer()
 {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &error);
-    bool rendered = handle != nullptr;
-    if (rendered) {
-        const RsvgRectangle viewport = {
-            points_of_mm((sheet_paper.width_mm - sheet_width_mm) / 2),
-            points_of_mm((sheet_paper.height_mm - sheet_height_mm) / 2),
-            points_of_mm(sheet_width_mm),
-            points_of_mm(sheet_height_mm),
-        };
-        rendered = rsvg_handle_render_document(handle, context, &viewport, &error) != FALSE;
-        g_object_unref(handle);
+    const std::vector<std::string> candidates =
+        pdf_module_candidates(find_own_executable(), KELMOR_PLAN_PDF_MODULE_DIR, KELMOR_PLAN_PDF_MODULE_PATH);
+    std::string chosen = candidates.back();
+    for (const std::string& candidate : candidates) {
+        if (access(candidate.c_str(), F_OK) == 0) {
+            chosen = candidate;
+            break;
+        }
     }
-    if (!rendered) {
-        why = error != nullptr ? error->message : "";
-        if (error != nullptr)
-            g_error_free(error);
-    }
-    return rendered;
+    pdf_renderer renderer;
+    renderer.module = dlopen(chosen.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (renderer.module == nullptr)
+        fail_without_renderer(dlerror());
+    const auto symbol = [&renderer](const char* name) {
+        void* found = dlsym(renderer.module, name);
+        if (found == nullptr)
+            fail_without_renderer(dlerror());
+        return found;
+    };
+    renderer.begin = reinterpret_cast<pdf_begin_function*>(symbol(pdf_begin_symbol));
+    renderer.add_page = reinterpret_cast<pdf_add_page_function*>(symbol(pdf_add_page_symbol));
+    renderer.end = reinterpret_cast<pdf_end_function*>(symbol(pdf_end_symbol));
+    return renderer;
 }
+#endif
 
 }  // namespace
 
-bool pdf_output_built() { return true; }
-
 paper_size paper_of_locale()
 {
+#if defined(__GLIBC__)
     // glibc gives the paper's size in millimetres as the item's value
     // itself, not as a string.
     const auto millimetres = [](nl_item item) {
         return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo(item)));
     };
     return millimetres(_NL_PAPER_WIDTH) == 216 ? paper_size::letter : paper_size::a4;
+#else
+    return paper_size::a4;
+#endif
 }
 
-bool end_pdf_pages(sheet_state& sheet, paper_size size, std::string_view source, std::FILE* out)
+std::vector<std::string> pdf_module_candidates(const std::string& executable, const std::string& module_folder,
+                                               const std::string& configured)
 {
-    if (sheet.spool < 0) {
+    if (executable.empty() || executable.front() != '/')
+        return {configured};
+    // Kept as "bin/../lib" for the reason given in catalogue.cpp: a bin that
+    // is a link leads to where the program really is.
+    const std::string folder = executable.substr(0, executable.rfind('/'));
+    return {folder + "/" + module_file, folder + "/../" + module_folder + "/" + module_file, configured};
+}
+
+void prepare_pdf_pages(pdf_request& request, bool paper_given)
+{
+#if defined(KELMOR_PLAN_PDF_MODULE)
+    // A PDF on the screen would be a screenful of binary: as gzip does, the
+    // tool writes it only to a file or a pipe.
+    if (isatty(STDOUT_FILENO) == 1)
+        fail_usage("%s", tr("the PDF is not written to a terminal: redirect the output to a file"));
+    if (!paper_given)
+        request.paper = paper_of_locale();
+    request.renderer = open_renderer();
+#else
+    (void)request;
+    (void)paper_given;
+    fail_usage("%s", tr("this kelmor-plan was built without PDF output (librsvg and cairo)"));
+#endif
+}
+
+bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& request, std::FILE* out)
+{
+    const pdf_renderer& renderer = request.renderer;
+    if (sheet.spool < 0 || renderer.module == nullptr) {
         // Said when the spool could not be made; no page can be made.
         close_sheet(sheet);
-        raise_exit_status(status_trouble);
+        raise_exit_status(run, status_trouble);
         return true;
     }
-    const paper sheet_paper = dimensions_of(size);
-    pdf_stream stream{out};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        write_to_stream, &stream, points_of_mm(sheet_paper.width_mm), points_of_mm(sheet_paper.height_mm));
+    const paper sheet_paper = dimensions_of(request.paper);
     std::string title = tr("Diode matrix settings");
-    if (!source.empty()) {
+    if (!request.source.empty()) {
         title += ": ";
-        append_for_screen(title, source, 90);
+        append_for_screen(title, request.source, 90);
     }
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "kelmor-plan");
-    cairo_t* context = cairo_create(surface);
+    pdf_document* document =
+        renderer.begin(out, points_of_mm(sheet_paper.width_mm), points_of_mm(sheet_paper.height_mm), title.c_str());
+    // The sheet's page in the middle of the paper.
+    const pdf_box box = {
+        points_of_mm((sheet_paper.width_mm - sheet_width_mm) / 2),
+        points_of_mm((sheet_paper.height_mm - sheet_height_mm) / 2),
+        points_of_mm(sheet_width_mm),
+        points_of_mm(sheet_height_mm),
+    };
 
     // The count of pages is known before the first: the spool holds every
     // setting. One page's document at a time is in memory.
     const long long pages = count_sheet_pages(sheet);
-    std::string document;
-    std::string why;
+    std::string page_document;
+    pdf_failure failure;
+    pdf_outcome outcome = pdf_outcome::done;
     bool spool_read = rewind_sheet(sheet);
-    bool rendered = true;
-    for (long long page = 1; page <= pages && spool_read && rendered && !stream.failed; ++page) {
-        spool_read = take_sheet_page(sheet, {source, page, pages}, document);
-        rendered = spool_read && render_page(context, document, sheet_paper, why);
-        if (rendered)
-            cairo_show_page(context);
+    for (long long page = 1; page <= pages && spool_read && outcome == pdf_outcome::done; ++page) {
+        spool_read = take_sheet_page(sheet, {request.source, page, pages}, page_document);
+        if (spool_read)
+            outcome = renderer.add_page(document, page_document.data(), page_document.size(), &box, &failure);
     }
     const int spool_error = errno;
-    cairo_destroy(context);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    pdf_failure end_failure;
+    const pdf_outcome ended = renderer.end(document, &end_failure);
+    if (outcome == pdf_outcome::done) {
+        outcome = ended;
+        failure = end_failure;
+    }
     close_sheet(sheet);
 
     if (!spool_read) {
         report(tr("cannot use the temporary file of the sheet: %s"), std::strerror(spool_error));
-        raise_exit_status(status_trouble);
-    } else if (!rendered) {
-        report(tr("cannot render a page of the sheet: %s"), screen_text(why, 200).c_str());
-        raise_exit_status(status_trouble);
-    } else if (status != CAIRO_STATUS_SUCCESS && !stream.failed) {
-        report(tr("cannot make the PDF: %s"), cairo_status_to_string(status));
-        raise_exit_status(status_trouble);
+        raise_exit_status(run, status_trouble);
+    } else if (outcome == pdf_outcome::render_failed) {
+        report(tr("cannot render a page of the sheet: %s"), screen_text(failure.reason, 200).c_str());
+        raise_exit_status(run, status_trouble);
+    } else if (outcome == pdf_outcome::make_failed) {
+        report(tr("cannot make the PDF: %s"), screen_text(failure.reason, 200).c_str());
+        raise_exit_status(run, status_trouble);
     }
-    errno = stream.error;
-    return !stream.failed;
+    errno = failure.error;
+    return outcome != pdf_outcome::write_failed;
 }

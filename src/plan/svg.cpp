@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "arith/diodes.h"
+#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
 
@@ -247,16 +248,6 @@ void put_band_labels(std::string& out, long long band_top)
     out += "</g>\n";
 }
 
-const char* status_words(setting_status status)
-{
-    switch (status) {
-    case setting_status::ok: return tr("ok");
-    case setting_status::off_grid: return tr("off-grid");
-    case setting_status::out_of_range: return tr("out of range");
-    }
-    return "";
-}
-
 // A diode's mark, centred at x, y, and its digit beside it: 1 open, 0
 // closed, as the program's own table writes them.
 void put_mark(std::string& out, const char* classes, int diode, int x, int y, bool open)
@@ -422,6 +413,14 @@ void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
     if (directory == nullptr || *directory == '\0')
         directory = "/tmp";
     std::string path = std::string(directory) + "/kelmor-plan-sheet-XXXXXX";
+#if defined(__wasi__)
+    // The page's module starts no program and has its standard
+    // descriptors from the page: neither a descriptor left open for a child
+    // nor a closed standard one can be.
+    int descriptor = mkstemp(path.data());
+    if (descriptor >= 0)
+        unlink(path.c_str());
+#else
     int descriptor = mkostemp(path.data(), O_CLOEXEC);
     if (descriptor >= 0) {
         unlink(path.c_str());
@@ -435,6 +434,7 @@ void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
             errno = error;
         }
     }
+#endif
     if (descriptor < 0) {
         sheet.spool_error = errno;
         sheet.spool_failed = true;
@@ -477,12 +477,12 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     const text_style value{"value"};
     put_text_line(out, centre, 1 * line_height, value, row.channel, column_room, column_characters);
     put_text_line(out, centre, 2 * line_height, value, row.name, column_room, column_characters);
-    put_text_line(out, centre, 3 * line_height, value, row.side == direction::tx ? "TX" : "RX", column_room);
+    put_text_line(out, centre, 3 * line_height, value, direction_label(row.side), column_room);
     if (row.requested)
         put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
     if (row.set)
         put_text_line(out, centre, 5 * line_height, value, format_khz_as_mhz(row.reached_khz), column_room);
-    put_text_line(out, centre, 6 * line_height, value, status_words(row.status), column_room);
+    put_text_line(out, centre, 6 * line_height, value, status_text(row.status), column_room);
     out += "</g>\n";
 
     // Nothing is set for a frequency out of range: its column stays empty.

@@ -5,17 +5,19 @@
 // name too long for its column is cut, and what a file holds can never
 // move the columns of another row.
 
+#include "plan/text_writer.h"
+
 #include <algorithm>
 #include <array>
 
+#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
 
 namespace {
 
 enum class column { channel, name, side, requested, reached, matrix, bits, status, open };
-constexpr std::size_t column_count = 9;
+constexpr std::size_t column_count = std::tuple_size_v<decltype(text_columns::widths)>;
 
 // The least width of each column, in characters, for what it holds.
 constexpr std::array<std::size_t, column_count> content_widths = {
@@ -33,8 +35,6 @@ constexpr std::array<std::size_t, column_count> content_widths = {
 constexpr std::array<bool, column_count> right_aligned = {
     true, false, false, true, true, true, false, false, false};
 
-std::array<std::size_t, column_count> widths{};
-
 const char* heading(column c)
 {
     switch (c) {
@@ -51,31 +51,22 @@ const char* heading(column c)
     return tr("Open diodes");
 }
 
-// The status as people read it, in their language.
-const char* status_text(setting_status status)
+void work_out_widths(text_columns& columns)
 {
-    switch (status) {
-    case setting_status::ok: return tr("ok");
-    case setting_status::off_grid: return tr("off-grid");
-    case setting_status::out_of_range: break;
-    }
-    return tr("out of range");
-}
-
-void work_out_widths()
-{
+    auto& widths = columns.widths;
     for (std::size_t i = 0; i < column_count; ++i)
         widths[i] = std::max(content_widths[i], count_characters(heading(static_cast<column>(i))));
-    for (setting_status s : {setting_status::ok, setting_status::off_grid, setting_status::out_of_range})
+    for (setting_status s : setting_statuses)
         widths[static_cast<std::size_t>(column::status)] =
             std::max(widths[static_cast<std::size_t>(column::status)], count_characters(status_text(s)));
 }
 
 // Appends one cell, padded to its column's width, and the two blanks
 // between columns. `text` is valid UTF-8 of `length` characters.
-void append_cell(std::string& out, column c, std::string_view text, std::size_t length)
+void append_cell(std::string& out, const text_columns& columns, column c, std::string_view text,
+                 std::size_t length)
 {
-    const std::size_t width = widths[static_cast<std::size_t>(c)];
+    const std::size_t width = columns.widths[static_cast<std::size_t>(c)];
     const std::size_t padding = length < width ? width - length : 0;
     if (right_aligned[static_cast<std::size_t>(c)])
         out.append(padding, ' ');
@@ -86,9 +77,9 @@ void append_cell(std::string& out, column c, std::string_view text, std::size_t 
         out += "  ";
 }
 
-void append_ascii_cell(std::string& out, column c, std::string_view text)
+void append_ascii_cell(std::string& out, const text_columns& columns, column c, std::string_view text)
 {
-    append_cell(out, c, text, text.size());
+    append_cell(out, columns, c, text, text.size());
 }
 
 void end_line(std::string& out)
@@ -100,52 +91,48 @@ void end_line(std::string& out)
 
 }  // namespace
 
-void append_text_headings(std::string& out)
+void append_text_headings(std::string& out, text_columns& columns)
 {
-    work_out_widths();
+    work_out_widths(columns);
     for (std::size_t i = 0; i < column_count; ++i) {
         const char* text = heading(static_cast<column>(i));
-        append_cell(out, static_cast<column>(i), text, count_characters(text));
+        append_cell(out, columns, static_cast<column>(i), text, count_characters(text));
     }
     end_line(out);
 }
 
-void append_text_row(std::string& out, const setting_row& row)
+void append_text_row(std::string& out, const text_columns& columns, const setting_row& row)
 {
     std::string cell;
-    std::size_t length = append_for_screen(cell, row.channel, widths[0]);
-    append_cell(out, column::channel, cell, length);
+    std::size_t length = append_for_screen(cell, row.channel, columns.widths[0]);
+    append_cell(out, columns, column::channel, cell, length);
     cell.clear();
-    length = append_for_screen(cell, row.name, widths[1]);
-    append_cell(out, column::name, cell, length);
-    append_ascii_cell(out, column::side, row.side == direction::tx ? "TX" : "RX");
+    length = append_for_screen(cell, row.name, columns.widths[1]);
+    append_cell(out, columns, column::name, cell, length);
+    append_ascii_cell(out, columns, column::side, direction_label(row.side));
     cell.clear();
     if (row.requested)
         append_mhz(cell, *row.requested);
-    append_ascii_cell(out, column::requested, cell);
+    append_ascii_cell(out, columns, column::requested, cell);
     if (row.set) {
         cell.clear();
         append_mhz(cell, hertz{row.reached_khz} * hertz_per_khz);
-        append_ascii_cell(out, column::reached, cell);
-        append_ascii_cell(out, column::matrix, std::to_string(row.matrix_khz));
-        cell.clear();
-        for (int i = 15; i >= 0; --i) {
-            cell += (row.bits >> i) & 1 ? '1' : '0';
-            if (i % 4 == 0 && i > 0)
-                cell += ' ';
-        }
-        append_ascii_cell(out, column::bits, cell);
+        append_ascii_cell(out, columns, column::reached, cell);
+        append_ascii_cell(out, columns, column::matrix, std::to_string(row.matrix_khz));
+        char bits[grouped_bits_length];
+        append_ascii_cell(out, columns, column::bits,
+                          std::string_view(bits, static_cast<std::size_t>(put_grouped_bits(bits, row.bits) - bits)));
     } else {
-        append_ascii_cell(out, column::reached, "");
-        append_ascii_cell(out, column::matrix, "");
-        append_ascii_cell(out, column::bits, "");
+        append_ascii_cell(out, columns, column::reached, "");
+        append_ascii_cell(out, columns, column::matrix, "");
+        append_ascii_cell(out, columns, column::bits, "");
     }
     const char* status = status_text(row.status);
-    append_cell(out, column::status, status, count_characters(status));
+    append_cell(out, columns, column::status, status, count_characters(status));
     if (row.set) {
         cell.clear();
         append_open_diodes(cell, row.bits, ' ');
-        append_ascii_cell(out, column::open, cell);
+        append_ascii_cell(out, columns, column::open, cell);
     }
     end_line(out);
 }

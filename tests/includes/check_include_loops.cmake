@@ -1,4 +1,5 @@
-# Fails when units of a source tree include each other in a loop.
+# Fails when units of a source tree include each other in a loop, or when
+# a file includes a header of a layer below which it does not stand.
 #
 #   cmake -DSOURCE_DIR=<dir> -P check_include_loops.cmake
 #
@@ -9,6 +10,22 @@
 # compiler finds it; headers from elsewhere (the build's generated ones, the
 # system's) are left out. The units must be in an order in which each
 # depends only on units before it; when they are not, the loop is named.
+#
+# The layers are the folders under SOURCE_DIR, and the files at its top (the
+# entry point) one layer more. Calls go down only: a file may include the
+# headers of its own folder and of the folders its layer stands on, in the
+# table below, and no other. Each include against the table is named.
+
+# The layers each layer stands on. A folder missing here is a fault of its
+# own: a new folder gets its place in the table before it gets code.
+set(layer_top dialogue console host arith)  # the files at the top: main.cpp
+set(layer_dialogue console arith)
+set(layer_console host arith)
+set(layer_host "")
+set(layer_arith "")
+set(layer_plan arith)
+set(layer_web plan arith)
+set(layers top dialogue console host arith plan web)
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,6 +60,7 @@ foreach(file IN LISTS files)
     if(NOT included STREQUAL unit)
       list(APPEND needs_${unit} "${included}")
     endif()
+    list(APPEND includes_${file} "${header}")
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES units)
@@ -92,5 +110,36 @@ if(left)
   message(FATAL_ERROR "units of ${SOURCE_DIR} include each other in a loop")
 endif()
 
+# The layer of a file: its first folder, or "top" for a file at the top.
+function(layer_of path result)
+  string(FIND "${path}" "/" slash)
+  if(slash EQUAL -1)
+    set(${result} top PARENT_SCOPE)
+  else()
+    string(SUBSTRING "${path}" 0 ${slash} folder)
+    set(${result} "${folder}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(wrong_way 0)
+foreach(file IN LISTS files)
+  layer_of("${file}" layer)
+  if(NOT layer IN_LIST layers)
+    message(NOTICE "layer: ${file} is in the folder ${layer}, which has no place among the layers")
+    math(EXPR wrong_way "${wrong_way} + 1")
+    continue()
+  endif()
+  foreach(header IN LISTS includes_${file})
+    layer_of("${header}" below)
+    if(NOT below STREQUAL layer AND NOT below IN_LIST layer_${layer})
+      message(NOTICE "layer: ${file} includes ${header}")
+      math(EXPR wrong_way "${wrong_way} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(wrong_way GREATER 0)
+  message(FATAL_ERROR "${wrong_way} includes of ${SOURCE_DIR} go against its layers")
+endif()
+
 list(LENGTH units count)
-message(STATUS "no include loop among the ${count} units of ${SOURCE_DIR}")
+message(STATUS "no include loop among the ${count} units of ${SOURCE_DIR}, and each includes only its own and lower layers")

@@ -7,6 +7,7 @@
 
 #include "install_steps.h"
 #include "plan/sheet_tools.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -58,7 +59,17 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
                                                     " && COMP_WORDS=(kelmor-plan -f '') COMP_CWORD=2"
                                                     " && _kelmor_plan && echo \"${COMPREPLY[*]}\""),
                                  scratch);
-    EXPECT_EQ(complete.out, "text csv json svg\n") << complete.err;
+    EXPECT_EQ(complete.out, "text csv json svg pdf\n") << complete.err;
+
+#if KELMOR_PLAN_HAS_PDF
+    // The tool finds its page renderer where it was installed.
+    const fs::path renderer = root / KELMOR_PLAN_PDF_MODULE_DIR / "kelmor-plan-pdf.so";
+    EXPECT_TRUE(fs::exists(renderer)) << renderer;
+    const outcome pages = run(quote(program) + " -f pdf tx 145925 > " + quote(scratch / "pages.pdf"), scratch);
+    EXPECT_EQ(pages.status, 0) << pages.err;
+    EXPECT_EQ(pages.err, "");
+    EXPECT_EQ(read_file(scratch / "pages.pdf").rfind("%PDF-", 0), 0u);
+#endif
 
 #if KELMOR_PLAN_CATALOGUE
     const fs::path catalogue = root / "share/locale/es/LC_MESSAGES/kelmor-plan.mo";
@@ -66,10 +77,9 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
     EXPECT_EQ(read_file(catalogue), read_file(build_dir / "locale/es/LC_MESSAGES/kelmor-plan.mo"));
     // The installed catalogue is the one the tool speaks Spanish from.
     std::string why;
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
+    const std::string locales = tools::spanish_locale(why);
     if (locales.empty()) {
-        if (sheet::under_ci())
-            ADD_FAILURE() << why;
+        tools::missing(why);
         return;
     }
     const outcome help = run("LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
@@ -91,12 +101,10 @@ TEST(PlanInstalledTree, HoldsTheToolItsPagesCatalogueAndCompletion)
 TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
 {
     const fs::path scratch = sheet::make_scratch("plan-deb");
-    const outcome pack = install_steps::pack_debian_package(scratch);
-    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
-    ASSERT_EQ(packages.size(), 1u);
+    const fs::path deb = install_steps::package_of_this_run();
+    ASSERT_FALSE(deb.empty());
 
-    const outcome listing = run("dpkg-deb -c " + quote(packages.front()), scratch);
+    const outcome listing = run("dpkg-deb -c " + quote(deb), scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::vector<std::string> wanted = {"./usr/bin/kelmor-plan", "./usr/share/man/man1/kelmor-plan.1",
                                        "./usr/share/man/es/man1/kelmor-plan.1",
@@ -104,11 +112,14 @@ TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
 #if KELMOR_PLAN_CATALOGUE
     wanted.push_back("./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo");
 #endif
+#if KELMOR_PLAN_HAS_PDF
+    wanted.push_back("./usr/" KELMOR_PLAN_PDF_MODULE_DIR "/kelmor-plan-pdf.so");
+#endif
     for (const std::string& path : wanted)
         EXPECT_NE(listing.out.find(" " + path), std::string::npos) << path << " is not in the package";
 
     const fs::path root = scratch / "root";
-    const outcome unpack = run("dpkg-deb -x " + quote(packages.front()) + " " + quote(root), scratch);
+    const outcome unpack = run("dpkg-deb -x " + quote(deb) + " " + quote(root), scratch);
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     expect_tool_files(root / "usr", scratch);
 }
@@ -175,7 +186,8 @@ TEST_P(PlanManualPage, ShowsTheOutputTheToolWrites)
 {
     const fs::path scratch = sheet::make_scratch(page_scratch("plan-examples", GetParam()));
     const std::string page = read_file(source_dir / GetParam());
-    for (const char* command : {"decode 0111001000000001 -f csv", "change tx 145925 145950 -f csv"}) {
+    for (const char* command : {"decode 0111001000000001 -f csv", "change tx 145925 145950 -f csv",
+                                "change tx \"0111 0010 0000 0001\" 146.52 -f csv"}) {
         SCOPED_TRACE(command);
         const outcome result = run(quote(KELMOR_PLAN_PROGRAM) + " " + command, scratch);
         EXPECT_EQ(result.status, 0) << result.err;
@@ -197,14 +209,14 @@ TEST_P(PlanManualPage, QuotesAMessageAsTheToolWritesIt)
     std::string environment;
     if (spanish) {
 #if !KELMOR_PLAN_CATALOGUE
-        GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+        tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
+        return;
 #endif
         std::string why;
-        const std::string locales = sheet::make_spanish_locale(scratch, why);
+        const std::string locales = tools::spanish_locale(why);
         if (locales.empty()) {
-            if (sheet::under_ci())
-                FAIL() << why;
-            GTEST_SKIP() << why;
+            tools::missing(why);
+            return;
         }
         environment = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                       quote(build_dir / "locale") + " ";

@@ -29,17 +29,59 @@ bool has_line(const std::string& text, const std::string& line)
     return false;
 }
 
-// The rows of the first table that bench/run prints, its heading and its
-// rule, are the README's: the README shows what the script gives.
-TEST(Readme, ShowsTheBenchmarkTableAsBenchRunPrintsIt)
+// The fixed rows of the tables a benchmark script prints (echoed lines of
+// the form "|...|" with no variable in them): each one must be a line of the
+// README, so that the README shows what the script gives. Returns how many
+// such rows the script has.
+int expect_readme_has_fixed_table_rows(const char* script_name)
 {
-    const std::string script = read_file(source_dir / "bench/run");
+    const std::string script = read_file(source_dir / script_name);
     const std::string readme = read_file(source_dir / "README.md");
     const std::regex echoed_row("\\necho \"(\\|[^\"$]*\\|)\"(?=\\n)");
     int rows = 0;
     for (std::sregex_iterator it(script.begin(), script.end(), echoed_row), end; it != end; ++it, ++rows)
         EXPECT_TRUE(has_line(readme, (*it)[1])) << "not a line of the README: " << (*it)[1];
-    EXPECT_EQ(rows, 2) << "the heading and the rule of the table";
+    return rows;
+}
+
+// bench/run's first table: its heading and its rule.
+TEST(Readme, ShowsTheBenchmarkTableAsBenchRunPrintsIt)
+{
+    EXPECT_EQ(expect_readme_has_fixed_table_rows("bench/run"), 2) << "the heading and the rule of the table";
+}
+
+// A regular expression that matches `text` itself.
+std::string literal_pattern(const std::string& text)
+{
+    static const std::regex special("[.^$|()\\[\\]{}*+?\\\\]");
+    return std::regex_replace(text, special, "\\$&");
+}
+
+// bench/plan's table: its heading and its rule, and in the README a row for
+// each of the script's two files in the layout of the row the script echoes,
+// each of its variables standing for a cell's text.
+TEST(Readme, ShowsThePlanBenchmarkTableAsBenchPlanPrintsIt)
+{
+    EXPECT_EQ(expect_readme_has_fixed_table_rows("bench/plan"), 2) << "the heading and the rule of the table";
+    const std::string script = read_file(source_dir / "bench/plan");
+    const std::string readme = read_file(source_dir / "README.md");
+    std::smatch echoed;
+    ASSERT_TRUE(std::regex_search(script, echoed, std::regex("echo \"(\\| \\$name \\|[^\"]*\\|)\"")))
+        << "bench/plan echoes no row of a file";
+    const std::string layout = echoed[1];
+    const std::regex variable("\\$[a-z_]+");
+    for (const char* file : {"on-grid", "realistic"}) {
+        std::string pattern = "(?:^|\\n)";
+        auto last = layout.cbegin();
+        for (std::sregex_iterator it(layout.begin(), layout.end(), variable), end; it != end; ++it) {
+            pattern += literal_pattern(std::string(last, (*it)[0].first));
+            pattern += (*it)[0] == "$name" ? std::string(file) : std::string("[^|\\n ][^|\\n]*?");
+            last = (*it)[0].second;
+        }
+        pattern += literal_pattern(std::string(last, layout.cend())) + "(?:\\n|$)";
+        EXPECT_TRUE(std::regex_search(readme, std::regex(pattern)))
+            << "no row for the " << file << " file in bench/plan's layout: " << layout;
+    }
 }
 
 // Every value of the program's build that a builder sets (a KELMOR_ cache

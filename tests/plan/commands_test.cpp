@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "run_plan.h"
 
 namespace {
@@ -12,6 +14,7 @@ using plan_test::run_plan;
 const std::string heading =
     "Channel  Name              Dir  Requested MHz  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n";
 const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
+const std::string change_csv_header = "direction,from_khz,to_khz,open,close\n";
 
 struct command_case {
     std::vector<std::string> arguments;
@@ -166,20 +169,20 @@ INSTANTIATE_TEST_SUITE_P(Csv, Command, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Json, Command, testing::Values(
     command_case{{"-f", "json", "tx", "145925", "1000"},
         "[\n"
-        "{\"channel\":1,\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
-        "{\"channel\":2,\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
+        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
+        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
         "]\n",
         "", 0},
     command_case{{"-f", "json", "rx", "446.00625"},
         "[\n"
-        "{\"channel\":1,\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
         "]\n",
         "kelmor-plan: channel 1 (446.00625): rx 446006.25 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1},
     command_case{{"-f", "json", "decode", "none"},
         "[\n"
-        "{\"channel\":1,\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
-        "{\"channel\":1,\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
         "]\n",
         "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
         "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
@@ -214,6 +217,100 @@ INSTANTIATE_TEST_SUITE_P(Change, Command, testing::Values(
         "kelmor-plan: channel 2 (400000): rx 400000 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1}));
 
+const std::string channel_145600 =
+    "1,,rx,145600,145600,124000,0110000011100000,5 6 7 13 14,ok\n"
+    "1,,tx,145600,145600,145600,0111000111000000,6 7 8 12 13 14,ok\n";
+
+std::string off_grid(int channel, const char* khz, const char* reached)
+{
+    std::string text;
+    for (const char* side : {"rx", "tx"})
+        text += "kelmor-plan: channel " + std::to_string(channel) + ": " + side + " " + khz +
+                " kHz is off-grid, not a multiple of 5 kHz: the matrix sets " + reached + " kHz\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Step, Command, testing::Values(
+    // A bare STEP with a point is kHz, as hams give it.
+    command_case{{"band", "-f", "csv", "145600", "145625", "12.5"},
+        csv_header + channel_145600 +
+        "2,,rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+        "2,,tx,145612.5,145610,145610,0111000111000010,1 6 7 8 12 13 14,off-grid\n"
+        "3,,rx,145625,145625,124025,0110000011100101,0 2 5 6 7 13 14,ok\n"
+        "3,,tx,145625,145625,145625,0111000111000101,0 2 6 7 8 12 13 14,ok\n",
+        off_grid(2, "145612.5", "145610"), 1},
+    // FROM and TO keep the FREQUENCY rules: a point there is MHz.
+    command_case{{"band", "-f", "csv", "145.6", "145.6125", "6.25"},
+        csv_header + channel_145600 +
+        "2,,rx,145606.25,145605,124005,0110000011100001,0 5 6 7 13 14,off-grid\n"
+        "2,,tx,145606.25,145605,145605,0111000111000001,0 6 7 8 12 13 14,off-grid\n"
+        "3,,rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+        "3,,tx,145612.5,145610,145610,0111000111000010,1 6 7 8 12 13 14,off-grid\n",
+        off_grid(2, "145606.25", "145605") + off_grid(3, "145612.5", "145610"), 1},
+    // A suffix still names the unit.
+    command_case{{"band", "-f", "csv", "145.6", "145.65", "0.025M"},
+        csv_header + channel_145600 +
+        "2,,rx,145625,145625,124025,0110000011100101,0 2 5 6 7 13 14,ok\n"
+        "2,,tx,145625,145625,145625,0111000111000101,0 2 6 7 8 12 13 14,ok\n"
+        "3,,rx,145650,145650,124050,0110000011101010,1 3 5 6 7 13 14,ok\n"
+        "3,,tx,145650,145650,145650,0111000111001010,1 3 6 7 8 12 13 14,ok\n",
+        "", 0},
+    // A STEP as wide as the band: its two ends.
+    command_case{{"band", "-f", "csv", "145600", "145612.5k", "12.5"},
+        csv_header + channel_145600 +
+        "2,,rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+        "2,,tx,145612.5,145610,145610,0111000111000010,1 6 7 8 12 13 14,off-grid\n",
+        off_grid(2, "145612.5", "145610"), 1},
+    // A band of one frequency holds one channel whatever its STEP.
+    command_case{{"band", "-f", "csv", "145600", "145600", "12.5M"}, csv_header + channel_145600, "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(DecodeGrouped, Command, testing::Values(
+    command_case{{"decode", "-f", "csv", "0111 0010 0000 0001", "1000 0000 0000 0000"},
+        csv_header +
+        "1,0111 0010 0000 0001,tx,,145925,145925,0111001000000001,0 9 12 13 14,ok\n"
+        "1,0111 0010 0000 0001,rx,,167525,145925,0111001000000001,0 9 12 13 14,ok\n"
+        "2,1000 0000 0000 0000,tx,,163840,163840,1000000000000000,15,ok\n"
+        "2,1000 0000 0000 0000,rx,,185440,163840,1000000000000000,15,ok\n",
+        "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(ChangeFromPatterns, Command, testing::Values(
+    // The commonest job: from the pattern on the board to a frequency.
+    command_case{{"change", "tx", "0111 0010 0000 0001", "146.52"},
+        "From   TX 145.925 MHz  0111 0010 0000 0001\n"
+        "To     TX 146.520 MHz  0111 0010 0111 1000\n"
+        "Open   3 4 5 6\n"
+        "Close  0\n",
+        "", 0},
+    command_case{{"change", "-f", "csv", "tx", "0111001000000001", "146.52"},
+        change_csv_header + "tx,145925,146520,3 4 5 6,0\n", "", 0},
+    // A receive pattern stands for its matrix value plus 21600 kHz.
+    command_case{{"change", "-f", "csv", "rx", "145.5", "0110 0001 0010 0001"},
+        change_csv_header + "rx,145500,145925,0 5 8,2 3 6 7\n", "", 0},
+    // Both ends patterns; sixteen digits are a pattern even where they
+    // would also read as a frequency (0000000000000001 kHz is 1 kHz).
+    command_case{{"change", "tx", "0000000000000001", "0000 0000 0000 0011"},
+        "From   TX 0.005 MHz  0000 0000 0000 0001\n"
+        "To     TX 0.015 MHz  0000 0000 0000 0011\n"
+        "Open   1\n"
+        "Close  none\n",
+        "", 0},
+    // A pattern outside the range is still what the board holds: the
+    // diodes to change are given, and the status says so.
+    command_case{{"change", "rx", "0000000000000000", "145925"},
+        "From   RX 21.600 MHz  0000 0000 0000 0000\n"
+        "To     RX 145.925 MHz  0110 0001 0010 0001\n"
+        "Open   0 5 8 13 14\n"
+        "Close  none\n",
+        "kelmor-plan: channel 1 (0000000000000000): the pattern sets rx 21600 kHz, which is out of range "
+        "(receive frequencies run from 21605 to 306075 kHz)\n",
+        1},
+    // A frequency out of range leaves the change unknown, as before.
+    command_case{{"change", "-f", "csv", "tx", "0111 0010 0000 0001", "400000"},
+        change_csv_header + "tx,145925,400000,,\n",
+        "kelmor-plan: channel 2 (400000): tx 400000 kHz is out of range (transmit frequencies run from 5 "
+        "to 327675 kHz): nothing is set\n",
+        1}));
+
 TEST(Command, VersionAndHelpGoToStandardOutput)
 {
     const plan_test::run_outcome version = run_plan({"--version"});
@@ -231,6 +328,70 @@ TEST(Command, VersionAndHelpGoToStandardOutput)
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(run_plan({"band", "1", "-h"}).output, help.output);
+}
+
+// The whole usage text, byte for byte: it is put together from the tables
+// of commands, options and formats, in columns.
+TEST(Command, HelpIsTheWholeUsageText)
+{
+    const plan_test::run_outcome help = run_plan({"--help"});
+    EXPECT_EQ(help.output,
+    "Usage: kelmor-plan [OPTION]... COMMAND [OPERAND]...\n"
+    "Channel plans for the 16-diode frequency matrix of the YAESU FTC-2640:\n"
+    "which diodes to open for each frequency, and what a board is set to.\n"
+    "\n"
+    "Commands:\n"
+    "  tx FREQUENCY...       the transmit setting of each frequency\n"
+    "  rx FREQUENCY...       the receive setting of each frequency\n"
+    "  decode PATTERN...     what a pattern read off a board sets: its transmit\n"
+    "                        and its receive frequency\n"
+    "  band FROM TO STEP     every channel FROM, FROM+STEP, ... up to TO: receive\n"
+    "                        on it, transmit on it plus the --shift\n"
+    "  channels [FILE]       every channel of a CHIRP CSV file (FILE - or none:\n"
+    "                        standard input)\n"
+    "  change tx|rx FROM TO  the diodes to open and to close to go from FROM's\n"
+    "                        setting to TO's\n"
+    "\n"
+    "Options:\n"
+    "  -f, --format=FORMAT   text (the default), csv, json, svg or pdf\n"
+    "      --paper=PAPER     pdf: a4 or letter (default: the locale's paper)\n"
+    "      --shift=OFFSET    band: transmit this far from each channel\n"
+    "      --explain         text: the working of each setting, weight by weight\n"
+    "  -h, --help            show this help and end\n"
+    "  -V, --version         show the version and end\n"
+    "\n"
+    "FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
+    "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
+    "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
+    "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
+    "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
+    "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
+    "the open diodes as a list (0,9,12,13,14), or none.\n"
+    "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
+    "\n"
+    "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
+    "range; 2 a usage error, a file that cannot be read or a malformed row.\n");
+}
+
+// A command line with more than one fault is told the first of them: an
+// option that only a few commands take, then an option used with a format
+// it does not go with, then a format the command is not written in, then an
+// option the command does not take.
+TEST(Command, OfSeveralFaultsOfUsageTheFirstIsSaid)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"change", "--shift", "1", "--explain", "-f", "json", "tx", "1", "2"}, "--shift goes with band only"},
+        {{"change", "--explain", "-f", "json", "tx", "1", "2"}, "--explain goes with the text format only"},
+        {{"change", "--explain", "-f", "csv", "tx", "1", "2"}, "--explain goes with the text format only"},
+        {{"tx", "--explain", "--shift", "1", "-f", "csv", "1"}, "--shift goes with band only"},
+        {{"--explain", "-f", "svg", "change", "tx", "1", "2"}, "--explain goes with the text format only"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const plan_test::run_outcome outcome = run_plan(arguments);
+        EXPECT_EQ(outcome.errors.substr(0, outcome.errors.find('\n')), "kelmor-plan: " + message) << arguments[0];
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_EQ(outcome.exit_status, 2);
+    }
 }
 
 }  // namespace

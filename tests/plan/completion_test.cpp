@@ -1,9 +1,14 @@
-// The bash completion of kelmor-plan: the file sourced in bash, its function
-// called as bash calls it for a command line, and what it offers compared.
+// The bash completion of kelmor-plan: its lists of words against the
+// program's own tables, and the file sourced in bash, its function called
+// as bash calls it for a command line, and what it offers compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "plan/command_table.h"
 #include "sheet_tools.h"
 
 namespace {
@@ -21,11 +26,19 @@ struct completion_case {
 };
 
 const completion_case completion_cases[] = {
-    {"kelmor-plan -f ''", "text|csv|json|svg|"},
-    {"kelmor-plan --format ''", "text|csv|json|svg|"},
-    {"kelmor-plan --format =", "text|csv|json|svg|"},
+    {"kelmor-plan -f ''", "text|csv|json|svg|pdf|"},
+    {"kelmor-plan --format ''", "text|csv|json|svg|pdf|"},
+    {"kelmor-plan --format =", "text|csv|json|svg|pdf|"},
     {"kelmor-plan --format = j", "json|"},
     {"kelmor-plan tx 145925 -f s", "svg|"},
+    {"kelmor-plan tx 145925 -f p", "pdf|"},
+    {"kelmor-plan -f pdf --paper ''", "a4|letter|"},
+    {"kelmor-plan --paper l", "letter|"},
+    {"kelmor-plan --paper =", "a4|letter|"},
+    {"kelmor-plan --paper = a", "a4|"},
+    {"kelmor-plan --paper letter ''", "tx|rx|decode|band|channels|change|"},
+    {"kelmor-plan --paper = a4 -f pdf ch", "channels|change|"},
+    {"kelmor-plan --pa", "--paper|"},
     {"kelmor-plan ''", "tx|rx|decode|band|channels|change|"},
     {"kelmor-plan d", "decode|"},
     {"kelmor-plan -f csv ch", "channels|change|"},
@@ -64,6 +77,85 @@ std::string complete(const completion_case& c, const fs::path& scratch, const st
     return result.out;
 }
 
+// The words between the quotes of the completion file's line that starts,
+// after its indent, with `start` ("local commands='"); "" with a failure
+// when there is no such line.
+std::string quoted_words(const std::string& file, std::string_view start)
+{
+    std::string_view rest = file;
+    while (!rest.empty()) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        const std::string_view text = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+        if (text.starts_with(start)) {
+            const std::string_view words = text.substr(start.size());
+            return std::string(words.substr(0, words.find('\'')));
+        }
+    }
+    ADD_FAILURE() << "no line " << start << " in " << completion_file;
+    return "";
+}
+
+std::string joined(const std::vector<std::string>& words, const char* separator)
+{
+    std::string out;
+    for (const std::string& word : words)
+        out += (out.empty() ? "" : separator) + word;
+    return out;
+}
+
+// The words the completion offers, as the program's tables give them.
+std::string table_commands()
+{
+    std::vector<std::string> names;
+    for (const command_entry& command : plan_commands())
+        names.push_back(command.name);
+    return joined(names, " ");
+}
+
+std::string table_papers()
+{
+    std::vector<std::string> names;
+    for (const paper_entry& paper : plan_papers())
+        names.push_back(paper.name);
+    return joined(names, " ");
+}
+
+std::string table_formats()
+{
+    std::vector<std::string> names;
+    for (const format_entry& format : plan_formats())
+        names.push_back(format.name);
+    return joined(names, " ");
+}
+
+// Every option as typed, the short form first: "-f --format --shift ...";
+// with `with_argument`, only the options that take an argument.
+std::vector<std::string> table_options(bool with_argument)
+{
+    std::vector<std::string> names;
+    for (const option_entry& option : plan_options()) {
+        if (with_argument && option.argument == nullptr)
+            continue;
+        if (option.letter != '\0')
+            names.push_back(std::string{'-', option.letter});
+        names.push_back(std::string("--") + option.name);
+    }
+    return names;
+}
+
+TEST(BashCompletion, OffersTheWordsOfTheProgramsTables)
+{
+    const std::string file = sheet::read_file(completion_file);
+    EXPECT_EQ(quoted_words(file, "local commands='"), table_commands());
+    EXPECT_EQ(quoted_words(file, "local formats='"), table_formats());
+    EXPECT_EQ(quoted_words(file, "local papers='"), table_papers());
+    EXPECT_EQ(quoted_words(file, "local options='"), joined(table_options(false), " "));
+    // The options whose argument is the next word, which is no operand.
+    const std::string skipped = joined(table_options(true), " | ") + ") ((i++)) ;;";
+    EXPECT_NE(file.find("\n        " + skipped + "\n"), std::string::npos) << skipped;
+}
+
 fs::path make_completion_scratch(const std::string& name)
 {
     const fs::path scratch = sheet::make_scratch(name);
@@ -75,8 +167,10 @@ fs::path make_completion_scratch(const std::string& name)
 
 TEST(BashCompletion, OffersCommandsOptionsFormatsAndFiles)
 {
-    if (!sheet::have_program("bash"))
-        GTEST_SKIP() << "bash is not installed";
+    if (!sheet::have_program("bash")) {
+        tools::missing_tool("bash", "bash", "the completion check");
+        return;
+    }
     const fs::path scratch = make_completion_scratch("completion");
     for (const completion_case& c : completion_cases)
         EXPECT_EQ(complete(c, scratch, ""), c.offered) << c.words;

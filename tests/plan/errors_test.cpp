@@ -35,6 +35,11 @@ const std::string not_a_pattern =
     "list such as 0,9,12, or none";
 const std::string not_an_offset =
     " is not an offset: a frequency with an optional sign, such as -600k or +0.6M";
+const std::string not_a_step =
+    " is not a step: write kHz with or without a point (25, 12.5, 6.25), or with a unit (12.5k, 0.0125M)";
+const std::string not_a_setting =
+    " is neither a frequency nor a pattern: write a frequency (145925, 145.925, 145.925MHz) or 16 "
+    "characters 0 or 1 (0111001000000001, 0111 0010 0000 0001)";
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageError, testing::Values(
     usage_case{{}, "a command is needed: tx, rx, decode, band, channels or change"},
@@ -71,7 +76,43 @@ INSTANTIATE_TEST_SUITE_P(Operands, UsageError, testing::Values(
     usage_case{{"band", "145", "146", "1", "--shift", "600Hz"}, "'600Hz'" + not_an_offset},
     usage_case{{"band", "145", "146", "1", "--shift=6 00k"}, "'6 00k'" + not_an_offset},
     usage_case{{"change", "up", "1", "2"}, "'up' is not a direction: write tx or rx"},
-    usage_case{{"change", "tx", "1", "two"}, "'two'" + not_a_frequency}));
+    usage_case{{"change", "tx", "1", "two"}, "'two'" + not_a_setting}));
+
+// A STEP is kHz, and one wider than the band is a slip of its unit.
+INSTANTIATE_TEST_SUITE_P(Step, UsageError, testing::Values(
+    usage_case{{"band", "145600", "145775", "12.5M"},
+               "a STEP of 12500 kHz is wider than the band, 175 kHz from 145600 to 145775 kHz"},
+    usage_case{{"band", "145.6", "145.6125", "12.6"},
+               "a STEP of 12.6 kHz is wider than the band, 12.5 kHz from 145600 to 145612.5 kHz"},
+    usage_case{{"band", "145", "146", "1.001"}, "a STEP of 1.001 kHz is wider than the band, 1 kHz from 145 to 146 kHz"},
+    // The order of the checks: a band upside down, then a STEP of 0.
+    usage_case{{"band", "146", "145", "5M"}, "the band runs upwards: FROM (146 kHz) is above TO (145 kHz)"},
+    usage_case{{"band", "145", "146", "0.0"}, "the STEP of a band must be more than 0, not 0 kHz"},
+    usage_case{{"band", "145", "146", "0.0001"}, "'0.0001'" + not_a_step},  // finer than 1 Hz
+    usage_case{{"band", "145", "146", "12.5Hz"}, "'12.5Hz'" + not_a_step},
+    usage_case{{"band", "145", "146", "12,5"}, "'12,5'" + not_a_step},
+    usage_case{{"band", "145", "146", "1 2"}, "'1 2'" + not_a_step},
+    usage_case{{"band", "145", "146", ""}, "''" + not_a_step},
+    usage_case{{"band", "145", "146", "k"}, "'k'" + not_a_step},
+    usage_case{{"band", "145", "146", "1.2.5"}, "'1.2.5'" + not_a_step}));
+
+// What the table prints is typed back, strictly: four groups of four split
+// by single blanks, or the 16 characters with none.
+INSTANTIATE_TEST_SUITE_P(Bits, UsageError, testing::Values(
+    usage_case{{"decode", "0111 0010 0000 001"}, "'0111 0010 0000 001'" + not_a_pattern},
+    usage_case{{"decode", "0111 0010 0000 00011"}, "'0111 0010 0000 00011'" + not_a_pattern},
+    usage_case{{"decode", "0111  0010 0000 0001"}, "'0111  0010 0000 0001'" + not_a_pattern},
+    usage_case{{"decode", "01110010 00000001"}, "'01110010 00000001'" + not_a_pattern},
+    usage_case{{"decode", " 0111 0010 0000 0001"}, "' 0111 0010 0000 0001'" + not_a_pattern},
+    usage_case{{"decode", "0111 0010 0000 0001 "}, "'0111 0010 0000 0001 '" + not_a_pattern},
+    usage_case{{"decode", "0111\t0010\t0000\t0001"}, "'0111\uFFFD0010\uFFFD0000\uFFFD0001'" + not_a_pattern},
+    usage_case{{"decode", "0111 0010 0000 0002"}, "'0111 0010 0000 0002'" + not_a_pattern},
+    usage_case{{"change", "tx", "0111 0010 0000 001", "145925"}, "'0111 0010 0000 001'" + not_a_setting},
+    usage_case{{"change", "rx", "145925", "011100100000001"}, "'011100100000001'" + not_a_setting},
+    usage_case{{"change", "tx", "0111001000000002", "145925"}, "'0111001000000002'" + not_a_setting},
+    // A list or none is a pattern for decode only: "15" is a frequency there.
+    usage_case{{"change", "tx", "0,9,12", "145925"}, "'0,9,12'" + not_a_setting},
+    usage_case{{"change", "tx", "145925", "none"}, "'none'" + not_a_setting}));
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageError, testing::Values(
     usage_case{{"-x", "tx", "1"}, "unknown option '-x'"},

@@ -51,6 +51,57 @@ TEST(FrequencyOperand, LargestFrequencyIsTheLimit)
     EXPECT_EQ(parse_frequency_operand("-1000000000000", true), -largest_frequency);
 }
 
+struct step_case {
+    const char* text;
+    std::optional<hertz> expected;
+};
+
+class StepOperand : public testing::TestWithParam<step_case> {};
+
+TEST_P(StepOperand, ReadsKhzUnlessASuffixSaysOtherwise)
+{
+    EXPECT_EQ(parse_step_operand(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepOperand, testing::Values(
+    step_case{"25", 25000},
+    step_case{"12.5", 12500},  // a point does not make a STEP MHz
+    step_case{"6.25", 6250},
+    step_case{"8.33", 8330},
+    step_case{"0.001", 1},
+    step_case{"5.", 5000},
+    step_case{".5", 500},
+    step_case{"12.5k", 12500},
+    step_case{"12.5KHz", 12500},
+    step_case{"0.0125M", 12500},
+    step_case{"1MHZ", 1000000},
+    step_case{"12.5m", 12500000},  // a suffix still names the unit
+    step_case{"-1k", -1000},
+    step_case{"+25", 25000},
+    step_case{"0", 0},
+    step_case{"0.0001", std::nullopt},  // finer than 1 Hz
+    step_case{"0.0000001M", std::nullopt},
+    step_case{"12,5", std::nullopt},
+    step_case{"12.5Hz", std::nullopt},
+    step_case{"12 .5", std::nullopt},
+    step_case{"1.2.5", std::nullopt},
+    step_case{"", std::nullopt},
+    step_case{"-", std::nullopt},
+    step_case{"k", std::nullopt},
+    step_case{"1e3", std::nullopt},
+    step_case{"1000000000001", std::nullopt},
+    step_case{"1000000000000", largest_frequency}));
+
+// The same text is a STEP of kHz and a FREQUENCY of MHz; a whole number or a
+// suffix reads the same in both.
+TEST(StepOperand, DiffersFromAFrequencyOnlyByABarePoint)
+{
+    for (const char* text : {"25", "145925", "12.5k", "0.0125M", "29.6MHz", "-600k"})
+        EXPECT_EQ(parse_step_operand(text), parse_frequency_operand(text, true)) << text;
+    for (const char* text : {"12.5", "6.25", "0.025"})
+        EXPECT_EQ(parse_step_operand(text), *parse_frequency_operand(text, false) / 1000) << text;
+}
+
 struct mhz_case {
     const char* text;
     std::optional<hertz> expected;

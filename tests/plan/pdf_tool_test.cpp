@@ -168,11 +168,17 @@ TEST(PagesFromTheTool, ThePaperIsTheLocalesUnlessOneIsGiven)
     if (!pdf_can_be_checked())
         return;
     const fs::path scratch = sheet::make_scratch("pdf-paper");
-    const std::string american = sheet::require_locale(scratch, "en_US");
-    const std::string spanish = american.empty() ? "" : sheet::require_locale(scratch, "es_ES");
-    if (spanish.empty())
+    std::string why;
+    const std::string spanish = tools::spanish_locale(why);
+    if (spanish.empty()) {
+        tools::missing(why);
         return;
-    const std::string locpath = "LOCPATH=" + quote(spanish) + " LC_ALL= LANG=C ";
+    }
+    const std::string american = sheet::require_locale(scratch, "en_US");
+    if (american.empty())
+        return;
+    // glibc looks for a locale in each folder of LOCPATH in turn.
+    const std::string locpath = "LOCPATH=" + quote(american + ":" + spanish) + " LC_ALL= LANG=C ";
     struct paper_case {
         std::string environment, options, size;
     };
@@ -288,12 +294,16 @@ TEST(PagesFromTheTool, SpeakSpanishUnderASpanishLocale)
     if (!pdf_can_be_checked())
         return;
 #if !KELMOR_PLAN_CATALOGUE
-    GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+    tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
+    return;
 #endif
     const fs::path scratch = sheet::make_scratch("pdf-spanish");
-    const std::string locales = sheet::require_locale(scratch, "es_ES");
-    if (locales.empty())
+    std::string why;
+    const std::string locales = tools::spanish_locale(why);
+    if (locales.empty()) {
+        tools::missing(why);
         return;
+    }
     const std::string spanish = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                                 quote(KELMOR_PLAN_BUILD_LOCALEDIR);
     const outcome run = make_pages("band 145000 145075 5k -f pdf", scratch / "pages.pdf", scratch, spanish);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/tools.h"
 #include "support/shell.h"
+#include "support/tools.h"
 
 namespace sheet {
 
@@ -44,8 +44,7 @@ inline constexpr bool under_address_sanitizer =
     false;
 #endif
 
-// Under CI by the one rule of tools.h.
-inline bool under_ci() { return tools::under_ci(); }
+using tools::under_ci;
 
 inline bool have_program(const std::string& program)
 {
@@ -65,10 +64,11 @@ inline bool have_tool(const std::string& program, const std::string& package, st
     return false;
 }
 
-// A locale made in a scratch folder, so that the test needs no system
-// locale and no root: its LOCPATH, or empty when localedef or the locale's
-// sources are missing (`why` then says so). `name` is the locale's source
-// ("es_ES", "en_US"); the locale made is NAME.UTF-8.
+// A locale other than the run's Spanish one (tools::spanish_locale), made
+// in a scratch folder, so that the test needs no system locale and no root:
+// its LOCPATH, or empty when localedef or the locale's sources are missing
+// (`why` then says so). `name` is the locale's source ("en_US"); the locale
+// made is NAME.UTF-8.
 inline std::string make_locale(const fs::path& scratch, const std::string& name, std::string& why)
 {
     const fs::path source = fs::path("/usr/share/i18n/locales") / name;
@@ -93,12 +93,6 @@ inline std::string make_locale(const fs::path& scratch, const std::string& name,
         return "";
     }
     return locales.string();
-}
-
-// The Spanish locale, as make_locale makes it.
-inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
-{
-    return make_locale(scratch, "es_ES", why);
 }
 
 // The diodes a setting opens, worked out in the tests from the rule alone:

@@ -4,7 +4,8 @@
 
 #include "arith/diodes.h"
 #include "plan/utf8.h"
-#include "plan/writers.h"
+#include "plan/csv_writer.h"
+#include "plan/json_writer.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_P(NameFields, StayValidInCsvAndJson)
     EXPECT_EQ(csv, "7," + GetParam().csv_name + ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n");
     std::string json;
     append_json_row(json, row, true);
-    EXPECT_EQ(json, "\n{\"channel\":7,\"name\":" + GetParam().json_name +
+    EXPECT_EQ(json, "\n{\"channel\":\"7\",\"name\":" + GetParam().json_name +
                         ",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,"
                         "\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],"
                         "\"status\":\"ok\"}");
@@ -92,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
     field_case{"\x1b[31m", "\x1b[31m", "\"\\u001b[31m\""},
     field_case{"Añorga €", "Añorga €", "\"Añorga €\""}));
 
-TEST_F(Writers, AChannelThatIsNoWholeNumberIsAJsonString)
+TEST_F(Writers, AChannelIsAlwaysAJsonString)
 {
     for (const auto& [channel, json] : std::vector<std::pair<std::string, std::string>>{
-             {"0", "0"}, {"12", "12"}, {"012", "\"012\""}, {"-1", "\"-1\""}, {"A1", "\"A1\""},
-             {"", "\"\""}, {"1234567890123456", "\"1234567890123456\""}}) {
+             {"0", "\"0\""}, {"12", "\"12\""}, {"012", "\"012\""}, {"-1", "\"-1\""}, {"A1", "\"A1\""},
+             {"", "\"\""}, {"1234567890123456", "\"1234567890123456\""}, {"say \"7\"", "\"say \\\"7\\\"\""}}) {
         setting_row row = named_row("x");
         row.channel = channel;
         std::string out;

@@ -1,0 +1,276 @@
+#include "plan/command_table.h"
+
+#include <vector>
+
+#include "plan/messages.h"
+#include "plan/utf8.h"
+
+namespace {
+
+constexpr format_entry formats[] = {
+    {output_format::text, "text"},
+    {output_format::csv, "csv"},
+    {output_format::json, "json"},
+    {output_format::svg, "svg"},
+    {output_format::pdf, "pdf"},
+};
+
+constexpr paper_entry papers[] = {
+    {paper_size::a4, "a4"},
+    {paper_size::letter, "letter"},
+};
+
+constexpr format_set every_format = [] {
+    format_set set = 0;
+    for (const format_entry& format : formats)
+        set |= format_bit(format.format);
+    return set;
+}();
+
+constexpr option_entry options[] = {
+    {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s",
+     "option -f/--format needs a FORMAT: %s", every_format},
+    {plan_option::paper, "paper", '\0', "PAPER", "a4 or letter (default: the locale's paper)",
+     "option --paper needs a PAPER: %s", format_bit(output_format::pdf)},
+    {plan_option::shift, "shift", '\0', "OFFSET", "transmit this far from each channel",
+     "option --shift needs an OFFSET, such as -600k", every_format},
+    {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
+     nullptr, format_bit(output_format::text)},
+    {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
+    {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
+};
+
+// What every command takes, and what a command writing rows takes besides.
+constexpr option_set common_options =
+    option_bit(plan_option::format) | option_bit(plan_option::help) | option_bit(plan_option::version);
+constexpr option_set row_options =
+    common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper);
+
+constexpr command_entry commands[] = {
+    {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},
+    {"rx", "FREQUENCY...", "the receive setting of each frequency", every_format, row_options, run_receive},
+    {"decode", "PATTERN...",
+     "what a pattern read off a board sets: its transmit\n"
+     "and its receive frequency",
+     every_format, row_options, run_decode},
+    {"band", "FROM TO STEP",
+     "every channel FROM, FROM+STEP, ... up to TO: receive\n"
+     "on it, transmit on it plus the --shift",
+     every_format, row_options | option_bit(plan_option::shift), run_band},
+    {"channels", "[FILE]",
+     "every channel of a CHIRP CSV file (FILE - or none:\n"
+     "standard input)",
+     every_format, row_options, run_channels},
+    {"change", "tx|rx FROM TO",
+     "the diodes to open and to close to go from FROM's\n"
+     "setting to TO's",
+     format_bit(output_format::text) | format_bit(output_format::csv), common_options, run_change},
+};
+
+// The column of --help where the texts after the names begin.
+constexpr std::size_t help_column = 24;
+
+// "a, b or c" in the user's language.
+std::string list_words(const std::vector<std::string_view>& words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == words.size() ? tr(" or ") : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
+std::string names_of_formats(format_set set, bool with_default)
+{
+    std::vector<std::string_view> names;
+    for (const format_entry& format : formats)
+        if ((set & format_bit(format.format)) != 0 && (with_default || &format != &formats[0]))
+            names.push_back(format.name);
+    return list_words(names);
+}
+
+std::string long_name(const option_entry& option) { return std::string("--") + option.name; }
+
+bool takes(const command_entry& command, const option_entry& option)
+{
+    return (command.options & option_bit(option.option)) != 0;
+}
+
+// An option that fewer than half the commands take: a command line that
+// gives it to another command is told which commands take it.
+bool is_narrow(const option_entry& option)
+{
+    std::size_t taking = 0;
+    for (const command_entry& command : commands)
+        taking += takes(command, option) ? 1 : 0;
+    return 2 * taking < std::size(commands);
+}
+
+std::string commands_taking(const option_entry& option)
+{
+    std::vector<std::string_view> names;
+    for (const command_entry& command : commands)
+        if (takes(command, option))
+            names.push_back(command.name);
+    return list_words(names);
+}
+
+// One entry of --help: `left` padded to the help column (at least one blank
+// after it), then `text`, its further lines indented to the column.
+void append_help_entry(std::string& out, const std::string& left, const std::string& text)
+{
+    out += left;
+    const std::size_t length = count_characters(left);
+    out.append(length < help_column ? help_column - length : 1, ' ');
+    for (char c : text) {
+        out += c;
+        if (c == '\n')
+            out.append(help_column, ' ');
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::span<const format_entry> plan_formats() { return formats; }
+std::span<const option_entry> plan_options() { return options; }
+std::span<const paper_entry> plan_papers() { return papers; }
+std::span<const command_entry> plan_commands() { return commands; }
+
+const command_entry* find_command(std::string_view name)
+{
+    for (const command_entry& command : commands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+const format_entry* find_format(std::string_view name)
+{
+    for (const format_entry& format : formats)
+        if (name == format.name)
+            return &format;
+    return nullptr;
+}
+
+std::string format_names() { return names_of_formats(every_format, true); }
+
+std::string command_names()
+{
+    std::vector<std::string_view> names;
+    for (const command_entry& command : commands)
+        names.push_back(command.name);
+    return list_words(names);
+}
+
+std::string paper_names()
+{
+    std::vector<std::string_view> names;
+    for (const paper_entry& paper : papers)
+        names.push_back(paper.name);
+    return list_words(names);
+}
+
+std::string option_missing_argument(const option_entry& option)
+{
+    return fill_places(tr(option.missing), {option.option == plan_option::paper ? paper_names() : format_names()});
+}
+
+std::string help_text()
+{
+    std::string out = tr("Usage: kelmor-plan [OPTION]... COMMAND [OPERAND]...\n"
+                         "Channel plans for the 16-diode frequency matrix of the YAESU FTC-2640:\n"
+                         "which diodes to open for each frequency, and what a board is set to.\n");
+    out += '\n';
+    out += tr("Commands:\n");
+    for (const command_entry& command : commands)
+        append_help_entry(out, std::string("  ") + command.name + ' ' + tr(command.operands), tr(command.help));
+    out += '\n';
+    out += tr("Options:\n");
+    for (const option_entry& option : options) {
+        std::string left = "  ";
+        if (option.letter != '\0')
+            left += {'-', option.letter, ',', ' '};
+        else
+            left += "    ";
+        left += long_name(option);
+        if (option.argument != nullptr) {
+            left += '=';
+            left += tr(option.argument);
+        }
+        // An option that goes with some formats or commands only says so
+        // first: "band: ...", "text: ...".
+        std::string text;
+        if (option.formats != every_format)
+            text = names_of_formats(option.formats, true) + ": ";
+        else if (is_narrow(option))
+            text = commands_taking(option) + ": ";
+        text += fill_places(tr(option.help), {formats[0].name, names_of_formats(every_format, false)});
+        append_help_entry(out, left, text);
+    }
+    out += '\n';
+    out += tr("FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
+              "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
+              "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
+              "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
+              "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
+              "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
+              "the open diodes as a list (0,9,12,13,14), or none.\n"
+              "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
+              "\n"
+              "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
+              "range; 2 a usage error, a file that cannot be read or a malformed row.\n");
+    return out;
+}
+
+void fail_without_command()
+{
+    fail_usage(tr("a command is needed: %s"), command_names().c_str());
+}
+
+const command_entry& find_command_or_fail(const char* name)
+{
+    const command_entry* command = find_command(name);
+    if (command == nullptr)
+        fail_usage(tr("'%s' is not a command: %s"), screen_text(name, 64).c_str(), command_names().c_str());
+    return *command;
+}
+
+output_format find_format_or_fail(const char* name)
+{
+    const format_entry* format = find_format(name);
+    if (format == nullptr)
+        fail_usage(tr("'%s' is not a format: write %s"), screen_text(name, 64).c_str(), format_names().c_str());
+    return format->format;
+}
+
+paper_size find_paper_or_fail(const char* name)
+{
+    for (const paper_entry& paper : papers)
+        if (std::string_view(name) == paper.name)
+            return paper.paper;
+    fail_usage(tr("'%s' is not a paper: write %s"), screen_text(name, 64).c_str(), paper_names().c_str());
+}
+
+void check_usage(const command_entry& command, const command_line& line)
+{
+    const auto given = [&line](const option_entry& option) {
+        return (line.given & option_bit(option.option)) != 0;
+    };
+    // An option that few commands take is named with the commands that take
+    // it; that comes first, as the user most likely meant one of them.
+    for (const option_entry& option : options)
+        if (given(option) && !takes(command, option) && is_narrow(option))
+            fail_usage(tr("%s goes with %s only"), long_name(option).c_str(), commands_taking(option).c_str());
+    for (const option_entry& option : options)
+        if (given(option) && (option.formats & format_bit(line.output.format)) == 0)
+            fail_usage(tr("%s goes with the %s format only"), long_name(option).c_str(),
+                       names_of_formats(option.formats, true).c_str());
+    if ((command.formats & format_bit(line.output.format)) == 0)
+        fail_usage(tr("%s is written as %s only"), command.name, names_of_formats(command.formats, true).c_str());
+    for (const option_entry& option : options)
+        if (given(option) && !takes(command, option))
+            fail_usage(tr("%s does not go with %s"), long_name(option).c_str(), command.name);
+}

@@ -1,0 +1,4 @@
+// The console stands below the dialogue: this include goes upwards.
+#pragma once
+
+#include "dialogue/dialogue.h"

@@ -1,0 +1,4 @@
+// The dialogue stands on the console and the arithmetic: allowed.
+#pragma once
+
+#include "arith/diodes.h"

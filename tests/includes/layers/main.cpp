@@ -1,0 +1,3 @@
+// Nothing includes the page's code.
+#include "dialogue/dialogue.h"
+#include "web/exports.h"

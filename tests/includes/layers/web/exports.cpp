@@ -1,0 +1,3 @@
+// The page stands on the channel-plan tool and the arithmetic: allowed.
+#include "arith/diodes.h"
+#include "plan/utf8.h"
