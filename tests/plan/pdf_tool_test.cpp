@@ -2,6 +2,7 @@
 // -f pdf, read back by poppler's pdfinfo, pdftotext and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -434,5 +435,100 @@ TEST(PagesFromTheTool, MemoryDoesNotGrowWithThePages)
     ASSERT_GT(large, 0);
     EXPECT_LT(large - small, 1024) << "peak memory " << small << " KiB for 8 pages, " << large << " KiB for 80";
 }
+
+#if KELMOR_PLAN_HAS_PDF
+// A copy of the tool in a folder of its own, `bin` under the scratch folder,
+// with nothing beside it; the page renderer is put where a case wants it.
+fs::path copy_tool(const fs::path& scratch)
+{
+    fs::create_directories(scratch / "bin");
+    const fs::path copy = scratch / "bin/kelmor-plan";
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+// The page renderer is opened from the tool's own places only: not from the
+// working directory, nor from a folder the environment names. Where none
+// holds it, or it is no module, -f pdf says so with the loader's reason,
+// writes nothing and ends with status 2.
+TEST(PagesFromTheTool, TheRendererComesFromTheToolsOwnPlacesOnly)
+{
+    const fs::path scratch = sheet::make_scratch("pdf-module");
+    const fs::path tool = copy_tool(scratch);
+    const std::string configured = KELMOR_PLAN_PDF_MODULE_PATH;
+    if (fs::exists(configured))
+        GTEST_SKIP() << "a page renderer is installed at the configured path " << configured
+                     << ": a tool without one of its own finds that one";
+    // Valid modules where the tool must not look.
+    fs::create_directories(scratch / "work");
+    fs::create_directories(scratch / "libs");
+    fs::copy_file(KELMOR_PLAN_PDF_MODULE, scratch / "work/kelmor-plan-pdf.so");
+    fs::copy_file(KELMOR_PLAN_PDF_MODULE, scratch / "libs/kelmor-plan-pdf.so");
+    const std::string missing = "kelmor-plan: the PDF pages are not available: " + configured +
+                                ": cannot open shared object file: No such file or directory\n";
+    const std::string pages = scratch.string() + "/pages.pdf";
+    const outcome run = sheet::run("cd work && LD_LIBRARY_PATH=" + quote(scratch / "libs") + " " + quote(tool) +
+                                       " -f pdf tx 145925 > " + quote(pages),
+                                   scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, missing);
+    EXPECT_EQ(sheet::read_file(pages), "");
+
+    // A file of that name beside the tool that is no module.
+    sheet::write_file(scratch / "bin/kelmor-plan-pdf.so", "not a module\n");
+    const outcome broken = sheet::run(quote(tool) + " -f pdf tx 145925 > " + quote(pages), scratch);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.err.rfind("kelmor-plan: the PDF pages are not available: " + (scratch / "bin").string() +
+                                   "/kelmor-plan-pdf.so: ",
+                               0),
+              0u)
+        << broken.err;
+    EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+    EXPECT_EQ(sheet::read_file(pages), "");
+
+    // The module beside the tool, and under its prefix as an install has it.
+    for (const fs::path& place :
+         {scratch / "bin/kelmor-plan-pdf.so", scratch / KELMOR_PLAN_PDF_MODULE_DIR / "kelmor-plan-pdf.so"}) {
+        SCOPED_TRACE(place.string());
+        fs::remove(scratch / "bin/kelmor-plan-pdf.so");
+        fs::create_directories(place.parent_path());
+        fs::copy_file(KELMOR_PLAN_PDF_MODULE, place, fs::copy_options::overwrite_existing);
+        const outcome found = sheet::run(quote(tool) + " -f pdf tx 145925 > " + quote(pages), scratch);
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(sheet::read_file(pages).rfind("%PDF-", 0), 0u);
+    }
+
+    // Without the module, every other format works as before.
+    fs::remove(scratch / KELMOR_PLAN_PDF_MODULE_DIR / "kelmor-plan-pdf.so");
+    const outcome text = sheet::run(quote(tool) + " -f csv tx 145925", scratch);
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, sheet::run(quote(program) + " -f csv tx 145925", scratch).out);
+}
+
+// librsvg and cairo are loaded by the pdf format only: the loader's own
+// account of the files it opens (LD_DEBUG) names them for -f pdf, and for
+// no other format.
+TEST(PagesFromTheTool, OnlyThePdfFormatLoadsLibrsvgAndCairo)
+{
+    const fs::path scratch = sheet::make_scratch("pdf-loaded");
+    for (const char* format : {"text", "csv", "json", "svg", "pdf"}) {
+        SCOPED_TRACE(format);
+        const outcome run = sheet::run("LD_DEBUG=files LD_DEBUG_OUTPUT=" + quote(scratch / "loaded") + " " +
+                                           quote(program) + " -f " + format + " tx 145925 > out",
+                                       scratch);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string loaded;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch))
+            if (entry.path().filename().string().rfind("loaded.", 0) == 0) {
+                loaded += sheet::read_file(entry.path());
+                fs::remove(entry.path());
+            }
+        ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader said nothing";
+        const bool pdf = std::string(format) == "pdf";
+        for (const char* library : {"librsvg-2.so", "libcairo.so", "kelmor-plan-pdf.so"})
+            EXPECT_EQ(loaded.find(library) != std::string::npos, pdf) << library;
+    }
+}
+#endif
 
 }  // namespace
