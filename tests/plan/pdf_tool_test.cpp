@@ -19,15 +19,23 @@ using sheet::quote;
 
 const std::string program = KELMOR_PLAN_PROGRAM;
 
+// A build with -f pdf; skipped, or failed under CI, by the one rule of
+// tools.h where it has none. True when the test can go on.
+bool pdf_is_built()
+{
+    if (KELMOR_PLAN_HAS_PDF)
+        return true;
+    tools::missing_tool("librsvg and cairo for -f pdf", "librsvg2-dev, libcairo2-dev",
+                        "the check of kelmor-plan's PDF pages");
+    return false;
+}
+
 // The PDF tests need a build with -f pdf and poppler's tools. Skipped, or
 // failed under CI, by the one rule of tools.h; true when the test can go on.
 bool pdf_can_be_checked()
 {
-#if !KELMOR_PLAN_HAS_PDF
-    tools::missing_tool("librsvg and cairo for -f pdf", "librsvg2-dev, libcairo2-dev",
-                        "the check of kelmor-plan's PDF pages");
-    return false;
-#else
+    if (!pdf_is_built())
+        return false;
     for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm"}) {
         tools::require_tool(tool, "poppler-utils", "the check of kelmor-plan's PDF pages");
         if (tools::skipped_or_failed())
@@ -35,7 +43,6 @@ bool pdf_can_be_checked()
     }
     tools::require_tool(sheet::python, "python3", "the check of kelmor-plan's PDF pages");
     return !tools::skipped_or_failed();
-#endif
 }
 
 // Runs kelmor-plan with `arguments` (shell words), its output in `pdf`.
@@ -342,7 +349,8 @@ TEST(PagesFromTheTool, AFileWithoutChannelsIsOnePageOfHeadings)
 // pseudo-terminal as its standard output.
 TEST(PagesFromTheTool, AreNotWrittenToATerminal)
 {
-#if KELMOR_PLAN_HAS_PDF
+    if (!pdf_is_built())
+        return;
     std::string why;
     if (!sheet::have_tool(sheet::python, "python3", why))
         GTEST_SKIP() << why;
@@ -365,9 +373,6 @@ TEST(PagesFromTheTool, AreNotWrittenToATerminal)
     EXPECT_EQ(run.out, "2 0\n") << run.err;
     EXPECT_EQ(run.err, "kelmor-plan: the PDF is not written to a terminal: redirect the output to a file\n"
                        "Try 'kelmor-plan --help' for more information.\n");
-#else
-    GTEST_SKIP() << "this build has no -f pdf";
-#endif
 }
 
 // A build without librsvg and cairo says so, and writes nothing.
@@ -396,11 +401,9 @@ TEST(PagesFromTheTool, AnOutputThatCannotBeWrittenFailsWithStatus2)
     EXPECT_EQ(run.err, "kelmor-plan: cannot write the output: No space left on device\n");
 }
 
-// change has no sheet.
+// change has no sheet, in any build.
 TEST(PagesFromTheTool, ChangeHasNone)
 {
-    if (!pdf_can_be_checked())
-        return;
     const fs::path scratch = sheet::make_scratch("pdf-change");
     const outcome run = sheet::run(quote(program) + " -f pdf change tx 145000 145025 > pages.pdf", scratch);
     EXPECT_EQ(run.status, 2);
@@ -436,7 +439,12 @@ TEST(PagesFromTheTool, MemoryDoesNotGrowWithThePages)
     EXPECT_LT(large - small, 1024) << "peak memory " << small << " KiB for 8 pages, " << large << " KiB for 80";
 }
 
-#if KELMOR_PLAN_HAS_PDF
+#if !defined(KELMOR_PLAN_PDF_MODULE)
+// The module's file, for the tests below; a build without it has none, and
+// those tests end at pdf_is_built.
+#define KELMOR_PLAN_PDF_MODULE ""
+#endif
+
 // A copy of the tool in a folder of its own, `bin` under the scratch folder,
 // with nothing beside it; the page renderer is put where a case wants it.
 fs::path copy_tool(const fs::path& scratch)
@@ -453,6 +461,8 @@ fs::path copy_tool(const fs::path& scratch)
 // writes nothing and ends with status 2.
 TEST(PagesFromTheTool, TheRendererComesFromTheToolsOwnPlacesOnly)
 {
+    if (!pdf_is_built())
+        return;
     const fs::path scratch = sheet::make_scratch("pdf-module");
     const fs::path tool = copy_tool(scratch);
     const std::string configured = KELMOR_PLAN_PDF_MODULE_PATH;
@@ -510,6 +520,8 @@ TEST(PagesFromTheTool, TheRendererComesFromTheToolsOwnPlacesOnly)
 // no other format.
 TEST(PagesFromTheTool, OnlyThePdfFormatLoadsLibrsvgAndCairo)
 {
+    if (!pdf_is_built())
+        return;
     const fs::path scratch = sheet::make_scratch("pdf-loaded");
     for (const char* format : {"text", "csv", "json", "svg", "pdf"}) {
         SCOPED_TRACE(format);
@@ -529,6 +541,5 @@ TEST(PagesFromTheTool, OnlyThePdfFormatLoadsLibrsvgAndCairo)
             EXPECT_EQ(loaded.find(library) != std::string::npos, pdf) << library;
     }
 }
-#endif
 
 }  // namespace
