@@ -70,7 +70,7 @@ TEST_P(NameFields, StayValidInCsvAndJson)
     row.name = GetParam().name;
     set_requested_frequency(row, direction::tx, 145925000);
     std::string csv;
-    append_csv_row(csv, row);
+    append_csv_row(csv, row, false);
     EXPECT_EQ(csv, "7," + GetParam().csv_name + ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n");
     std::string json;
     append_json_row(json, row, true);
