@@ -28,7 +28,7 @@ constexpr option_entry options[] = {
      "option --shift needs an OFFSET, such as -600k", every_format},
     {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
      nullptr, format_bit(output_format::text)},
-    {plan_option::wide, "wide", '\0', nullptr, "every column, however wide the table", nullptr,
+    {plan_option::wide, "wide", '\0', nullptr, "every column, however narrow the screen", nullptr,
      format_bit(output_format::text)},
     {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
     {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
