@@ -122,18 +122,19 @@ TEST_F(Spanish, UsageErrorsAndHelp)
 {
     if (!ready())
         return;
-    const plan_test::run_outcome error = run_plan({"tx", "145,925"}, in_locale("LC_ALL", "es_ES.UTF-8"));
-    EXPECT_EQ(error.errors,
-              "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
-              "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"
-              "Pruebe 'kelmor-plan --help' para más información.\n");
-    EXPECT_EQ(error.exit_status, 2);
-    const plan_test::run_outcome negative = run_plan({"tx", "-145925"}, in_locale("LC_ALL", "es_ES.UTF-8"));
-    EXPECT_EQ(negative.errors,
-              "kelmor-plan: opción desconocida '-1'; para dar un operando que empieza por '-', ponga -- delante "
-              "de los operandos\n"
-              "Pruebe 'kelmor-plan --help' para más información.\n");
-    EXPECT_EQ(negative.exit_status, 2);
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{"tx", "145,925"},
+         "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
+         "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"},
+        {{"tx", "-145925"},
+         "kelmor-plan: opción desconocida '-1'; para dar un operando que empieza por '-', ponga -- delante "
+         "de los operandos\n"},
+    };
+    for (const auto& [arguments, message] : errors) {
+        const plan_test::run_outcome error = run_plan(arguments, in_locale("LC_ALL", "es_ES.UTF-8"));
+        EXPECT_EQ(error.errors, message + "Pruebe 'kelmor-plan --help' para más información.\n");
+        EXPECT_EQ(error.exit_status, 2);
+    }
     const plan_test::run_outcome help = run_plan({"--help"}, in_locale("LC_MESSAGES", "es_ES.UTF-8"));
     EXPECT_EQ(help.output.rfind("Uso: kelmor-plan [OPCIÓN]... ORDEN [OPERANDO]...\n", 0), 0u) << help.output;
     EXPECT_EQ(help.exit_status, 0);

@@ -101,78 +101,62 @@ protected:
     }
 };
 
+// A text of a channel file as CSV writes it to a file or a pipe, as CSV
+// writes it to a terminal, and as JSON writes it anywhere.
 struct field_case {
     std::string name;
     std::string csv_name;
+    std::string csv_on_screen;
     std::string json_name;
 };
 
 class NameFields : public testing::TestWithParam<field_case> {};
 
+// The channel and the name, both the text of the case.
 TEST_P(NameFields, StayValidInCsvAndJson)
 {
+    const field_case& c = GetParam();
     setting_row row{};
-    row.channel = "7";
-    row.name = GetParam().name;
+    row.channel = c.name;
+    row.name = c.name;
     set_requested_frequency(row, direction::tx, 145925000);
+    const std::string rest = ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n";
     std::string csv;
     append_csv_row(csv, row, false);
-    EXPECT_EQ(csv, "7," + GetParam().csv_name + ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n");
+    EXPECT_EQ(csv, c.csv_name + "," + c.csv_name + rest);
+    std::string screen;
+    append_csv_row(screen, row, true);
+    EXPECT_EQ(screen, c.csv_on_screen + "," + c.csv_on_screen + rest);
     std::string json;
     append_json_row(json, row, true);
-    EXPECT_EQ(json, "\n{\"channel\":\"7\",\"name\":" + GetParam().json_name +
+    EXPECT_EQ(json, "\n{\"channel\":" + c.json_name + ",\"name\":" + c.json_name +
                         ",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,"
                         "\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],"
                         "\"status\":\"ok\"}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
-    field_case{"Repeater", "Repeater", "\"Repeater\""},
-    field_case{"", "", "\"\""},
-    field_case{"a,b", "\"a,b\"", "\"a,b\""},
-    field_case{"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
-    field_case{"two\nlines", "\"two\nlines\"", "\"two\\nlines\""},
-    field_case{"cr\r\n", "\"cr\r\n\"", "\"cr\\r\\n\""},
-    field_case{"back\\slash\ttab", "back\\slash\ttab", "\"back\\\\slash\\ttab\""},
-    field_case{std::string("nul\0byte", 8), "nul\uFFFDbyte", "\"nul\\u0000byte\""},
-    field_case{"bad\xff\xc3", "bad\uFFFD\uFFFD", "\"bad\uFFFD\uFFFD\""},
-    field_case{"\x1b[31m", "\x1b[31m", "\"\\u001b[31m\""},
-    field_case{"Añorga €", "Añorga €", "\"Añorga €\""},
+    field_case{"Repeater", "Repeater", "Repeater", "\"Repeater\""},
+    field_case{"", "", "", "\"\""},
+    field_case{"a,b", "\"a,b\"", "\"a,b\"", "\"a,b\""},
+    field_case{"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
+    // On a terminal a line break is a control too: one U+FFFD, and no
+    // quotes needed unless for a comma.
+    field_case{"two\nlines", "\"two\nlines\"", "two\uFFFDlines", "\"two\\nlines\""},
+    field_case{"cr\r\n", "\"cr\r\n\"", "cr\uFFFD\uFFFD", "\"cr\\r\\n\""},
+    field_case{"cr\r\n, and", "\"cr\r\n, and\"", "\"cr\uFFFD\uFFFD, and\"", "\"cr\\r\\n, and\""},
+    field_case{"back\\slash\ttab", "back\\slash\ttab", "back\\slash\uFFFDtab", "\"back\\\\slash\\ttab\""},
+    field_case{std::string("nul\0byte", 8), "nul\uFFFDbyte", "nul\uFFFDbyte", "\"nul\\u0000byte\""},
+    field_case{"bad\xff\xc3", "bad\uFFFD\uFFFD", "bad\uFFFD\uFFFD", "\"bad\uFFFD\uFFFD\""},
+    field_case{"\x1b[31m", "\x1b[31m", "\uFFFD[31m", "\"\\u001b[31m\""},
+    field_case{"Añorga €", "Añorga €", "Añorga €", "\"Añorga €\""},
     // A file keeps what the channel file holds; JSON escapes every control.
-    field_case{"\x7f\xc2\x9b" "1m", "\x7f\xc2\x9b" "1m", "\"\\u007f\\u009b1m\""},
-    field_case{"\u202Eevil\u202C", "\u202Eevil\u202C", "\"\\u202eevil\\u202c\""},
-    field_case{"\u2066a\u2069\u200Bb\u200F", "\u2066a\u2069\u200Bb\u200F", "\"\\u2066a\\u2069\\u200bb\\u200f\""},
-    field_case{"\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\"\xc2\xa0\u2010\u202F\""}));
-
-struct screen_field_case {
-    std::string name;
-    std::string csv_name;  // as a terminal gets it
-};
-
-class CsvOnScreen : public testing::TestWithParam<screen_field_case> {};
-
-TEST_P(CsvOnScreen, ShowsNoControl)
-{
-    setting_row row{};
-    row.channel = "7\x1b";
-    row.name = GetParam().name;
-    set_requested_frequency(row, direction::tx, 145925000);
-    std::string csv;
-    append_csv_row(csv, row, true);
-    EXPECT_EQ(csv, "7\uFFFD," + GetParam().csv_name + ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, CsvOnScreen, testing::Values(
-    screen_field_case{"Repeater", "Repeater"},
-    screen_field_case{"a,b", "\"a,b\""},
-    screen_field_case{"say \"hi\"", "\"say \"\"hi\"\"\""},
-    // A line break is a control too: one U+FFFD, and no quotes needed.
-    screen_field_case{"two\nlines", "two\uFFFDlines"},
-    screen_field_case{"cr\r\n, and", "\"cr\uFFFD\uFFFD, and\""},
-    screen_field_case{std::string("nul\0\x1b[2J\x7f", 9), "nul\uFFFD\uFFFD[2J\uFFFD"},
-    screen_field_case{"\xc2\x9b" "1m\u202E\u2066\u200B,", "\"\uFFFD1m\uFFFD\uFFFD\uFFFD,\""},
-    screen_field_case{"bad\xff", "bad\uFFFD"},
-    screen_field_case{"Añorga €", "Añorga €"}));
+    field_case{"\x7f\xc2\x9b" "1m", "\x7f\xc2\x9b" "1m", "\uFFFD\uFFFD1m", "\"\\u007f\\u009b1m\""},
+    field_case{"\u202Eevil\u202C", "\u202Eevil\u202C", "\uFFFDevil\uFFFD", "\"\\u202eevil\\u202c\""},
+    field_case{"\u2066a\u2069\u200Bb\u200F", "\u2066a\u2069\u200Bb\u200F", "\uFFFDa\uFFFD\uFFFDb\uFFFD",
+               "\"\\u2066a\\u2069\\u200bb\\u200f\""},
+    field_case{"\u202A,\u2068", "\"\u202A,\u2068\"", "\"\uFFFD,\uFFFD\"", "\"\\u202a,\\u2068\""},
+    field_case{"\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\"\xc2\xa0\u2010\u202F\""}));
 
 TEST(ColumnsVariable, IsAPositiveWholeNumber)
 {
