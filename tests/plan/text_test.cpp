@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
     field_case{"\u202Eevil\u202C", "\u202Eevil\u202C", "\uFFFDevil\uFFFD", "\"\\u202eevil\\u202c\""},
     field_case{"\u2066a\u2069\u200Bb\u200F", "\u2066a\u2069\u200Bb\u200F", "\uFFFDa\uFFFD\uFFFDb\uFFFD",
                "\"\\u2066a\\u2069\\u200bb\\u200f\""},
+    field_case{std::string("nul\0\x1b[2J\x7f", 9), std::string("nul\uFFFD\x1b[2J\x7f"), "nul\uFFFD\uFFFD[2J\uFFFD",
+               "\"nul\\u0000\\u001b[2J\\u007f\""},
+    field_case{"\xc2\x9b" "1m\u202E\u2066\u200B,", "\"\xc2\x9b" "1m\u202E\u2066\u200B,\"", "\"\uFFFD1m\uFFFD\uFFFD\uFFFD,\"",
+               "\"\\u009b1m\\u202e\\u2066\\u200b,\""},
     field_case{"\u202A,\u2068", "\"\u202A,\u2068\"", "\"\uFFFD,\uFFFD\"", "\"\\u202a,\\u2068\""},
     field_case{"\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\"\xc2\xa0\u2010\u202F\""}));
 
