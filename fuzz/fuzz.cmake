@@ -33,11 +33,12 @@ endforeach()
 # read buffer of 61 bytes so that rows come to lie across refills.
 add_library(kelmor_plan_input_fuzz STATIC
   ${PROJECT_SOURCE_DIR}/src/plan/chirp.cpp
+  ${PROJECT_SOURCE_DIR}/src/plan/csv_reader.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/frequency.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/pattern.cpp)
 target_include_directories(kelmor_plan_input_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(kelmor_plan_input_fuzz PUBLIC ${KELMOR_WARNINGS} ${fuzz_flags})
-target_compile_definitions(kelmor_plan_input_fuzz PRIVATE KELMOR_CHIRP_BUFFER_SIZE=61)
+target_compile_definitions(kelmor_plan_input_fuzz PRIVATE KELMOR_CSV_BUFFER_SIZE=61)
 add_executable(plan_input_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/plan_input_fuzzer.cpp)
 target_link_libraries(plan_input_fuzzer PRIVATE kelmor_plan_input_fuzz)
 # The reader's channels are written as the reader's tests write them.

@@ -1,13 +1,18 @@
-// Fuzzes what kelmor-plan reads: CHIRP channel files, FREQUENCY, OFFSET and
-// STEP operands, the MHz fields of a file, and PATTERN operands. Each is checked
-// against a model written from the rules, in another form than the code:
+// Fuzzes what kelmor-plan reads: CSV records, CHIRP channel files,
+// FREQUENCY, OFFSET and STEP operands, the MHz fields of a file, and PATTERN
+// operands. Each is checked against a model written from the rules, in
+// another form than the code:
 //
 // - the channel file: the whole input is cut into records and fields by a
 //   transition table over byte classes, line numbers are counted over the
 //   whole input apart from the quoting, and the row rules are applied to the
-//   records; the reader (built with a 61-byte read buffer, so that rows lie
-//   across refills, and rows both inside and across one are read) must give
-//   the same channels, malformed rows and lines, and reasons of the same kind;
+//   records. The readers are built with a 61-byte read buffer, so that rows
+//   lie across refills, and rows both inside and across one are read. The
+//   CSV reader alone must give the model's records: their lines, their
+//   faults, how many fields they hold, whether they are empty, and the text
+//   of the fields kept. The CHIRP reader on top must give the same channels,
+//   malformed rows and lines, and the same fault: its code, its column and
+//   the field at fault;
 // - numbers: decimal strings padded and compared as digit strings;
 // - patterns: bitset of the 0/1 form (its grouped form joined first), the
 //   list form checked against the sixteen diode numbers as texts.
@@ -19,11 +24,13 @@
 //            channel file, bits 2-4: 0-3 the input is the whole file, 4-7 a
 //            header row is put before it (4: CHIRP's, 5: the five columns in
 //            another order, 6: with blanks in a name, 7: CHIRP's with CR line
-//            ends)
+//            ends); bits 5-7: the fields the CSV reader alone keeps, one of
+//            eight sets of positions
 //   the rest the text
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -283,7 +290,7 @@ std::vector<model_record> cut_records(std::string_view input)
     };
     auto add = [&](char c) {
         field += c;
-        if (field.size() == chirp_field_cap + 1)
+        if (field.size() == csv_field_cap + 1)
             fault(model_fault::long_field);
     };
     auto finish_record = [&](std::size_t next_start) {
@@ -343,43 +350,95 @@ std::vector<long> lines_of(std::string_view input)
 
 const char* const used_names[chirp_used_columns] = {"Location", "Name", "Frequency", "Duplex", "Offset"};
 
-// What the reader must give: one line per outcome, as written by describe().
-std::vector<std::string> model_file(std::string_view input, bool& opened, long& header_line,
-                                    std::string& header_reason_word)
+// The names the checks give the kinds of fault, the model's and the
+// reader's alike.
+const char* model_fault_name(model_fault fault)
 {
-    std::vector<std::string> outcomes;
+    switch (fault) {
+    case model_fault::long_field: return "long field";
+    case model_fault::open_quote: return "open quote";
+    case model_fault::stray_text: return "text after quote";
+    case model_fault::none: break;
+    }
+    return "none";
+}
+
+const char* csv_fault_name(csv_fault fault)
+{
+    switch (fault) {
+    case csv_fault::long_field: return "long field";
+    case csv_fault::open_quote: return "open quote";
+    case csv_fault::text_after_quote: return "text after quote";
+    case csv_fault::none: break;
+    }
+    return "none";
+}
+
+// A fault of the CHIRP reader as the model words it: the kind, and the
+// column or the field where the kind has one.
+std::string chirp_fault_words(const chirp_fault& fault)
+{
+    const std::string column(chirp_column_names[static_cast<int>(fault.column)]);
+    const std::string field(fault.field);
+    switch (fault.problem) {
+    case chirp_problem::none: return "none";
+    case chirp_problem::cannot_open: return "cannot open";
+    case chirp_problem::cannot_read: return "cannot read";
+    case chirp_problem::no_header: return "no rows";
+    case chirp_problem::no_column: return "no column " + column;
+    case chirp_problem::long_field: return "long field";
+    case chirp_problem::open_quote: return "open quote";
+    case chirp_problem::text_after_quote: return "text after quote";
+    case chirp_problem::no_field: return "no field " + column;
+    case chirp_problem::bad_frequency: return column + " bad [" + field + "]";
+    case chirp_problem::bad_duplex: return column + " bad [" + field + "]";
+    case chirp_problem::bad_offset: return column + " bad [" + field + "]";
+    }
+    return "?";
+}
+
+struct model_records {
+    std::vector<model_record> records;
+    std::vector<long> line_at;  // of each offset of the body
+};
+
+// The records of a file, after a byte order mark at its very start.
+model_records model_csv(std::string_view input)
+{
     const bool bom = input.substr(0, 3) == "\xef\xbb\xbf";
     const std::string_view body = bom ? input.substr(3) : input;
-    const std::vector<model_record> records = cut_records(body);
-    const std::vector<long> line_at = lines_of(body);
-    auto all_empty = [](const model_record& r) {
-        for (const std::string& f : r.fields)
-            if (!f.empty())
-                return false;
-        return true;
-    };
-    auto fault_word = [](model_fault fault) {
-        switch (fault) {
-        case model_fault::long_field: return "a field is longer than";
-        case model_fault::open_quote: return "a quoted field is not closed";
-        case model_fault::stray_text: return "text follows the closing quote";
-        case model_fault::none: break;
-        }
-        return "?";
-    };
+    return {cut_records(body), lines_of(body)};
+}
+
+bool all_empty(const model_record& r)
+{
+    for (const std::string& f : r.fields)
+        if (!f.empty())
+            return false;
+    return true;
+}
+
+// What the CHIRP reader must give: one line per outcome, "LINE: malformed
+// WORDS" with the words of chirp_fault_words, or "LINE: " and the channel.
+std::vector<std::string> model_file(std::string_view input, bool& opened, long& header_line,
+                                    std::string& header_words)
+{
+    std::vector<std::string> outcomes;
+    const model_records model = model_csv(input);
+    const std::vector<model_record>& records = model.records;
     std::size_t next = 0;
     while (next < records.size() && records[next].fault == model_fault::none && all_empty(records[next]))
         ++next;
     opened = false;
     header_line = 0;
     if (next == records.size()) {
-        header_reason_word = "no rows";
+        header_words = "no rows";
         return outcomes;
     }
     const model_record& header = records[next++];
-    header_line = line_at[header.start];
+    header_line = model.line_at[header.start];
     if (header.fault != model_fault::none) {
-        header_reason_word = fault_word(header.fault);
+        header_words = model_fault_name(header.fault);
         return outcomes;
     }
     long position[chirp_used_columns];
@@ -389,7 +448,7 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
             if (header.fields[i] == used_names[column])
                 position[column] = static_cast<long>(i);
         if (position[column] < 0) {
-            header_reason_word = std::string("no column ") + used_names[column];
+            header_words = std::string("no column ") + used_names[column];
             return outcomes;
         }
     }
@@ -397,9 +456,9 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
     header_line = 0;
     for (; next < records.size(); ++next) {
         const model_record& r = records[next];
-        const std::string line = std::to_string(line_at[r.start]) + ": ";
+        const std::string line = std::to_string(model.line_at[r.start]) + ": ";
         if (r.fault != model_fault::none) {
-            outcomes.push_back(line + "malformed " + fault_word(r.fault));
+            outcomes.push_back(line + "malformed " + model_fault_name(r.fault));
             continue;
         }
         if (all_empty(r))
@@ -413,13 +472,13 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
                 missing_position = position[column];
             }
         if (missing != nullptr) {
-            outcomes.push_back(line + "malformed no field for column " + missing);
+            outcomes.push_back(line + "malformed no field " + missing);
             continue;
         }
         auto field = [&](int column) { return r.fields[static_cast<std::size_t>(position[column])]; };
         const std::optional<hertz> receive = model_mhz_field(field(2));
         if (!receive) {
-            outcomes.push_back(line + "malformed Frequency \"");
+            outcomes.push_back(line + "malformed Frequency bad [" + field(2) + "]");
             continue;
         }
         const std::string duplex_text(model_trim(field(3)));
@@ -430,14 +489,14 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
             if (duplex_text == words[i])
                 mode = i;
         if (mode < 0) {
-            outcomes.push_back(line + "malformed Duplex \"");
+            outcomes.push_back(line + "malformed Duplex bad [" + field(3) + "]");
             continue;
         }
         hertz offset = 0;
         if (mode >= 1 && mode <= 3) {
             const std::optional<hertz> value = model_mhz_field(field(4));
             if (!value) {
-                outcomes.push_back(line + "malformed Offset \"");
+                outcomes.push_back(line + "malformed Offset bad [" + field(4) + "]");
                 continue;
             }
             offset = *value;
@@ -448,74 +507,139 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
     return outcomes;
 }
 
-// A reason begins with the words the model gives for its kind.
-bool reason_matches(const std::string& reason, const std::string& words)
+// The input in a memory file that the readers open by name.
+std::string memory_file_of(std::string_view input)
 {
-    return reason.compare(0, words.size(), words) == 0;
-}
-
-int memory_file = -1;
-
-void check_channel_file(std::string_view input)
-{
+    static int memory_file = -1;
     if (memory_file < 0) {
         memory_file = memfd_create("plan_input", 0);
         check(memory_file >= 0, "memfd_create");
     }
     check(ftruncate(memory_file, 0) == 0, "ftruncate");
     check(pwrite(memory_file, input.data(), input.size(), 0) == static_cast<ssize_t>(input.size()), "pwrite");
-    const std::string path = "/proc/self/fd/" + std::to_string(memory_file);
+    return "/proc/self/fd/" + std::to_string(memory_file);
+}
+
+// The sets of positions the CSV reader alone keeps, chosen by the input:
+// in order and not, the most it keeps, none, and beyond most records.
+struct kept_set {
+    int count;
+    long positions[csv_most_kept_fields];
+};
+
+constexpr kept_set kept_sets[8] = {
+    {5, {0, 1, 2, 3, 4}},
+    {3, {4, 2, 0}},
+    {1, {0}},
+    {0, {}},
+    {2, {7, 1}},
+    {8, {3, 0, 5, 2, 6, 1, 4, 8}},
+    {1, {1}},
+    {2, {2, 10}},
+};
+
+// A record as the checks compare them: "line L, fault F, fields N, empty E"
+// and, without a fault, the kept texts.
+std::string record_words(long line, const char* fault, long fields, bool empty, const std::string& kept)
+{
+    return "line " + std::to_string(line) + ", fault " + fault + ", fields " + std::to_string(fields) +
+           ", empty " + (empty ? "yes" : "no") + kept;
+}
+
+void check_csv_records(std::string_view input, const kept_set& set)
+{
+    const model_records model = model_csv(input);
+    long last = -1;
+    for (int i = 0; i < set.count; ++i)
+        last = std::max(last, set.positions[i]);
+    std::vector<std::string> expected;
+    for (const model_record& r : model.records) {
+        const long held = static_cast<long>(r.fields.size());
+        std::string kept;
+        if (r.fault == model_fault::none)
+            for (int i = 0; i < set.count; ++i)
+                kept += " [" + (set.positions[i] < held ? r.fields[static_cast<std::size_t>(set.positions[i])] : std::string()) + "]";
+        expected.push_back(record_words(model.line_at[r.start], model_fault_name(r.fault), std::min(held, last + 1),
+                                        all_empty(r), kept));
+    }
+
+    const std::string path = memory_file_of(input);
+    csv_file file;
+    int error = 0;
+    check(open_csv_file(file, path.c_str(), error), "the CSV reader opens a memory file");
+    keep_csv_fields(file, set.positions, set.count);
+    const std::string shown_input = "input of " + std::to_string(input.size()) + " bytes";
+    csv_record record;
+    std::size_t index = 0;
+    for (;;) {
+        const csv_read outcome = read_csv_record(file, record);
+        if (outcome == csv_read::end)
+            break;
+        check(outcome == csv_read::record, "no read failure of the CSV reader from memory", shown_input);
+        check(index < expected.size(), "no more records than the model", shown_input);
+        std::string kept;
+        if (record.fault == csv_fault::none)
+            for (int i = 0; i < set.count; ++i)
+                kept += " [" + std::string(record.kept[i]) + "]";
+        for (int i = 0; i < set.count; ++i)
+            check(record.kept[i].size() <= csv_field_cap, "kept fields within the cap", shown_input);
+        const std::string got = record_words(record.line, csv_fault_name(record.fault), record.fields, record.empty, kept);
+        check(got == expected[index], "a record as the model has it",
+              "reader: " + got + "; model: " + expected[index]);
+        ++index;
+    }
+    check(index == expected.size(), "every record of the model", shown_input);
+    check(read_csv_record(file, record) == csv_read::end, "the end of the records stays the end");
+    close_csv_file(file);
+}
+
+void check_channel_file(std::string_view input)
+{
+    const std::string path = memory_file_of(input);
 
     bool model_opened;
     long model_header_line;
-    std::string header_word;
-    const std::vector<std::string> expected = model_file(input, model_opened, model_header_line, header_word);
+    std::string header_words;
+    const std::vector<std::string> expected = model_file(input, model_opened, model_header_line, header_words);
 
     chirp_file file;
-    std::string reason;
-    const bool opened = open_chirp_file(file, path.c_str(), reason);
+    chirp_fault fault;
+    const bool opened = open_chirp_file(file, path.c_str(), fault);
     const std::string shown_input = "input of " + std::to_string(input.size()) + " bytes";
-    check(opened == model_opened, "the file opens as the model says", shown_input + ", reason: " + reason);
+    check(opened == model_opened, "the file opens as the model says", shown_input + ", fault: " + chirp_fault_words(fault));
     if (!opened) {
         close_chirp_file(file);
-        check(file.header_line == model_header_line, "the header row's line", shown_input);
-        std::string where = path + ":";
-        if (model_header_line > 0)
-            where += std::to_string(model_header_line) + ":";
-        where += " ";
-        check(reason.compare(0, where.size(), where) == 0, "an open failure names the file and line", reason);
-        check(reason_matches(reason.substr(where.size()), header_word), "the open failure's reason",
-              reason + " / " + header_word);
+        check(fault.line == model_header_line, "the header row's line", shown_input);
+        check(chirp_fault_words(fault) == header_words, "the open failure's fault",
+              chirp_fault_words(fault) + " / " + header_words);
         return;
     }
     chirp_channel channel;
     std::size_t index = 0;
     for (;;) {
-        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        const chirp_read outcome = read_chirp_channel(file, channel, fault);
         if (outcome == chirp_read::end)
             break;
-        check(outcome != chirp_read::failed, "no read failure from memory", reason);
+        check(outcome != chirp_read::failed, "no read failure from memory", chirp_fault_words(fault));
         check(index < expected.size(), "no more rows than the model", shown_input);
         const std::string& want = expected[index++];
         const std::string line = std::to_string(channel.line) + ": ";
         if (outcome == chirp_read::malformed) {
-            const std::string prefix = line + "malformed ";
-            check(want.compare(0, prefix.size(), prefix) == 0, "a malformed row where the model has one",
-                  "reader: " + prefix + reason + "; model: " + want);
-            check(reason_matches(reason, want.substr(prefix.size())), "the kind of the malformed row",
-                  "reader: " + reason + "; model: " + want);
+            check(fault.line == channel.line, "the fault names the row's line", shown_input);
+            const std::string got = line + "malformed " + chirp_fault_words(fault);
+            check(got == want, "a malformed row as the model has it", "reader: " + got + "; model: " + want);
         } else {
             const std::string got = line + channel.location + "|" + channel.name + "|" +
                                     std::to_string(channel.receive) + "|" +
                                     plan_test::duplex_word(channel.mode) + "|" + std::to_string(channel.offset);
             check(got == want, "a channel as the model has it", "reader: " + got + "; model: " + want);
-            check(channel.location.size() <= chirp_field_cap && channel.name.size() <= chirp_field_cap,
+            check(channel.location.size() <= csv_field_cap && channel.name.size() <= csv_field_cap,
                   "fields within the cap");
         }
     }
     check(index == expected.size(), "every row of the model", shown_input);
     // Once at the end, the end stays.
-    check(read_chirp_channel(file, channel, reason) == chirp_read::end, "the end stays the end");
+    check(read_chirp_channel(file, channel, fault) == chirp_read::end, "the end stays the end");
     close_chirp_file(file);
 }
 
@@ -536,12 +660,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned selector = data[0];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (selector & 3) {
-    case 0:
-        if ((selector >> 2 & 7) >= 4)
-            check_channel_file(std::string(headers[(selector >> 2) & 3]) + std::string(text));
-        else
-            check_channel_file(text);
+    case 0: {
+        const std::string file = (selector >> 2 & 7) >= 4
+                                     ? std::string(headers[(selector >> 2) & 3]) + std::string(text)
+                                     : std::string(text);
+        check_csv_records(file, kept_sets[selector >> 5 & 7]);
+        check_channel_file(file);
         break;
+    }
     case 1:
         if (selector & 8)
             check_step(text);

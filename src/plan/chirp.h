@@ -1,21 +1,15 @@
 // Reading CHIRP channel files: CHIRP's CSV, read by column name, one
-// channel at a time, in one pass. Memory does not grow with the file.
-//
-// Fields may be quoted, with doubled quotes, commas and line breaks inside;
-// line ends may be CR LF, LF or a lone CR (old spreadsheets on the Mac), and
-// the last row needs none. The columns used are Location, Name, Frequency
+// channel at a time, in one pass, through the CSV reader (csv_reader.h, which
+// also says how fields are quoted and how line ends are written). Memory does
+// not grow with the file. The columns used are Location, Name, Frequency
 // (receive, MHz), Duplex and Offset (MHz); every other column is ignored.
 // The rules, as CHIRP writes its files and spreadsheets save them again:
 //
 // - The header row is the first row that is not empty. Its names are
-//   CHIRP's, matched exactly (CHIRP matches them so too); a UTF-8 byte order
-//   mark before it, as spreadsheets save "CSV UTF-8", is skipped. All five
-//   columns must be there; where a name stands twice, the first counts.
+//   CHIRP's, matched exactly (CHIRP matches them so too). All five columns
+//   must be there; where a name stands twice, the first counts.
 // - A row that is empty, or all of whose fields are empty (",,,," as a
 //   spreadsheet saves a blank row), is no channel and is skipped silently.
-// - A quote opens a quoted field only as the first byte of the field; inside,
-//   a doubled quote stands for one. Anywhere else a quote is an ordinary
-//   byte, as spreadsheets and Python's csv module take it.
 // - Rows may have more or fewer fields than the header, as long as each used
 //   column has its field; trailing columns a spreadsheet adds or drops do not
 //   matter.
@@ -25,23 +19,17 @@
 //   "off", blanks around it ignored, in CHIRP's own lower case. Offset is read
 //   only where Duplex needs it (+, -, split), through parse_mhz_field.
 //
-// A row is malformed, and skipped, when a field is longer than
-// chirp_field_cap bytes, a quoted field is not closed by the end of the
-// file, a closing quote is followed by anything but a comma or a line end, a
+// A row is malformed, and skipped, when the CSV reader finds it faulty, a
 // used column has no field, or Frequency, Duplex or Offset is not as above.
-// The reader then goes on at the end of that row, quotes honoured.
+// The reader then goes on with the next row. It never words a message: it
+// says what went wrong as a chirp_fault, which the messages turn into text.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "plan/csv_reader.h"
 #include "plan/frequency.h"
-
-// The longest field read, in bytes. Any longer field makes its row malformed.
-inline constexpr std::size_t chirp_field_cap = 4096;
 
 enum class duplex { none, plus, minus, split, off };
 
@@ -55,55 +43,62 @@ struct chirp_channel {
     hertz offset;          // Offset: the shift, or with split the transmit frequency; 0 for none and off
 };
 
-// The columns the reader uses: Location, Name, Frequency, Duplex, Offset.
+// The columns the reader uses, in the order of chirp_column_names.
+enum class chirp_column { location, name, frequency, duplex, offset };
 inline constexpr int chirp_used_columns = 5;
+
+// The names of the used columns in the header row, by chirp_column.
+inline constexpr std::string_view chirp_column_names[chirp_used_columns] = {
+    "Location", "Name", "Frequency", "Duplex", "Offset"};
+
+// What went wrong with a file or one of its rows.
+enum class chirp_problem {
+    none,
+    cannot_open,       // the file cannot be opened: `error`
+    cannot_read,       // a read of the file failed: `error`
+    no_header,         // the file holds no rows, not even a header row
+    no_column,         // the header row has no column `column`
+    long_field,        // a field is longer than csv_field_cap bytes
+    open_quote,        // a quoted field is not closed by the end of the file
+    text_after_quote,  // text follows the closing quote of a field
+    no_field,          // the row has no field for column `column`
+    bad_frequency,     // Frequency `field` is no number of MHz
+    bad_duplex,        // Duplex `field` is none of "", +, -, split, off
+    bad_offset,        // Offset `field` is no number of MHz
+};
+
+struct chirp_fault {
+    chirp_problem problem = chirp_problem::none;
+    // The first physical line of the row at fault (the header row's for
+    // no_column and the CSV faults of the header); 0 for the file as a whole.
+    long line = 0;
+    chirp_column column = chirp_column::location;  // of no_column, no_field and the bad fields
+    std::string_view field;  // the bad field's text, valid until the next read
+    int error = 0;           // errno of cannot_open and cannot_read
+};
 
 // The state of one file being read. Its fields are the reader's own.
 struct chirp_file {
-    std::FILE* stream = nullptr;
+    csv_file csv;
     std::string display_name;  // the name used in messages: the path, or "-" for standard input
-    long next_line = 1;        // the physical line the next row begins on
-    // When open_chirp_file fails on what the header row holds (a missing
-    // column, a broken field), the line it begins on; 0 when the file itself
-    // cannot be opened or read, or holds nothing.
-    long header_line = 0;
-    bool own_stream = false;  // opened here, so closed here
-    // The position of each used column in the header row, from 0, and the
-    // largest of them.
-    long position[chirp_used_columns] = {};
-    long last_position = 0;
-    int order[chirp_used_columns] = {};  // the used columns by rising position
-    // The bytes read and not yet scanned: buffer[begin, end).
-    std::unique_ptr<char[]> buffer;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    bool at_end = false;  // the stream has given its last byte
-    // From here to `end` the buffer is known to hold no line feed, so the
-    // row there is read byte by byte; SIZE_MAX when not known.
-    std::size_t no_line_feed_from = SIZE_MAX;
-    int read_error = 0;   // errno of a failed read, else 0
-    // The texts of the used columns of a row read byte by byte (a row read
-    // at once is taken out of the buffer).
-    std::string text[chirp_used_columns];
+    long position[chirp_used_columns] = {};  // of each used column in the header row, from 0
+    csv_record row;  // the row being read
 };
 
 enum class chirp_read {
     channel,    // `channel` holds the next channel
-    malformed,  // the row beginning at `channel.line` is skipped; `reason` says why
+    malformed,  // the row beginning at `channel.line` is skipped; the fault says why
     end,        // no further row
-    failed,     // the file cannot be read (further); `reason` says why
+    failed,     // the file cannot be read (further); the fault says why
 };
 
 // Opens the file ("-" or an empty path: standard input) and reads its header
-// row. False, with `reason`, when it cannot be opened or read, or when a
-// column that is needed is missing. The reason is the whole message, in the
-// language of the messages: "FILE: why", or "FILE:LINE: why" when the
-// header row is at fault (LINE is `header_line`).
-bool open_chirp_file(chirp_file& file, const char* path, std::string& reason);
+// row. False, with the fault, when it cannot be opened or read, holds no
+// rows, or a column that is needed is missing; the file is then closed.
+bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 
-// Reads the next row. The reason of a malformed row is the why alone, for
-// the caller to put after "FILE:LINE: "; that of a failure is the whole
-// message, "FILE: why".
-chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, std::string& reason);
+// Reads the next row: a channel, or the fault of a row that is skipped or
+// of the file.
+chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fault& fault);
 
 void close_chirp_file(chirp_file& file);

@@ -121,14 +121,9 @@ void run_channels(const command_call& call)
         fail_usage("%s", tr("channels reads one FILE at most"));
     const char* path = operands.empty() ? "-" : operands[0];
     chirp_file file;
-    std::string reason;
-    if (!open_chirp_file(file, path, reason)) {
-        // A fault in the header row is named by its line, as a malformed
-        // row is; a file that cannot be read at all as the tool's message.
-        if (file.header_line > 0)
-            report_line(reason);
-        else
-            report("%s", screen_text(reason, std::string::npos).c_str());
+    chirp_fault fault;
+    if (!open_chirp_file(file, path, fault)) {
+        report_chirp_fault(file.display_name, fault);
         raise_exit_status(call.run, status_trouble);
         return;
     }
@@ -138,16 +133,16 @@ void run_channels(const command_call& call)
     setting_row row{};
     bool writing = true;
     while (writing) {
-        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        const chirp_read outcome = read_chirp_channel(file, channel, fault);
         if (outcome == chirp_read::end)
             break;
         if (outcome == chirp_read::failed) {
-            report("%s", screen_text(reason, std::string::npos).c_str());
+            report_chirp_fault(file.display_name, fault);
             raise_exit_status(call.run, status_trouble);
             break;
         }
         if (outcome == chirp_read::malformed) {
-            report_malformed_row(file.display_name, channel.line, reason);
+            report_chirp_fault(file.display_name, fault);
             raise_exit_status(call.run, status_trouble);
             continue;
         }

@@ -31,8 +31,10 @@ void append_explanation(std::string& out, const setting_row& row)
 {
     if (!row.set) {
         out += "  ";
-        out += row.side == direction::tx ? tr("out of range: transmit frequencies run from 5 to 327675 kHz; nothing is set")
-                                         : tr("out of range: receive frequencies run from 21605 to 306075 kHz; nothing is set");
+        out += fill_places(row.side == direction::tx
+                               ? tr("out of range: transmit frequencies run from %s to %s kHz; nothing is set")
+                               : tr("out of range: receive frequencies run from %s to %s kHz; nothing is set"),
+                           {std::to_string(lowest_khz(row.side)), std::to_string(highest_khz(row.side))});
         out += "\n\n";
         return;
     }
@@ -61,6 +63,7 @@ void append_explanation(std::string& out, const setting_row& row)
         append_step(out, width, format_khz(left), tr(": no weight fits, every diode stays closed"));
     if (left > 0 && any_open)
         append_step(out, width, format_khz(left),
-                    tr(" kHz is left, less than the lightest weight (5 kHz): off-grid"));
+                    fill_places(tr(" kHz is left, less than the lightest weight (%s kHz): off-grid"),
+                                {std::to_string(diode_weights.weights[0])}));
     out += '\n';
 }

@@ -2,10 +2,12 @@
 // language, and the exit status that follows from it.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "plan/chirp.h"
 #include "plan/rows.h"
 
 // Exit statuses: every setting ok; a setting off-grid or out of range; a
@@ -17,8 +19,7 @@ inline constexpr int status_trouble = 2;
 
 // Takes the user's locale and binds the message catalogue, whose texts come
 // out as UTF-8 whatever the locale's character set. The catalogue is looked
-// for under $KELMOR_PLAN_LOCALEDIR when that is set and not empty (a build
-// tree's "locale" folder, for the tests), else where it was installed.
+// for beside the executable, as find_catalogue_folder says.
 void start_language();
 
 // The text in the user's language; `english` itself when there is no
@@ -29,23 +30,32 @@ const char* tr(const char* english) __attribute__((format_arg(1)));
 // order; a place past the last value stays as it is.
 std::string fill_places(const char* pattern, std::initializer_list<std::string> values);
 
-// "kelmor-plan: " and the message on standard error, with the hint to
-// --help, then the end of the run with status 2.
+// Every message goes to standard error as one line, in one write, through
+// one function, in the GNU form: "kelmor-plan: FILE:LINE: reason" for a row
+// of a file, "kelmor-plan: FILE: reason" for a file, "kelmor-plan: reason"
+// otherwise. The file's name is made safe for the screen there (see
+// append_for_screen); what a reason takes from outside (names, operands,
+// fields, the system's words) is made safe where it is put in.
+
+// "kelmor-plan: reason" and the hint to --help, then the end of the run with
+// status 2.
 [[noreturn]] void fail_usage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// "kelmor-plan: " and the message on standard error; the run goes on.
+// "kelmor-plan: reason"; the run goes on.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The message of a setting that is off-grid or out of range. Nothing for an
 // ok setting. Returns the exit status the setting calls for: 1, or 0 when ok.
 int report_setting_problem(const setting_row& row);
 
-// "FILE:LINE: reason" for a row of a file that is skipped; the run's exit
-// status is to be raised to 2.
-void report_malformed_row(std::string_view file, long line, std::string_view reason);
+// The message of a channel file that cannot be read, or of one of its rows
+// that is skipped: "FILE:LINE: " where the fault has a line, else "FILE: ".
+// The run's exit status is to be raised to 2.
+void report_chirp_fault(std::string_view file, const chirp_fault& fault);
 
-// A whole message of its own, "FILE:LINE: reason", on standard error.
-void report_line(std::string_view message);
+// The reason of a fault of a channel file, in the user's language: what a
+// message says after the file and the line.
+std::string describe_chirp_fault(const chirp_fault& fault);
 
 // The user's text made safe for a message: see append_for_screen.
 std::string screen_text(std::string_view text, std::size_t width);

@@ -1,7 +1,5 @@
 #include "plan/rows.h"
 
-#include "arith/diodes.h"
-
 std::int32_t lowest_khz(direction side)
 {
     return side == direction::tx ? transmit_lowest_khz : receive_lowest_khz;
@@ -51,7 +49,7 @@ void set_requested_frequency(setting_row& row, direction side, hertz requested)
     // Within the range the matrix value is at least 0 and at most full
     // scale, so it fits the arithmetic's integers.
     const hertz matrix = matrix_of_frequency(side, requested);
-    const auto matrix_khz = static_cast<std::int32_t>(matrix / grid_step * 5);
+    const auto matrix_khz = static_cast<std::int32_t>(matrix / grid_step * grid_step_khz);
     const diode_pattern pattern = find_diode_pattern(matrix_khz);
     row.set = true;
     row.matrix_khz = pattern.reached_code;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "arith/diodes.h"
 #include "plan/frequency.h"
 
 enum class direction { tx, rx };
@@ -24,20 +25,24 @@ struct setting_row {
     setting_status status;
 };
 
-// The ranges of the two directions, in kHz, both ends included.
-inline constexpr std::int32_t transmit_lowest_khz = 5;
-inline constexpr std::int32_t transmit_highest_khz = 327675;
-inline constexpr std::int32_t receive_lowest_khz = 21605;
-inline constexpr std::int32_t receive_highest_khz = 306075;
+// The ranges of the two directions, in kHz, both ends included, as the
+// diode arithmetic gives them: transmit from the lightest weight (the lowest
+// frequency a diode sets) to full scale; receive from the lowest frequency
+// the receiver takes to full scale above the receive offset.
+inline constexpr std::int32_t transmit_lowest_khz = diode_weights.weights[0];
+inline constexpr std::int32_t transmit_highest_khz = transmit_maximum();
+inline constexpr std::int32_t receive_lowest_khz = receive_minimum;
+inline constexpr std::int32_t receive_highest_khz = receive_maximum();
 
 // The spacing of the matrix's frequencies, the weight of diode 0.
-inline constexpr hertz grid_step = 5 * hertz_per_khz;
+inline constexpr std::int32_t grid_step_khz = diode_weights.weights[0];
+inline constexpr hertz grid_step = hertz{grid_step_khz} * hertz_per_khz;
 
 // Fills in the setting of `requested` for the direction: out of range when
 // it lies outside the direction's range (nothing set), else the matrix
-// value (transmit: the frequency; receive: the frequency less 21600 kHz)
-// taken down to the greatest multiple of 5 kHz, off-grid when that changed
-// it. The channel and the name are left as they are.
+// value (transmit: the frequency; receive: the frequency less the receive
+// offset) taken down to the greatest multiple of the grid step, off-grid
+// when that changed it. The channel and the name are left as they are.
 void set_requested_frequency(setting_row& row, direction side, hertz requested);
 
 // Fills in what the open diodes `bits` set in the direction: always a

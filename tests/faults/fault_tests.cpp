@@ -277,8 +277,10 @@ TEST_F(Faults, EndlessRandomInputEndsEveryRunWithStatus0OrOneReport)
 // the reads of standard input a run makes.
 TEST_F(Faults, AShortReadFromAFileEndsItsLastLineWithoutAFurtherRead)
 {
-    if (std::string(KELMOR_STRACE).empty())
-        GTEST_SKIP() << "needs strace to count the reads of standard input";
+    if (std::string(KELMOR_STRACE).empty()) {
+        tools::missing_tool("strace", "strace", "the count of the reads of standard input");
+        return;
+    }
     const std::string trace = path_in_work("trace");
     const std::string traced = script("traced", "exec '" + std::string(KELMOR_STRACE) + "' -e trace=read -o '" +
                                                     trace + "' '" + std::string(kelmor()) + "'");
@@ -301,8 +303,13 @@ TEST_F(Faults, AShortReadFromAFileEndsItsLastLineWithoutAFurtherRead)
         unlink(trace.c_str());
         const run_result result = run(c.input, c.from, output_to::file, {}, traced.c_str());
         const std::string log = read_file(trace);
-        if (log.find("+++ exited with") == std::string::npos)
-            GTEST_SKIP() << "strace cannot trace here (ptrace not allowed?): " << result.error;
+        if (log.find("+++ exited with") == std::string::npos) {
+            // strace is there but may not trace (ptrace not allowed): the
+            // check cannot run, and under CI that is a failure as well.
+            tools::missing("the count of the reads of standard input cannot run: strace cannot trace here "
+                           "(ptrace not allowed?): " + result.error);
+            return;
+        }
         expect_normal_end(result);
         EXPECT_EQ(count_of(log, "read(0, "), c.reads) << log;
     }

@@ -23,23 +23,38 @@ inline shell::outcome install_build(const fs::path& prefix, const fs::path& scra
                       scratch);
 }
 
-// This build packed as a .deb in `scratch`/out.
-inline shell::outcome pack_debian_package(const fs::path& scratch)
+// This build packed as a .deb with the README's command, run from the
+// folder `here`: the package lands in the build directory.
+inline shell::outcome pack_debian_package(const fs::path& here, const fs::path& scratch)
 {
-    return shell::run(shell::quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
-                          shell::quote(fs::path(KELMOR_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
-                          shell::quote(scratch / "out"),
+    return shell::run("cd " + shell::quote(here) + " && " + shell::quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
+                          shell::quote(fs::path(KELMOR_BUILD_DIR) / "CPackConfig.cmake"),
                       scratch);
 }
 
-// The .deb files in `folder`.
+// The .deb files of the program in `folder`.
 inline std::vector<fs::path> debian_packages_in(const fs::path& folder)
 {
     std::vector<fs::path> packages;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".deb")
+        if (entry.path().extension() == ".deb" && entry.path().filename().string().rfind("kelmor", 0) == 0)
             packages.push_back(entry.path());
     return packages;
+}
+
+// The package of this test run: the one .deb in the build directory, which
+// the test of the packaging command (DebianPackage.LeavesNothingInTheDirectoryItIsRunFrom)
+// makes before the tests that read it. ADD_FAILURE and an empty path
+// when there is none or more than one.
+inline fs::path package_of_this_run()
+{
+    const std::vector<fs::path> packages = debian_packages_in(KELMOR_BUILD_DIR);
+    if (packages.size() != 1) {
+        ADD_FAILURE() << packages.size() << " packages in " << KELMOR_BUILD_DIR
+                      << ", where the packaging test leaves exactly one (ctest runs it first)";
+        return {};
+    }
+    return packages.front();
 }
 
 // Not a single message from mandoc's checker.

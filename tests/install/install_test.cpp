@@ -121,12 +121,8 @@ TEST(InstalledTree, HoldsTheProgramAndBothManualPages)
 TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
 {
     const fs::path scratch = make_scratch("deb");
-    const outcome pack = install_steps::pack_debian_package(scratch);
-    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-
-    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
-    ASSERT_EQ(packages.size(), 1u);
-    const fs::path deb = packages.front();
+    const fs::path deb = install_steps::package_of_this_run();
+    ASSERT_FALSE(deb.empty());
     EXPECT_EQ(deb.filename().string().rfind("kelmor_2.0_", 0), 0u) << deb;
 
     const outcome fields = run("dpkg-deb -f " + quote(deb) + " Package Version Maintainer Depends", scratch);
@@ -137,7 +133,8 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
     // Exactly the two programs, their pages compressed, kelmor-plan's
-    // catalogue and completion, and the package's documents, under /usr.
+    // catalogue and completion, the web page, and the package's documents,
+    // under /usr.
     const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | LC_ALL=C sort -k 2", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::string expected =
@@ -145,8 +142,11 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
         "-rwxr-xr-x ./usr/bin/kelmor-plan\n"
         "-rw-r--r-- ./usr/share/bash-completion/completions/kelmor-plan\n"
         "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
-        "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n"
-        "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
+        "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n";
+#if KELMOR_PAGE_BUILT
+    expected += "-rw-r--r-- ./usr/share/kelmor/kelmor.html\n";
+#endif
+    expected += "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
 #if KELMOR_PLAN_CATALOGUE
     expected += "-rw-r--r-- ./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
 #endif
@@ -206,10 +206,8 @@ TEST(DebianPackage, PassesLintian)
     if (skipped_or_failed())
         return;
     const fs::path scratch = make_scratch("lintian");
-    const outcome pack = install_steps::pack_debian_package(scratch);
-    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-    const fs::path deb = scratch / "out" / "kelmor_2.0_amd64.deb";
-    ASSERT_TRUE(fs::exists(deb));
+    const fs::path deb = install_steps::package_of_this_run();
+    ASSERT_FALSE(deb.empty());
 
     const outcome lint = run("lintian --info --pedantic --display-experimental " + quote(deb), scratch);
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
@@ -222,22 +220,23 @@ TEST(DebianPackage, PassesLintian)
 
 // The packaging command as the README gives it, run from the source tree,
 // works in the build directory only: the package lands there, and the
-// directory it is run from is left as it was.
+// directory it is run from is left as it was. The package it makes is the
+// one the other tests of the package read.
 TEST(DebianPackage, LeavesNothingInTheDirectoryItIsRunFrom)
 {
     const fs::path scratch = make_scratch("deb-here");
     const fs::path here = scratch / "here";
     fs::create_directories(here);
-    const fs::path deb = build_dir / "kelmor_2.0_amd64.deb";
-    fs::remove(deb);
-    const outcome pack = run("cd " + quote(here) + " && " + quote(CPACK_COMMAND_PATH) + " -G DEB --config " +
-                             quote(build_dir / "CPackConfig.cmake"), scratch);
+    // Only the package made now is left in the build directory.
+    for (const fs::path& old : install_steps::debian_packages_in(build_dir))
+        fs::remove(old);
+    const outcome pack = install_steps::pack_debian_package(here, scratch);
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
     std::string left;
     for (const auto& entry : fs::directory_iterator(here))
         left += entry.path().filename().string() + " ";
     EXPECT_EQ(left, "");
-    EXPECT_TRUE(fs::exists(deb)) << pack.out;
+    EXPECT_TRUE(fs::exists(build_dir / "kelmor_2.0_amd64.deb")) << pack.out;
 }
 
 #ifdef KELMOR_STATIC_EXECUTABLE

@@ -7,6 +7,7 @@
 
 #include "install_steps.h"
 #include "plan/sheet_tools.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -66,10 +67,9 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
     EXPECT_EQ(read_file(catalogue), read_file(build_dir / "locale/es/LC_MESSAGES/kelmor-plan.mo"));
     // The installed catalogue is the one the tool speaks Spanish from.
     std::string why;
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
+    const std::string locales = tools::spanish_locale(why);
     if (locales.empty()) {
-        if (sheet::under_ci())
-            ADD_FAILURE() << why;
+        tools::missing(why);
         return;
     }
     const outcome help = run("LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
@@ -91,12 +91,10 @@ TEST(PlanInstalledTree, HoldsTheToolItsPagesCatalogueAndCompletion)
 TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
 {
     const fs::path scratch = sheet::make_scratch("plan-deb");
-    const outcome pack = install_steps::pack_debian_package(scratch);
-    ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-    const std::vector<fs::path> packages = install_steps::debian_packages_in(scratch / "out");
-    ASSERT_EQ(packages.size(), 1u);
+    const fs::path deb = install_steps::package_of_this_run();
+    ASSERT_FALSE(deb.empty());
 
-    const outcome listing = run("dpkg-deb -c " + quote(packages.front()), scratch);
+    const outcome listing = run("dpkg-deb -c " + quote(deb), scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::vector<std::string> wanted = {"./usr/bin/kelmor-plan", "./usr/share/man/man1/kelmor-plan.1",
                                        "./usr/share/man/es/man1/kelmor-plan.1",
@@ -108,7 +106,7 @@ TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
         EXPECT_NE(listing.out.find(" " + path), std::string::npos) << path << " is not in the package";
 
     const fs::path root = scratch / "root";
-    const outcome unpack = run("dpkg-deb -x " + quote(packages.front()) + " " + quote(root), scratch);
+    const outcome unpack = run("dpkg-deb -x " + quote(deb) + " " + quote(root), scratch);
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     expect_tool_files(root / "usr", scratch);
 }
@@ -198,14 +196,14 @@ TEST_P(PlanManualPage, QuotesAMessageAsTheToolWritesIt)
     std::string environment;
     if (spanish) {
 #if !KELMOR_PLAN_CATALOGUE
-        GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+        tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
+        return;
 #endif
         std::string why;
-        const std::string locales = sheet::make_spanish_locale(scratch, why);
+        const std::string locales = tools::spanish_locale(why);
         if (locales.empty()) {
-            if (sheet::under_ci())
-                FAIL() << why;
-            GTEST_SKIP() << why;
+            tools::missing(why);
+            return;
         }
         environment = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                       quote(build_dir / "locale") + " ";

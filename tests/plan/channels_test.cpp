@@ -63,10 +63,10 @@ const std::string plan_rows =
 
 std::string plan_messages(const std::string& name)
 {
-    return name + ":6: Frequency \"abc\" is not a number of MHz\n"
+    return "kelmor-plan: " + name + ":6: Frequency \"abc\" is not a number of MHz\n"
            "kelmor-plan: channel 6 (two\uFFFD\uFFFDlines): rx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n"
-           "kelmor-plan: channel 6 (two\uFFFD\uFFFDlines): tx 146212.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 146210 kHz\n" +
-           name + ":9: Duplex \"x\" is none of \"\", +, -, split, off\n";
+           "kelmor-plan: channel 6 (two\uFFFD\uFFFDlines): tx 146212.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 146210 kHz\n"
+           "kelmor-plan: " + name + ":9: Duplex \"x\" is none of \"\", +, -, split, off\n";
 }
 
 TEST_F(Channels, DuplexRulesAndMalformedRows)
@@ -127,8 +127,7 @@ TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
         const std::string path = file(c.name, c.bytes);
         for (const char* format : {"text", "csv", "json", "svg"}) {
             const plan_test::run_outcome outcome = run_plan({"channels", "-f", format, path});
-            const bool whole_message = c.message[0] == ':' && c.message[1] != ' ';
-            EXPECT_EQ(outcome.errors, (whole_message ? "" : "kelmor-plan: ") + path + c.message + "\n") << c.name;
+            EXPECT_EQ(outcome.errors, "kelmor-plan: " + path + c.message + "\n") << c.name;
             EXPECT_EQ(outcome.output, "") << c.name << ' ' << format;
             EXPECT_EQ(outcome.exit_status, 2) << c.name;
         }
@@ -298,7 +297,7 @@ TEST_F(Channels, MemoryDoesNotGrowWithTheFile)
     const plan_test::run_outcome outcome = plan_test::run_program(
         {KELMOR_PLAN_PEAK_MEMORY, peak_file, plan_test::plan_executable(), "channels", "-f", "csv"}, settings);
     EXPECT_EQ(outcome.exit_status, 2);
-    EXPECT_EQ(outcome.errors, "-:300002: a field is longer than 4096 bytes\n");
+    EXPECT_EQ(outcome.errors, "kelmor-plan: -:300002: a field is longer than 4096 bytes\n");
     const std::vector<std::vector<std::string>> rows = plan_test::split_csv(outcome.output);
     ASSERT_EQ(rows.size(), 1u + 2u * channels + 2u);
     EXPECT_EQ(rows[1][0], "1");

@@ -12,6 +12,7 @@
 
 #include "plan/frequency.h"
 #include "run_plan.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -23,16 +24,12 @@ const std::string stock_lists = "/usr/share/chirp/stock_configs";
 const std::string chirp_header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
                                  "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
 
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 // How a malformed row is named on standard error.
 std::string malformed_line(const std::string& file, long line, const std::string& reason)
 {
-    return file + ":" + std::to_string(line) + ": " + reason + "\n";
+    return "kelmor-plan: " + file + ":" + std::to_string(line) + ": " + reason + "\n";
 }
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -262,8 +259,7 @@ struct unreadable_case {
     std::string name;  // within the scratch folder; "-" for standard input
     std::string content;
     bool make_it = true;
-    std::string message;  // after "kelmor-plan: FILE", or after "FILE" for a fault of the header row
-    bool header_fault = false;  // named by its line, as a malformed row is
+    std::string message;  // after "kelmor-plan: FILE"
 };
 
 class ChannelsUnreadable : public testing::TestWithParam<unreadable_case> {};
@@ -283,7 +279,7 @@ TEST_P(ChannelsUnreadable, SaysWhyAndWritesNothing)
     else
         path = folder.path() + "/" + c.name;
     const run_outcome run = run_plan({"channels", path, "-f", "csv"}, settings);
-    EXPECT_EQ(run.errors, (c.header_fault ? "" : "kelmor-plan: ") + path + c.message + "\n") << c.what;
+    EXPECT_EQ(run.errors, "kelmor-plan: " + path + c.message + "\n") << c.what;
     EXPECT_EQ(run.output, "") << c.what;
     EXPECT_EQ(run.exit_status, 2) << c.what;
 }
@@ -293,9 +289,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ChannelsUnreadable, testing::Values(
     unreadable_case{"an empty file", "empty.csv", "", true, ": no rows, not even a header row"},
     unreadable_case{"empty standard input", "-", "", true, ": no rows, not even a header row"},
     unreadable_case{"a header without Offset", "short.csv", "Location,Name,Frequency,Duplex\r\n1,A,1,,\r\n", true,
-        ":1: no column Offset in the header row", true},
+        ":1: no column Offset in the header row"},
     unreadable_case{"another program's CSV", "-", "\r\nname,frequency\r\nA,146.52\r\n", true,
-        ":2: no column Location in the header row", true}));
+        ":2: no column Location in the header row"}));
 
 TEST(ChannelsUnreadable, ADirectory)
 {
@@ -304,6 +300,22 @@ TEST(ChannelsUnreadable, ADirectory)
     EXPECT_EQ(run.errors, "kelmor-plan: " + folder.path() + ": Is a directory\n");
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.exit_status, 2);
+}
+
+// A file's name reaches standard error made safe, in the messages of its
+// rows and of the file alike: a control byte stands as U+FFFD.
+TEST(ChannelsUnreadable, ANameWithControlBytes)
+{
+    const scratch folder;
+    const std::string name = "plan\x1b[2J.csv";
+    const std::string path = folder.file(name, "Location,Name,Frequency,Duplex,Offset\n1,A,x,,0\n");
+    const std::string shown = folder.path() + "/plan\uFFFD[2J.csv";
+    const run_outcome rows = run_plan({"channels", path, "-f", "csv"});
+    EXPECT_EQ(rows.errors, "kelmor-plan: " + shown + ":2: Frequency \"x\" is not a number of MHz\n");
+    EXPECT_EQ(rows.exit_status, 2);
+    const run_outcome missing = run_plan({"channels", folder.path() + "/gone\x07.csv"});
+    EXPECT_EQ(missing.errors, "kelmor-plan: " + folder.path() + "/gone\uFFFD.csv: No such file or directory\n");
+    EXPECT_EQ(missing.exit_status, 2);
 }
 
 // Peak memory, as /usr/bin/time -v measures it, of reading a file from a

@@ -1,10 +1,12 @@
 // The reader against CHIRP itself: files saved by CHIRP's own CSV driver, and
 // the stock channel lists CHIRP installs. CHIRP (Debian package chirp) is
 // not on a fresh machine: these tests skip without it, and fail without it
-// under CI (CI=true), which installs it.
+// under CI, which installs it.
 #include "plan/chirp.h"
+#include "plan/messages.h"
 #include "duplex_words.h"
 #include "support/files.h"
+#include "support/tools.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +28,7 @@ using plan_test::duplex_word;
 const char* const system_python = "/usr/bin/python3";
 const char* const stock_lists = "/usr/share/chirp/stock_configs";
 
-bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 // What a test says when CHIRP is missing: a failure under CI, else a skip.
 std::string missing(const std::string& what)
@@ -62,23 +60,24 @@ whole_read read_file(const std::string& path)
 {
     whole_read result;
     chirp_file file;
-    std::string reason;
-    if (!open_chirp_file(file, path.c_str(), reason)) {
+    chirp_fault fault;
+    if (!open_chirp_file(file, path.c_str(), fault)) {
+        const std::string reason = describe_chirp_fault(fault);
         result.open_failure = reason.empty() ? "?" : reason;
         close_chirp_file(file);
         return result;
     }
     chirp_channel channel;
     for (;;) {
-        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        const chirp_read outcome = read_chirp_channel(file, channel, fault);
         if (outcome == chirp_read::end)
             break;
         if (outcome == chirp_read::channel) {
             result.channels.push_back(channel);
         } else if (outcome == chirp_read::malformed) {
-            result.problems.push_back(std::to_string(channel.line) + ": " + reason);
+            result.problems.push_back(std::to_string(channel.line) + ": " + describe_chirp_fault(fault));
         } else {
-            result.problems.push_back("failed: " + reason);
+            result.problems.push_back("failed: " + describe_chirp_fault(fault));
             break;
         }
     }

@@ -1,9 +1,11 @@
 #include "plan/chirp.h"
+#include "plan/messages.h"
 #include "duplex_words.h"
 #include "support/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,43 +27,43 @@ struct scratch_file {
     }
 };
 
-// Everything the reader gives for a file, one line per outcome:
+// Everything the reader gives for a file, one line per outcome, a fault in
+// the words of the messages:
 //   LINE: LOCATION|NAME|RECEIVE|DUPLEX|OFFSET    a channel (Hz)
 //   LINE: malformed: REASON
 //   end  /  failed: REASON
-//   open failed at LINE: REASON                  (LINE 0: not in the header;
-//                                                the path in REASON is FILE)
+//   open failed at LINE: REASON                  (LINE 0: not in the header)
 std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
 {
     chirp_file file;
-    std::string reason;
-    if (!open_chirp_file(file, path.c_str(), reason)) {
+    chirp_fault fault;
+    if (!open_chirp_file(file, path.c_str(), fault)) {
         close_chirp_file(file);
-        if (reason.compare(0, path.size(), path) == 0)
-            reason.replace(0, path.size(), "FILE");
-        return "open failed at " + std::to_string(file.header_line) + ": " + reason + "\n";
+        return "open failed at " + std::to_string(fault.line) + ": " + describe_chirp_fault(fault) + "\n";
     }
     std::string transcript;
     chirp_channel channel;
     for (;;) {
-        const chirp_read outcome = read_chirp_channel(file, channel, reason);
+        const chirp_read outcome = read_chirp_channel(file, channel, fault);
         if (outcome == chirp_read::channel) {
             transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
                           "|" + std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
                           std::to_string(channel.offset) + "\n";
         } else if (outcome == chirp_read::malformed) {
-            transcript += std::to_string(channel.line) + ": malformed: " + reason + "\n";
+            // The fault names the row the channel would have come from.
+            EXPECT_EQ(fault.line, channel.line);
+            transcript += std::to_string(channel.line) + ": malformed: " + describe_chirp_fault(fault) + "\n";
         } else if (outcome == chirp_read::end) {
             transcript += "end\n";
             break;
         } else {
-            transcript += "failed: " + reason + "\n";
+            transcript += "failed: " + describe_chirp_fault(fault) + "\n";
             break;
         }
     }
     if (kept != nullptr)
         for (int i = 0; i < chirp_used_columns; ++i)
-            kept->text[i] = file.text[i];
+            kept->csv.text[i] = file.csv.text[i];
     close_chirp_file(file);
     return transcript;
 }
@@ -205,33 +207,33 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ChirpFile, testing::Values(
         "end\n"}));
 
 INSTANTIATE_TEST_SUITE_P(Header, ChirpFile, testing::Values(
-    file_case{"an empty file", "", "open failed at 0: FILE: no rows, not even a header row\n"},
-    file_case{"only blank lines", "\r\n\n,,,\n", "open failed at 0: FILE: no rows, not even a header row\n"},
-    file_case{"only a byte order mark", "\xef\xbb\xbf", "open failed at 0: FILE: no rows, not even a header row\n"},
-    file_case{"no Location", "Name,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
-    file_case{"no Name", "Location,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
-    file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: FILE:2: no column Frequency in the header row\n"},
-    file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: FILE:1: no column Duplex in the header row\n"},
-    file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: FILE:1: no column Offset in the header row\n"},
+    file_case{"an empty file", "", "open failed at 0: no rows, not even a header row\n"},
+    file_case{"only blank lines", "\r\n\n,,,\n", "open failed at 0: no rows, not even a header row\n"},
+    file_case{"only a byte order mark", "\xef\xbb\xbf", "open failed at 0: no rows, not even a header row\n"},
+    file_case{"no Location", "Name,Frequency,Duplex,Offset\n", "open failed at 1: no column Location in the header row\n"},
+    file_case{"no Name", "Location,Frequency,Duplex,Offset\n", "open failed at 1: no column Name in the header row\n"},
+    file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: no column Frequency in the header row\n"},
+    file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: no column Duplex in the header row\n"},
+    file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: no column Offset in the header row\n"},
     file_case{"names in another case are other names",
-        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Location in the header row\n"},
+        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: no column Location in the header row\n"},
     file_case{"names with blanks are other names",
-        "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: FILE:1: no column Name in the header row\n"},
+        "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: no column Name in the header row\n"},
     file_case{"a byte order mark after the start is part of a name",
-        "\n\xef\xbb\xbf" + short_header + "\n", "open failed at 2: FILE:2: no column Location in the header row\n"},
+        "\n\xef\xbb\xbf" + short_header + "\n", "open failed at 2: no column Location in the header row\n"},
     file_case{"a broken header field",
-        "Location,\"Name\"x,Frequency,Duplex,Offset\n", "open failed at 1: FILE:1: text follows the closing quote of a field\n"},
+        "Location,\"Name\"x,Frequency,Duplex,Offset\n", "open failed at 1: text follows the closing quote of a field\n"},
     file_case{"an over-long header field",
-        short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: FILE:1: a field is longer than 4096 bytes\n"},
+        short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: a field is longer than 4096 bytes\n"},
     file_case{"a header not closed by the end of the file",
-        "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: FILE:1: a quoted field is not closed by the end of the file\n"}));
+        "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: a quoted field is not closed by the end of the file\n"}));
 
 TEST(ChirpFile, FieldsUpToTheCapAreRead)
 {
-    const std::string longest(chirp_field_cap, 'n');
-    const std::string quoted_longest = std::string(chirp_field_cap - 2, 'q') + "\"\"";
+    const std::string longest(csv_field_cap, 'n');
+    const std::string quoted_longest = std::string(csv_field_cap - 2, 'q') + "\"\"";
     EXPECT_EQ(read_content(short_header + "\n1," + longest + ",1,,0\n2,\"" + quoted_longest + "\",1,,0\n"),
-              "2: 1|" + longest + "|1000000|none|0\n3: 2|" + std::string(chirp_field_cap - 2, 'q') +
+              "2: 1|" + longest + "|1000000|none|0\n3: 2|" + std::string(csv_field_cap - 2, 'q') +
                   "\"|1000000|none|0\nend\n");
 }
 
@@ -260,23 +262,66 @@ TEST_P(ChirpLongField, FailsTheRowAndGoesOn)
               "2: malformed: a field is longer than 4096 bytes\n" + std::to_string(c.next_line) +
                   ": 9|Z|1000000|none|0\nend\n")
         << c.what;
-    for (const std::string& text : kept.text)
-        EXPECT_LE(text.size(), chirp_field_cap) << c.what;
+    for (const std::string& text : kept.csv.text)
+        EXPECT_LE(text.size(), csv_field_cap) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChirpLongField, testing::Values(
-    long_field_case{"one byte over, in Name", "1,@,1,,0", chirp_field_cap + 1, "x", 3},
-    long_field_case{"one byte over, in an ignored column", "1,A,1,,0,@", chirp_field_cap + 1, "x", 3},
+    long_field_case{"one byte over, in Name", "1,@,1,,0", csv_field_cap + 1, "x", 3},
+    long_field_case{"one byte over, in an ignored column", "1,A,1,,0,@", csv_field_cap + 1, "x", 3},
     long_field_case{"10 MB in Frequency", "1,A,@,,0", 10000000, "1234567890", 3},
     long_field_case{"10 MB in quotes, with commas and line breaks", "1,\"@\",1,,0", 10000000,
         "ab, \"\"cd\"\"\r\n", 833337},
     long_field_case{"10 MB of doubled quotes", "1,\"@\",1,,0", 10000000, "\"\"", 3}));
 
+// What the reader says of a fault, before any message is made of it: the
+// code, the line, the column and the field as read.
+TEST(ChirpFault, NamesTheCodeLineColumnAndField)
+{
+    const scratch_file rows(short_header + "\n1,A,abc,,0\n\n2,B,1,\" Up \",0\n3,C,1,+,6x\n4\n5,\"E\"x\n");
+    chirp_file file;
+    chirp_fault fault;
+    ASSERT_TRUE(open_chirp_file(file, rows.path.c_str(), fault));
+    struct expected_fault {
+        chirp_problem problem;
+        long line;
+        chirp_column column;
+        std::string field;
+    };
+    const expected_fault expected[] = {
+        {chirp_problem::bad_frequency, 2, chirp_column::frequency, "abc"},
+        {chirp_problem::bad_duplex, 4, chirp_column::duplex, " Up "},
+        {chirp_problem::bad_offset, 5, chirp_column::offset, "6x"},
+        {chirp_problem::no_field, 6, chirp_column::name, ""},
+        {chirp_problem::text_after_quote, 7, chirp_column::location, ""},
+    };
+    chirp_channel channel;
+    for (const expected_fault& want : expected) {
+        ASSERT_EQ(read_chirp_channel(file, channel, fault), chirp_read::malformed) << want.line;
+        EXPECT_EQ(fault.problem, want.problem) << want.line;
+        EXPECT_EQ(fault.line, want.line);
+        EXPECT_EQ(fault.column, want.column) << want.line;
+        EXPECT_EQ(std::string(fault.field), want.field) << want.line;
+    }
+    EXPECT_EQ(read_chirp_channel(file, channel, fault), chirp_read::end);
+    close_chirp_file(file);
+
+    const scratch_file header("\r\nLocation,Name,Frequency,Offset\r\n");
+    ASSERT_FALSE(open_chirp_file(file, header.path.c_str(), fault));
+    EXPECT_EQ(fault.problem, chirp_problem::no_column);
+    EXPECT_EQ(fault.line, 2);
+    EXPECT_EQ(fault.column, chirp_column::duplex);
+    EXPECT_FALSE(open_chirp_file(file, "/nonexistent/kelmor-plan/channels.csv", fault));
+    EXPECT_EQ(fault.problem, chirp_problem::cannot_open);
+    EXPECT_EQ(fault.line, 0);
+    EXPECT_EQ(fault.error, ENOENT);
+}
+
 TEST(ChirpFile, FilesThatCannotBeRead)
 {
     EXPECT_EQ(read_whole_file("/nonexistent/kelmor-plan/channels.csv"),
-              "open failed at 0: FILE: No such file or directory\n");
-    EXPECT_EQ(read_whole_file("/"), "open failed at 0: FILE: Is a directory\n");
+              "open failed at 0: No such file or directory\n");
+    EXPECT_EQ(read_whole_file("/"), "open failed at 0: Is a directory\n");
 }
 
 // Rows where each byte that matters, quotes and both bytes of CR LF among

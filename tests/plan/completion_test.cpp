@@ -151,8 +151,10 @@ fs::path make_completion_scratch(const std::string& name)
 
 TEST(BashCompletion, OffersCommandsOptionsFormatsAndFiles)
 {
-    if (!sheet::have_program("bash"))
-        GTEST_SKIP() << "bash is not installed";
+    if (!sheet::have_program("bash")) {
+        tools::missing_tool("bash", "bash", "the completion check");
+        return;
+    }
     const fs::path scratch = make_completion_scratch("completion");
     for (const completion_case& c : completion_cases)
         EXPECT_EQ(complete(c, scratch, ""), c.offered) << c.words;

@@ -1,13 +1,15 @@
 // The tool in Spanish: under a Spanish locale the table, the messages and
 // --help are Spanish, while CSV and JSON stay as they are in every
-// language. The test makes its own locale with localedef into a scratch
-// folder (LOCPATH), so it needs neither root nor a system locale.
+// language. The locale is the one the test run makes once with localedef
+// in the build tree (LOCPATH), so the tests need neither root nor a system
+// locale.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "run_plan.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -15,51 +17,37 @@ using plan_test::run_plan;
 
 class Spanish : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = plan_test::make_scratch_directory();
-        if (access("/usr/bin/localedef", X_OK) != 0 || access("/usr/share/i18n/locales/es_ES", R_OK) != 0)
-            return;
-        const plan_test::run_outcome made = plan_test::run_program(
-            {"/usr/bin/localedef", "-i", "es_ES", "-f", "UTF-8", folder + "/es_ES.UTF-8"});
-        made_locale = made.exit_status == 0 || access((folder + "/es_ES.UTF-8/LC_CTYPE").c_str(), R_OK) == 0;
-    }
-
-    static void TearDownTestSuite() { plan_test::remove_tree(folder); }
-
     // False, with the test skipped (or failed under CI), when the locale or
     // the catalogue could not be had.
     bool ready()
     {
-        if (!plan_test::need_tool("/usr/bin/localedef", "libc-bin"))
-            return false;
-        if (access("/usr/share/i18n/locales/es_ES", R_OK) != 0) {
-            plan_test::need_tool("/usr/share/i18n/locales/es_ES", "locales");
+        std::string why;
+        locales = tools::spanish_locale(why);
+        if (locales.empty()) {
+            tools::missing(why);
             return false;
         }
         if (plan_test::built_locale_directory().empty()) {
-            plan_test::need_tool("msgfmt (the build found none)", "gettext");
+            tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
             return false;
         }
-        EXPECT_TRUE(made_locale) << "localedef could not make es_ES.UTF-8";
-        return made_locale;
+        return true;
     }
 
-    static plan_test::run_settings in_locale(const std::string& variable, const std::string& name)
+    // The tool's environment under the locale `name`, set in `variable`,
+    // found in the folder `folder` (the run's Spanish locale unless given).
+    plan_test::run_settings in_locale(const std::string& variable, const std::string& name,
+                                      const std::string& folder = "") const
     {
         plan_test::run_settings settings;
-        settings.environment = {"PATH=/usr/bin:/bin", "LOCPATH=" + folder,
+        settings.environment = {"PATH=/usr/bin:/bin", "LOCPATH=" + (folder.empty() ? locales : folder),
                                 "KELMOR_PLAN_LOCALEDIR=" + plan_test::built_locale_directory(),
                                 variable + "=" + name};
         return settings;
     }
 
-    static std::string folder;
-    static bool made_locale;
+    std::string locales;
 };
-
-std::string Spanish::folder;
-bool Spanish::made_locale = false;
 
 TEST_F(Spanish, TableMessagesAndWorking)
 {
@@ -172,6 +160,30 @@ TEST_F(Spanish, StepsAndPatternsAreRefusedInSpanish)
         EXPECT_NE(help.output.find(line), std::string::npos) << line;
 }
 
+// The messages of a channel file: the same form, "kelmor-plan: FILE:LINE:"
+// before a row's reason and "kelmor-plan: FILE:" before the file's, with
+// the reasons in Spanish and CHIRP's column names as they are.
+TEST_F(Spanish, ChannelFileMessages)
+{
+    if (!ready())
+        return;
+    plan_test::run_settings settings = in_locale("LC_ALL", "es_ES.UTF-8");
+    settings.input = "Location,Name,Frequency,Duplex,Offset\r\n1,A,abc,,0\r\n2,B,146.52,x,0\r\n3\r\n";
+    const plan_test::run_outcome rows = run_plan({"channels", "-f", "csv"}, settings);
+    EXPECT_EQ(rows.errors,
+              "kelmor-plan: -:2: Frequency \"abc\" no es un número de MHz\n"
+              "kelmor-plan: -:3: Duplex \"x\" no es ninguno de \"\", +, -, split, off\n"
+              "kelmor-plan: -:4: falta el campo de la columna Name\n");
+    EXPECT_EQ(rows.exit_status, 2);
+    settings.input = "\nLocation,Name,Frequency,Offset\n";
+    const plan_test::run_outcome header = run_plan({"channels"}, settings);
+    EXPECT_EQ(header.errors, "kelmor-plan: -:2: la fila de cabecera no tiene la columna Duplex\n");
+    settings.input = "";
+    const plan_test::run_outcome empty = run_plan({"channels"}, settings);
+    EXPECT_EQ(empty.errors, "kelmor-plan: -: ninguna fila, ni siquiera la de cabecera\n");
+    EXPECT_EQ(empty.exit_status, 2);
+}
+
 TEST_F(Spanish, CsvAndJsonAreTheSameInEveryLanguage)
 {
     if (!ready())
@@ -190,14 +202,17 @@ TEST_F(Spanish, OutputIsUtf8WhateverTheLocaleCharacterSet)
     // A Latin-1 locale: the catalogue's texts still come out as UTF-8.
     if (!ready())
         return;
+    // Only this test needs it: made here, in a folder of its own.
+    const std::string folder = plan_test::make_scratch_directory();
     const std::string latin = folder + "/es_ES.ISO-8859-1";
     const plan_test::run_outcome made =
         plan_test::run_program({"/usr/bin/localedef", "-i", "es_ES", "-f", "ISO-8859-1", latin});
     if (access((latin + "/LC_CTYPE").c_str(), R_OK) != 0) {
-        ADD_FAILURE() << "localedef could not make es_ES.ISO-8859-1: " << made.errors;
-        return;
+        plan_test::remove_tree(folder);
+        FAIL() << "localedef could not make es_ES.ISO-8859-1: " << made.errors;
     }
-    const plan_test::run_outcome outcome = run_plan({"tx", "400000"}, in_locale("LANG", "es_ES.ISO-8859-1"));
+    const plan_test::run_outcome outcome = run_plan({"tx", "400000"}, in_locale("LANG", "es_ES.ISO-8859-1", folder));
+    plan_test::remove_tree(folder);
     EXPECT_NE(outcome.errors.find("transmisión"), std::string::npos) << outcome.errors;
     EXPECT_NE(outcome.output.find("fuera de rango"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 
 #include "support/files.h"
 #include "support/run_program.h"
+#include "support/tools.h"
 
 namespace plan_test {
 
@@ -67,13 +68,7 @@ bool need_tool(const std::string& path, const std::string& package)
 {
     if (access(path.c_str(), X_OK) == 0)
         return true;
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string_view(ci) == "true") {
-        ADD_FAILURE() << path << " is missing (Debian package " << package
-                      << "); CI installs every tool the tests use";
-        return false;
-    }
-    [&] { GTEST_SKIP() << path << " is missing: install the Debian package " << package << " to run this test"; }();
+    tools::missing(path + " is missing (Debian package " + package + ")");
     return false;
 }
 

@@ -52,8 +52,8 @@ run_outcome run_program(const std::vector<std::string>& arguments, const run_set
 
 // A program the test needs, such as /usr/bin/python3: true when it can be
 // run. When it cannot, the test is skipped with the reason, except under
-// CI (CI=true in the environment), where every tool is installed and a
-// missing one fails the test. Call as
+// CI, where every tool is installed and a missing one fails the test
+// (tools::missing). Call as
 //   if (!need_tool("/usr/bin/python3", "python3")) return;
 bool need_tool(const std::string& path, const std::string& package);
 

@@ -13,6 +13,7 @@
 
 #include "support/files.h"
 #include "support/shell.h"
+#include "support/tools.h"
 
 namespace sheet {
 
@@ -43,11 +44,7 @@ inline constexpr bool under_address_sanitizer =
     false;
 #endif
 
-inline bool under_ci()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
+using tools::under_ci;
 
 inline bool have_program(const std::string& program)
 {
@@ -65,25 +62,6 @@ inline bool have_tool(const std::string& program, const std::string& package, st
     if (under_ci())
         ADD_FAILURE() << why << ", and CI must have it";
     return false;
-}
-
-// The Spanish locale made in a scratch folder, so that the test needs no
-// system locale and no root: its LOCPATH, or empty when localedef or the
-// locale's sources are missing (`why` then says so).
-inline std::string make_spanish_locale(const fs::path& scratch, std::string& why)
-{
-    if (!fs::exists("/usr/share/i18n/locales/es_ES") || !sheet::have_program("localedef")) {
-        why = "the sources of the es_ES locale are not installed (Debian package locales)";
-        return "";
-    }
-    const fs::path locales = scratch / "locales";
-    fs::create_directories(locales);
-    const outcome made = run("localedef -i es_ES -f UTF-8 " + quote(locales / "es_ES.UTF-8"), scratch);
-    if (!fs::exists(locales / "es_ES.UTF-8")) {
-        why = "localedef made no es_ES.UTF-8 locale: " + made.err;
-        return "";
-    }
-    return locales.string();
 }
 
 inline const std::string python = "/usr/bin/python3";

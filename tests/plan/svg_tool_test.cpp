@@ -209,14 +209,14 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     if (tools_missing(why))
         GTEST_SKIP() << why;
 #if !KELMOR_PLAN_CATALOGUE
-    GTEST_SKIP() << "the Spanish catalogue is not built (msgfmt, Debian package gettext, is missing)";
+    tools::missing("the Spanish catalogue is not built: msgfmt is not installed (Debian package gettext)");
+    return;
 #endif
     const fs::path scratch = sheet::make_scratch("tool-spanish");
-    const std::string locales = sheet::make_spanish_locale(scratch, why);
+    const std::string locales = tools::spanish_locale(why);
     if (locales.empty()) {
-        if (sheet::under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
+        tools::missing(why);
+        return;
     }
     const std::string spanish = "LOCPATH=" + quote(locales) + " LC_ALL=es_ES.UTF-8 KELMOR_PLAN_LOCALEDIR=" +
                                 quote(KELMOR_PLAN_BUILD_LOCALEDIR);

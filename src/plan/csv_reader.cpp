@@ -1,0 +1,408 @@
+#include "plan/csv_reader.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#ifndef KELMOR_CSV_BUFFER_SIZE
+#define KELMOR_CSV_BUFFER_SIZE 65536
+#endif
+
+namespace {
+
+// Bytes read from the file at a time. The fuzz build makes it tiny, so that
+// every field, quote and line end comes to lie across a refill.
+constexpr std::size_t buffer_size = KELMOR_CSV_BUFFER_SIZE;
+static_assert(buffer_size >= 3, "the byte order mark must fit in the first read");
+
+// The bytes that end a run of ordinary bytes, outside and inside quotes.
+struct byte_classes {
+    bool unquoted_stop[256];
+    bool quoted_stop[256];
+};
+
+constexpr byte_classes make_byte_classes()
+{
+    byte_classes classes{};
+    for (const unsigned char c : {',', '\n', '\r'})
+        classes.unquoted_stop[c] = true;
+    for (const unsigned char c : {'"', '\n', '\r'})
+        classes.quoted_stop[c] = true;
+    return classes;
+}
+
+constexpr byte_classes classes = make_byte_classes();
+
+// Notes that the stream has given its last byte when a read brought less
+// than it asked for, and why, when that was a failure.
+void note_short_read(csv_file& file, std::size_t got, std::size_t asked)
+{
+    if (got < asked) {
+        file.at_end = true;
+        if (std::ferror(file.stream))
+            file.read_error = errno != 0 ? errno : EIO;
+    }
+}
+
+// Reads the next piece of the file into the buffer, once all before it is
+// scanned. False at the end of the data, or when the read fails
+// (`read_error` says so).
+bool refill(csv_file& file)
+{
+    if (file.at_end)
+        return false;
+    errno = 0;
+    file.begin = 0;
+    file.end = std::fread(file.buffer.get(), 1, buffer_size, file.stream);
+    file.no_line_feed_from = SIZE_MAX;
+    note_short_read(file, file.end, buffer_size);
+    return file.end > 0;
+}
+
+// Moves the bytes not yet scanned to the front of the buffer and fills the
+// room behind them. False when nothing more came.
+bool read_more(csv_file& file)
+{
+    if (file.at_end || file.begin == 0)
+        return false;
+    const std::size_t kept = file.end - file.begin;
+    std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
+    errno = 0;
+    const std::size_t room = buffer_size - kept;
+    const std::size_t got = std::fread(file.buffer.get() + kept, 1, room, file.stream);
+    file.begin = 0;
+    file.end = kept + got;
+    file.no_line_feed_from = SIZE_MAX;
+    note_short_read(file, got, room);
+    return got > 0;
+}
+
+// The next byte, not taken, or -1 at the end of the data.
+int peek(csv_file& file)
+{
+    if (file.begin == file.end && !refill(file))
+        return -1;
+    return static_cast<unsigned char>(file.buffer[file.begin]);
+}
+
+void set_fault(csv_record& record, csv_fault fault)
+{
+    if (record.fault == csv_fault::none)
+        record.fault = fault;
+}
+
+// Adds bytes of a field: to its text when the field is kept, and to its
+// length in any case. Past the cap the record is faulty and nothing more is
+// kept.
+void keep(std::string* text, const char* bytes, std::size_t count, std::size_t& length,
+          csv_record& record)
+{
+    length += count;
+    if (length > csv_field_cap) {
+        set_fault(record, csv_fault::long_field);
+        return;
+    }
+    if (text != nullptr)
+        text->append(bytes, count);
+}
+
+// The ordinary bytes of a field up to the next byte that `stops` marks,
+// read on across refills and kept: that byte, taken, or -1 when the data
+// ends first.
+int take_to_stop(csv_file& file, const bool (&stops)[256], std::string* text, std::size_t& length,
+                 csv_record& record)
+{
+    for (;;) {
+        if (file.begin == file.end && !refill(file))
+            return -1;
+        const char* data = file.buffer.get();
+        std::size_t at = file.begin;
+        while (at < file.end && !stops[static_cast<unsigned char>(data[at])])
+            ++at;
+        keep(text, data + file.begin, at - file.begin, length, record);
+        file.begin = at;
+        if (at < file.end) {
+            ++file.begin;
+            return static_cast<unsigned char>(data[at]);
+        }
+    }
+}
+
+// The rest of a quoted field, after its opening quote. True at the closing
+// quote, false when the data ends first. A doubled quote is one quote; line
+// ends inside are kept as they are and counted.
+bool scan_quoted(csv_file& file, std::string* text, std::size_t& length, csv_record& record)
+{
+    for (;;) {
+        const int stop_byte = take_to_stop(file, classes.quoted_stop, text, length, record);
+        if (stop_byte < 0)
+            return false;
+        const char stop = static_cast<char>(stop_byte);
+        if (stop == '"') {
+            if (peek(file) != '"')
+                return true;
+            ++file.begin;
+            keep(text, &stop, 1, length, record);
+            continue;
+        }
+        keep(text, &stop, 1, length, record);
+        ++file.next_line;
+        if (stop == '\r' && peek(file) == '\n') {
+            ++file.begin;
+            keep(text, "\n", 1, length, record);
+        }
+    }
+}
+
+// One field, up to and with the comma or line end after it.
+csv_field_end scan_field(csv_file& file, std::string* text, csv_record& record)
+{
+    ++record.fields;
+    std::size_t length = 0;
+    if (peek(file) == '"') {
+        ++file.begin;
+        if (!scan_quoted(file, text, length, record)) {
+            set_fault(record, csv_fault::open_quote);
+            if (length > 0)
+                record.empty = false;
+            return csv_field_end::data;
+        }
+        const int next = peek(file);
+        if (next != -1 && next != ',' && next != '\n' && next != '\r') {
+            // The rest up to the next comma or line end belongs to this field;
+            // its quotes are ordinary bytes.
+            set_fault(record, csv_fault::text_after_quote);
+            text = nullptr;
+        }
+    }
+    const int stop = take_to_stop(file, classes.unquoted_stop, text, length, record);
+    if (length > 0)
+        record.empty = false;
+    if (stop < 0)
+        return csv_field_end::data;
+    if (stop == ',')
+        return csv_field_end::comma;
+    ++file.next_line;
+    if (stop == '\r' && peek(file) == '\n')
+        ++file.begin;
+    return csv_field_end::line;
+}
+
+// The first comma from `from` on, which must come before the end of the
+// buffer's room. Eight bytes at a time: a byte equal to the comma is a zero
+// byte of the word XOR eight commas, and the lowest such byte is found
+// exactly. The buffer has a word's room past its end for the last load.
+const char* find_comma(const char* from)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        for (;; from += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t bytes = word ^ (ones * ',');
+            const std::uint64_t commas = (bytes - ones) & ~bytes & highs;
+            if (commas != 0)
+                return from + (std::countr_zero(commas) >> 3);
+        }
+    } else {
+        while (*from != ',')
+            ++from;
+        return from;
+    }
+}
+
+bool only_commas(const char* from, const char* to)
+{
+    for (; from < to; ++from)
+        if (*from != ',')
+            return false;
+    return true;
+}
+
+// The common record, read at once: wholly in the buffer, ended by a line
+// feed, no longer than the cap, without quotes or carriage returns but the
+// one before its line feed (CHIRP's own files hold only such records). Its
+// kept fields are left where they are, in the buffer, which stays as it is
+// until the next record is read. False, having taken nothing, for any other
+// record: scan_field reads it.
+bool scan_plain_record(csv_file& file, csv_record& record)
+{
+    if (file.begin >= file.no_line_feed_from)
+        return false;
+    char* data = file.buffer.get();
+    const char* from = data + file.begin;
+    auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
+    if (line_feed == nullptr) {
+        if (!read_more(file)) {
+            file.no_line_feed_from = file.begin;
+            return false;
+        }
+        from = data + file.begin;
+        line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
+        if (line_feed == nullptr) {
+            file.no_line_feed_from = file.begin;
+            return false;
+        }
+    }
+    const char* to = line_feed > from && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    if (size > csv_field_cap || std::memchr(from, '"', size) != nullptr ||
+        std::memchr(from, '\r', size) != nullptr)
+        return false;
+    // A comma in place of the line end (or of the CR before it) stops every
+    // search for a comma at the record's end; that byte is not read again.
+    data[to - data] = ',';
+    // `field` is where field `position` begins.
+    const char* field = from;
+    long position = 0;
+    record.fields = file.last_kept_position + 1;
+    for (int i = 0; i < file.kept_count; ++i) {
+        const int kept = file.kept_order[i];
+        const char* end = find_comma(field);
+        while (position < file.kept_position[kept] && end < to) {
+            field = end + 1;
+            end = find_comma(field);
+            ++position;
+        }
+        if (position < file.kept_position[kept]) {
+            record.fields = position + 1;  // too few: this field and those after it are none
+            for (; i < file.kept_count; ++i)
+                record.kept[file.kept_order[i]] = {};
+            break;
+        }
+        record.kept[kept] = std::string_view(field, static_cast<std::size_t>(end - field));
+        if (end < to) {
+            field = end + 1;
+            ++position;
+        }
+    }
+    // Stops at the first byte of any record that holds something.
+    record.empty = only_commas(from, to);
+    file.begin = static_cast<std::size_t>(line_feed + 1 - data);
+    ++file.next_line;
+    return true;
+}
+
+// The text kept for the field at `position` of a record, or none when that
+// field is not kept.
+std::string* text_at(csv_file& file, long position)
+{
+    for (int kept = 0; kept < file.kept_count; ++kept)
+        if (file.kept_position[kept] == position)
+            return &file.text[kept];
+    return nullptr;
+}
+
+// Any record but the common one, field by field; kept apart so that the
+// common record's path stays short.
+[[gnu::noinline]] csv_read read_record_by_fields(csv_file& file, csv_record& record)
+{
+    for (int kept = 0; kept < file.kept_count; ++kept)
+        file.text[kept].clear();
+    csv_field_end end;
+    do
+        end = scan_field(file, text_at(file, record.fields), record);
+    while (end == csv_field_end::comma);
+    if (end == csv_field_end::data && file.read_error != 0)
+        return csv_read::failed;
+    if (record.fields > file.last_kept_position + 1)
+        record.fields = file.last_kept_position + 1;
+    for (int kept = 0; kept < file.kept_count; ++kept)
+        record.kept[kept] = file.text[kept];
+    return csv_read::record;
+}
+
+void start_record(csv_file& file, csv_record& record)
+{
+    record.line = file.next_line;
+    record.fields = 0;
+    record.empty = true;
+    record.fault = csv_fault::none;
+}
+
+}  // namespace
+
+bool open_csv_file(csv_file& file, const char* path, int& error)
+{
+    close_csv_file(file);
+    file.next_line = 1;
+    if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
+        file.stream = stdin;
+        file.own_stream = false;
+    } else {
+        errno = 0;
+        file.stream = std::fopen(path, "rb");
+        if (file.stream == nullptr) {
+            error = errno != 0 ? errno : ENOENT;
+            return false;
+        }
+        file.own_stream = true;
+    }
+    file.buffer = std::make_unique<char[]>(buffer_size + sizeof(std::uint64_t));
+    file.begin = file.end = 0;
+    file.at_end = false;
+    file.read_error = 0;
+    file.no_line_feed_from = SIZE_MAX;
+    file.kept_count = 0;
+    file.last_kept_position = -1;
+    // A spreadsheet's "CSV UTF-8" begins with a byte order mark.
+    if (peek(file) == 0xef && file.end - file.begin >= 3 &&
+        std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
+        file.begin += 3;
+    return true;
+}
+
+void close_csv_file(csv_file& file)
+{
+    if (file.own_stream && file.stream != nullptr)
+        std::fclose(file.stream);
+    file.stream = nullptr;
+    file.own_stream = false;
+    file.buffer.reset();
+    file.begin = file.end = 0;
+    file.at_end = false;
+}
+
+void keep_csv_fields(csv_file& file, const long* positions, int count)
+{
+    file.kept_count = count;
+    file.last_kept_position = -1;
+    for (int kept = 0; kept < count; ++kept) {
+        file.kept_position[kept] = positions[kept];
+        // Insertion into the kept fields by rising position.
+        int at = kept;
+        for (; at > 0 && file.kept_position[file.kept_order[at - 1]] > positions[kept]; --at)
+            file.kept_order[at] = file.kept_order[at - 1];
+        file.kept_order[at] = kept;
+        if (positions[kept] > file.last_kept_position)
+            file.last_kept_position = positions[kept];
+        file.text[kept].reserve(csv_field_cap);
+    }
+}
+
+csv_read read_csv_record(csv_file& file, csv_record& record)
+{
+    if (file.read_error != 0)
+        return csv_read::failed;
+    if (peek(file) == -1)
+        return file.read_error != 0 ? csv_read::failed : csv_read::end;
+    start_record(file, record);
+    if (scan_plain_record(file, record))
+        return csv_read::record;
+    return read_record_by_fields(file, record);
+}
+
+bool begin_csv_record(csv_file& file, csv_record& record)
+{
+    if (peek(file) == -1)
+        return false;
+    start_record(file, record);
+    return true;
+}
+
+csv_field_end read_csv_field(csv_file& file, csv_record& record, std::string& text)
+{
+    text.clear();
+    return scan_field(file, &text, record);
+}

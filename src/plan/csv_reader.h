@@ -1,0 +1,110 @@
+// Reading CSV files: bytes to records of fields, one record at a time, in
+// one pass. Memory does not grow with the file. Nothing here knows what the
+// fields mean; the caller says which fields of a record it keeps.
+//
+// The form, as spreadsheets, Python's csv module and CHIRP write it:
+//
+// - Line ends may be CR LF, LF or a lone CR (old spreadsheets on the Mac);
+//   the last record needs none. A UTF-8 byte order mark at the very start,
+//   as spreadsheets save "CSV UTF-8", is skipped.
+// - A quote opens a quoted field only as the first byte of the field;
+//   inside, a doubled quote stands for one, and commas and line ends are
+//   part of the field. Anywhere else a quote is an ordinary byte.
+// - Every other byte, NUL bytes and bytes that are not UTF-8 included, is
+//   taken as it is.
+//
+// A record is faulty when a field is longer than csv_field_cap bytes, a
+// quoted field is not closed by the end of the file, or a closing quote is
+// followed by anything but a comma or a line end. The reader then goes on at
+// the end of that record, quotes honoured.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The longest field kept, in bytes. Any longer field makes its record faulty.
+inline constexpr std::size_t csv_field_cap = 4096;
+
+// The most fields of a record that read_csv_record keeps.
+inline constexpr int csv_most_kept_fields = 8;
+
+enum class csv_fault {
+    none,
+    long_field,        // a field is longer than csv_field_cap bytes
+    open_quote,        // a quoted field is not closed by the end of the file
+    text_after_quote,  // a closing quote is followed by more than a comma or line end
+};
+
+// What one record held, as far as it was read.
+struct csv_record {
+    long line = 0;       // the physical line it begins on, from 1
+    long fields = 0;     // the fields begun (read_csv_record: counted no further than one past the last kept position)
+    bool empty = true;   // every field so far is empty
+    csv_fault fault = csv_fault::none;  // the first fault, if any
+    // read_csv_record: the kept fields, in the order keep_csv_fields was
+    // given them; empty where the record has no such field. They stay valid
+    // until the next read. Of a faulty record, they may be cut short.
+    std::string_view kept[csv_most_kept_fields];
+};
+
+enum class csv_read {
+    record,  // `record` holds the next record
+    end,     // no further record
+    failed,  // the file cannot be read (further): `read_error` says why
+};
+
+enum class csv_field_end { comma, line, data };  // data: the end of the data
+
+// The state of one file being read. Its fields are the reader's own.
+struct csv_file {
+    std::FILE* stream = nullptr;
+    bool own_stream = false;  // opened here, so closed here
+    long next_line = 1;       // the physical line the next record begins on
+    // The bytes read and not yet scanned: buffer[begin, end).
+    std::unique_ptr<char[]> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool at_end = false;  // the stream has given its last byte
+    // From here to `end` the buffer is known to hold no line feed, so the
+    // record there is read byte by byte; SIZE_MAX when not known.
+    std::size_t no_line_feed_from = SIZE_MAX;
+    int read_error = 0;  // errno of a failed read, else 0
+    // The fields read_csv_record keeps: their positions from 0, the kept
+    // indexes by rising position, and the largest position (-1: none).
+    int kept_count = 0;
+    long kept_position[csv_most_kept_fields] = {};
+    int kept_order[csv_most_kept_fields] = {};
+    long last_kept_position = -1;
+    // The texts of the kept fields of a record read byte by byte (a record
+    // read at once is taken out of the buffer).
+    std::string text[csv_most_kept_fields];
+};
+
+// Opens the file ("-" or an empty path: standard input) and skips a byte
+// order mark at its start. False, with errno's value in `error`, when it
+// cannot be opened; a failed first read is said by the first read after.
+bool open_csv_file(csv_file& file, const char* path, int& error);
+
+void close_csv_file(csv_file& file);
+
+// Chooses the fields that read_csv_record keeps: those at `positions`, from
+// 0, distinct, at most csv_most_kept_fields of them.
+void keep_csv_fields(csv_file& file, const long* positions, int count);
+
+// Reads the next record, keeping the chosen fields. A record cut short by a
+// failed read is not given: the outcome is `failed`.
+csv_read read_csv_record(csv_file& file, csv_record& record);
+
+// For a record whose every field is looked at, one at a time (a header
+// row): begins the next record at `record`. False when there is none, or
+// the read failed (`read_error` says so).
+bool begin_csv_record(csv_file& file, csv_record& record);
+
+// Reads the next field of the record begun into `text`, at most
+// csv_field_cap bytes of it, and what ends it. After `comma` another field
+// follows in the same record. `fields` counts every field.
+csv_field_end read_csv_field(csv_file& file, csv_record& record, std::string& text);

@@ -1,0 +1,360 @@
+// kelmor.html in Debian's chromium, used as a person would: typing, clicking
+// diodes, the band form, opening a stock CHIRP list, the downloads against
+// the native tool's bytes, printing, Spanish, a phone's screen, the keyboard
+// alone, axe-core. No request leaves the page and nothing is logged as an
+// error. Screenshots go to $KELMOR_PAGE_OUTPUT.
+//
+//   KELMOR_PAGE KELMOR_PLAN KELMOR_PLAN_LOCALEDIR LOCPATH KELMOR_PAGE_TOOLS
+//   KELMOR_PAGE_OUTPUT CHROMIUM: see page_tests.cpp
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+
+const require = createRequire(path.join(process.env.KELMOR_PAGE_TOOLS, 'x.js'));
+const { chromium } = require('playwright-core');
+const axeSource = fs.readFileSync(path.join(process.env.KELMOR_PAGE_TOOLS, 'axe-core', 'axe.min.js'), 'utf8');
+
+const pageUrl = pathToFileURL(process.env.KELMOR_PAGE).href;
+const screens = process.env.KELMOR_PAGE_OUTPUT;
+fs.mkdirSync(screens, { recursive: true });
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-page-'));
+const stockFolder = '/usr/share/chirp/stock_configs';
+const stockName = 'US Marine VHF Channels.csv';
+
+function runNative(args, options = {}) {
+  const env = { PATH: '/usr/bin:/bin', KELMOR_PLAN_LOCALEDIR: process.env.KELMOR_PLAN_LOCALEDIR };
+  if (options.spanish) Object.assign(env, { LANG: 'es_ES.UTF-8', LOCPATH: process.env.LOCPATH });
+  const run = spawnSync(process.env.KELMOR_PLAN, args, { cwd: options.cwd || folder, env: env, stdio: ['ignore', 'pipe', 'pipe'] });
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr.toString('utf8') };
+}
+
+let browser;
+before(async () => {
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ['--no-sandbox'] });
+});
+after(async () => {
+  await browser.close();
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+// A fresh page in its own context, watched: every request and every error
+// on its console is kept for the checks at its end.
+async function openPage(options = {}) {
+  const context = await browser.newContext({
+    locale: options.locale || 'en-US',
+    viewport: options.viewport || { width: 1280, height: 900 },
+    acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const watched = { requests: [], errors: [] };
+  page.on('request', (request) => watched.requests.push(request.url()));
+  page.on('console', (message) => { if (message.type() === 'error') watched.errors.push(message.text()); });
+  page.on('pageerror', (error) => watched.errors.push(String(error)));
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]');
+  return { page, context, watched };
+}
+
+// The page asked for nothing but itself (and the downloads it made), and
+// logged no error.
+async function closePage({ page, context, watched }) {
+  const foreign = watched.requests.filter((url) => url !== pageUrl && !url.startsWith('blob:'));
+  assert.deepEqual(foreign, [], 'requests the page made');
+  assert.deepEqual(watched.errors, [], 'errors on the console');
+  await context.close();
+  void page;
+}
+
+async function statusText(page) {
+  return (await page.getByRole('status').first().textContent()).trim();
+}
+
+async function checkedDiodes(page, word = 'Diode') {
+  const open = [];
+  for (let i = 0; i < 16; ++i)
+    if (await page.getByRole('checkbox', { name: word + ' ' + i, exact: true }).isChecked()) open.push(i);
+  return open;
+}
+
+async function downloaded(page, buttonName) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: buttonName }).click(),
+  ]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+async function openFile(page, file) {
+  const before = await page.locator('#plan-summary').textContent();
+  await page.getByLabel(/CHIRP/).setInputFiles(file);
+  await page.waitForFunction((old) => {
+    const now = document.getElementById('plan-summary').textContent;
+    return now !== old && !now.endsWith('…') && document.getElementById('settings').dataset.complete !== 'false';
+  }, before);
+}
+
+async function axeFaults(page) {
+  await page.evaluate(axeSource);
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+}
+
+test('the board: typing a frequency, clicking diodes, the working and the change', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const frequency = page.getByLabel('Frequency', { exact: true });
+  await frequency.fill('145.925 MHz');
+  await frequency.press('Enter');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('145925 kHz, reached'));
+  assert.equal(await statusText(page), 'TX: requested 145925 kHz, reached 145925 kHz, matrix 145925 kHz — ok');
+  assert.deepEqual(await checkedDiodes(page), [0, 9, 12, 13, 14]);
+  assert.equal(await page.locator('#explanation').textContent(), runNative(['--explain', 'tx', '145.925MHz']).stdout.toString());
+  // Each diode shows its weight in kHz.
+  assert.equal(await page.locator('#diode-weight-14').textContent(), '81920 kHz');
+
+  // Off the grid: the tool's row and its message.
+  await frequency.fill('145912.5k');
+  await frequency.press('Enter');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('off-grid'));
+  const offGrid = await statusText(page);
+  assert.match(offGrid, /^TX: requested 145912\.5 kHz, reached 145910 kHz, matrix 145910 kHz — off-grid/);
+  assert.ok(offGrid.includes(runNative(['tx', '145912.5k']).stderr.trim()), offGrid);
+
+  // RX: the same frequency, the receive offset taken off.
+  await frequency.fill('145925');
+  await page.getByRole('radio', { name: 'RX' }).check();
+  await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('RX'));
+  assert.equal(await statusText(page), 'RX: requested 145925 kHz, reached 145925 kHz, matrix 124325 kHz — ok');
+
+  // A click on a diode: the frequency the board now encodes.
+  await page.getByRole('radio', { name: 'TX' }).check();
+  await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('TX'));
+  await page.getByRole('checkbox', { name: 'Diode 1', exact: true }).check();
+  await page.waitForFunction(() => document.getElementById('frequency').value === '145935');
+  assert.equal(await statusText(page), 'TX: requested 145935 kHz, reached 145935 kHz, matrix 145935 kHz — ok');
+  assert.deepEqual(await checkedDiodes(page), [0, 1, 9, 12, 13, 14]);
+
+  // The target: which diodes to open and close, as change says.
+  const target = page.getByLabel('Go to frequency');
+  await target.fill('145800');
+  await target.press('Enter');
+  await page.waitForFunction(() => document.getElementById('change').textContent !== '');
+  assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '145935', '145800']).stdout.toString());
+  assert.ok(await page.locator('label.diode.to-close').count() > 0);
+  assert.deepEqual(await axeFaults(page), []);
+  await closePage(opened);
+});
+
+test('the band form: table, sheet and downloads as kelmor-plan band writes them', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  await page.getByLabel('From', { exact: true }).fill('145600');
+  await page.getByLabel('To', { exact: true }).fill('145787.5k');
+  await page.getByLabel('Step', { exact: true }).fill('12.5k');
+  await page.getByLabel('Shift', { exact: true }).fill('-600k');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForSelector('.sheet-page', { state: 'attached' });
+  const args = ['band', '--shift=-600k', '--', '145600', '145787.5k', '12.5k'];
+  const rows = JSON.parse(runNative(['-f', 'json'].concat(args)).stdout.toString());
+  assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
+  assert.equal(await page.locator('.sheet-page').count(), Math.ceil(rows.length / 16));
+  for (const [format, button] of [['csv', 'Download CSV'], ['json', 'Download JSON'], ['svg', 'Download SVG']]) {
+    const got = await downloaded(page, button);
+    assert.ok(got.bytes.equals(runNative(['-f', format].concat(args)).stdout), format + ' download');
+  }
+  await closePage(opened);
+});
+
+test('a stock CHIRP list: the table, the sheet, each download and the printed pages', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const file = path.join(stockFolder, stockName);
+  await openFile(page, file);
+  const native = (format) => runNative(['-f', format, 'channels', stockName], { cwd: stockFolder });
+  const rows = JSON.parse(native('json').stdout.toString());
+  assert.ok(rows.length > 16);
+  assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
+  const first = page.locator('#settings tbody tr').first();
+  assert.equal(await first.locator('td').nth(0).textContent(), rows[0].name);
+  assert.equal(await page.locator('#plan-summary').textContent(), rows.length + ' settings, exit status ' + native('json').status);
+  // The tool's messages, each with its channel, beside the table.
+  const messages = native('json').stderr.split('\n').filter(Boolean);
+  assert.deepEqual(await page.locator('#problems li').allTextContents(), messages.length ? messages : ['No problems: every setting is ok.']);
+  for (const [format, button] of [['csv', 'Download CSV'], ['json', 'Download JSON'], ['svg', 'Download SVG']]) {
+    const got = await downloaded(page, button);
+    assert.ok(got.bytes.equals(native(format).stdout), format + ' download equals kelmor-plan channels -f ' + format);
+    assert.equal(got.name, 'US Marine VHF Channels-diodes.' + format);
+  }
+  // Printing: 16 settings a page, the title, the legend and the page number
+  // on each.
+  const pages = Math.ceil(rows.length / 16);
+  assert.equal(await page.locator('.sheet-page').count(), pages);
+  for (const figure of await page.locator('.sheet-page').all()) {
+    assert.equal(await figure.locator('text.title').count(), 1);
+    assert.equal(await figure.locator('g.legend').count(), 1);
+    assert.ok((await figure.locator('g.setting').count()) <= 16);
+  }
+  assert.equal(await page.locator('.sheet-page figcaption').last().textContent(), stockName + ' — page ' + pages + ' / ' + pages);
+  await page.waitForSelector('#sheet[data-complete="true"]', { state: 'attached' });
+  const pdf = await page.pdf({ format: 'A4', preferCSSPageSize: true });
+  const printed = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+  assert.equal(printed, pages, 'printed pages');
+  await page.screenshot({ path: path.join(screens, 'desktop-en.png'), fullPage: false });
+  await page.locator('.sheet').scrollIntoViewIfNeeded();
+  await page.screenshot({ path: path.join(screens, 'desktop-en-plan.png') });
+  assert.deepEqual(await axeFaults(page), []);
+  await closePage(opened);
+});
+
+test('malformed rows, markup in names and bad files: the tool\'s messages, and names stay text', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const name = 'odd.csv';
+  fs.writeFileSync(path.join(folder, name),
+    'Location,Name,Frequency,Duplex,Offset\n' +
+    '1,<img src=x onerror="window.kelmorHit=1">,145.5,,0\n' +
+    '2,"<script>window.kelmorHit=2</script>",146.5,-,0.6\n' +
+    '3,Broken,145.x,,0\n' +
+    '4,Odd,145.5125,,0\n' +
+    '5,Bad,145.5,sideways,0\n');
+  await openFile(page, path.join(folder, name));
+  const native = runNative(['-f', 'json', 'channels', name]);
+  const shown = await page.locator('#problems li').allTextContents();
+  assert.deepEqual(shown, native.stderr.split('\n').filter(Boolean));
+  assert.ok(shown.some((line) => line.includes(name + ':4:')), shown.join('\n'));
+  assert.ok(shown.some((line) => line.includes(name + ':6:')), shown.join('\n'));
+  assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(),
+    '<img src=x onerror="window.kelmorHit=1">');
+  assert.equal(await page.locator('main img, main script').count(), 0);
+  assert.equal(await page.evaluate(() => window.kelmorHit), undefined);
+  assert.ok((await page.locator('#sheet').textContent()).includes('<img src=x'));
+  for (const button of ['Download CSV', 'Download SVG']) {
+    const format = button.slice(-3).toLowerCase();
+    assert.ok((await downloaded(page, button)).bytes.equals(runNative(['-f', format, 'channels', name]).stdout));
+  }
+
+  // Not CSV at all, and NUL bytes with bytes that are not UTF-8: the tool's
+  // message, and the page goes on.
+  for (const [file, bytes] of [['notes.txt', 'Dear club,\nno channels here.\n'], ['nul.csv', 'Location,Name,Frequency,Duplex,Offset\n1,A\u0000\u00ff,145.5,,0\n']]) {
+    fs.writeFileSync(path.join(folder, file), bytes, 'latin1');
+    await openFile(page, path.join(folder, file));
+    const expected = runNative(['-f', 'json', 'channels', file]);
+    assert.deepEqual(await page.locator('#problems li').allTextContents(),
+      expected.stderr.split('\n').filter(Boolean).length ? expected.stderr.split('\n').filter(Boolean) : ['No problems: every setting is ok.']);
+  }
+  await closePage(opened);
+});
+
+test('out of memory in the module is reported, and the page goes on working', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  // The module may not grow: its first large block cannot be had.
+  await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 0; });
+  await openFile(page, path.join(stockFolder, stockName));
+  assert.match(await page.locator('#plan-summary').textContent(), /ran out of memory/);
+  await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 4096; });
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
+  assert.ok(await page.locator('#settings tbody tr').count() > 0);
+  await closePage(opened);
+});
+
+test('in Spanish: the browser\'s language, the names of the controls, the tool\'s own words, the switch', async () => {
+  const opened = await openPage({ locale: 'es-ES' });
+  const { page } = opened;
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+  const frequency = page.getByLabel('Frecuencia', { exact: true });
+  await frequency.fill('145.9125');
+  await frequency.press('Enter');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('145912.5'));
+  assert.match(await statusText(page), /^TX: pedida 145912\.5 kHz, puesta 145910 kHz, matriz 145910 kHz — fuera del paso/);
+  assert.ok((await statusText(page)).includes(runNative(['tx', '145.9125'], { spanish: true }).stderr.trim()));
+  assert.equal(await page.locator('#explanation').textContent(),
+    runNative(['--explain', 'tx', '145.9125'], { spanish: true }).stdout.toString());
+  const row = JSON.parse(runNative(['-f', 'json', 'tx', '145.9125']).stdout.toString())[0];
+  assert.deepEqual(await checkedDiodes(page, 'Diodo'), row.open);
+  await page.getByLabel('Archivo CHIRP').setInputFiles(path.join(stockFolder, stockName));
+  await page.waitForFunction(() => /ajustes, estado de salida/.test(document.getElementById('plan-summary').textContent));
+  const native = (format) => runNative(['-f', format, 'channels', stockName], { cwd: stockFolder, spanish: true });
+  assert.deepEqual(await page.locator('#problems li').allTextContents(), native('json').stderr.split('\n').filter(Boolean).length
+    ? native('json').stderr.split('\n').filter(Boolean) : ['Ningún problema: todos los ajustes están bien.']);
+  assert.ok((await downloaded(page, 'Descargar SVG')).bytes.equals(native('svg').stdout), 'the Spanish sheet');
+  assert.ok((await downloaded(page, 'Descargar CSV')).bytes.equals(native('csv').stdout));
+  const title = /<text class="title"[^>]*>([^<]*)<\/text>/.exec(native('svg').stdout.toString())[1];
+  assert.equal(await page.locator('#sheet text.title').first().textContent(), title);
+  assert.notEqual(title, 'Diode matrix settings');
+  assert.deepEqual(await axeFaults(page), []);
+  await page.screenshot({ path: path.join(screens, 'desktop-es.png') });
+
+  // The switch: English, and back.
+  await page.getByRole('button', { name: 'English' }).click();
+  await page.getByLabel('Frequency', { exact: true }).waitFor();
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+  assert.equal(await page.getByRole('checkbox', { name: 'Diode 3', exact: true }).count(), 1);
+  await page.getByRole('button', { name: 'Español' }).click();
+  await page.getByLabel('Frecuencia', { exact: true }).waitFor();
+  await closePage(opened);
+});
+
+test('on a phone 360 pixels wide nothing scrolls sideways, in both languages', async () => {
+  for (const locale of ['en-US', 'es-ES']) {
+    const opened = await openPage({ locale: locale, viewport: { width: 360, height: 740 } });
+    const { page } = opened;
+    await openFile(page, path.join(stockFolder, stockName));
+    await page.getByRole('button', { name: /Make the band|Hacer la banda/ }).click();
+    await page.waitForFunction(() => /exit status|estado de salida/.test(document.getElementById('plan-summary').textContent));
+    const target = page.locator('#target');
+    await target.fill('145800');
+    await target.press('Enter');
+    await page.waitForFunction(() => document.getElementById('change').textContent !== '');
+    const width = await page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth));
+    assert.ok(width <= 360, locale + ': the page is ' + width + ' pixels wide');
+    // The diodes stay large enough for a finger.
+    const box = await page.locator('label.diode').first().boundingBox();
+    assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
+    assert.deepEqual(await axeFaults(page), []);
+    const language = locale.slice(0, 2);
+    await page.screenshot({ path: path.join(screens, 'phone-' + language + '.png') });
+    await page.locator('#settings').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: path.join(screens, 'phone-' + language + '-plan.png') });
+    await closePage(opened);
+  }
+});
+
+test('the keyboard alone: the frequency, a diode, the band', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const focusOn = async (test, limit = 40) => {
+    for (let i = 0; i < limit; ++i) {
+      if (await page.evaluate(test)) return;
+      await page.keyboard.press('Tab');
+    }
+    assert.fail('focus never reached the control');
+  };
+  await focusOn(() => document.activeElement.id === 'frequency');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('430000');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('430000 kHz'));
+  assert.match(await statusText(page), /out-of-range|out of range/);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Tab');
+  await focusOn(() => document.activeElement.id === 'diode-0');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.getElementById('frequency').value === '5');
+  await focusOn(() => document.activeElement.type === 'submit');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
+  // Every control has a name.
+  const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button')).filter((c) =>
+    !(c.labels && c.labels.length) && !c.getAttribute('aria-label') && !c.textContent.trim()).map((c) => c.outerHTML));
+  assert.deepEqual(unnamed, []);
+  await closePage(opened);
+});
