@@ -179,10 +179,13 @@ std::size_t read_columns_variable(const char* value)
 std::size_t fitted_line_width()
 {
     // The terminal's own width first: it follows the window as it is
-    // resized, while an exported COLUMNS keeps the width it had.
+    // resized, while an exported COLUMNS keeps the width it had. A system
+    // without terminals (the page's module) has no such request.
+#ifdef TIOCGWINSZ
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
+#endif
     const std::size_t columns = read_columns_variable(std::getenv("COLUMNS"));
     return columns > 0 ? columns : default_line_width;
 }
