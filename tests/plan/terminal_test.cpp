@@ -42,8 +42,10 @@ screen_outcome run_on_terminal(const std::vector<std::string>& arguments, unsign
     const std::string folder = plan_test::make_scratch_directory();
     std::string script = "#!/bin/sh\nstty cols " + std::to_string(columns) + " rows 25 || exit 125\nexec " +
                          shell_quoted(plan_test::plan_executable());
-    for (const std::string& argument : arguments)
-        script += " " + shell_quoted(argument);
+    for (const std::string& argument : arguments) {
+        script += ' ';
+        script += shell_quoted(argument);
+    }
     script += "\n";
     const std::string path = folder + "/run.sh";
     plan_test::write_text_file(path, script);
