@@ -14,6 +14,7 @@ enum class output_format { text, csv, json, svg, pdf };
 struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
+    bool wide = false;     // text only: every column, however narrow the screen
     pdf_request pdf;       // pdf only: the paper, the title, the renderer
 };
 
