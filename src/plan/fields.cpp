@@ -112,11 +112,11 @@ char* put_open_diodes(char* out, std::uint16_t bits, char separator)
     char* const start = out;
     const half_diodes& low = low_diodes[bits & 0xFF];
     const half_diodes& high = high_diodes[bits >> 8];
-    std::memcpy(out, low.text, sizeof low.text);
+    std::memcpy(out, low.text, low.length);
     out += low.length;
     if (low.length > 0 && high.length > 0)
         *out++ = ' ';
-    std::memcpy(out, high.text, sizeof high.text);
+    std::memcpy(out, high.text, high.length);
     out += high.length;
     if (separator != ' ')
         std::replace(start, out, ' ', separator);
