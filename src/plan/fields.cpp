@@ -108,19 +108,21 @@ constexpr std::array<half_diodes, 256> high_diodes = make_half_diodes(8);
 
 char* put_open_diodes(char* out, std::uint16_t bits, char separator)
 {
-    // Two copies from tables rather than a step per open diode.
-    char* const start = out;
+    // Two copies of fixed length from tables into room of our own, then
+    // one of the length it came to, rather than a step per open diode.
     const half_diodes& low = low_diodes[bits & 0xFF];
     const half_diodes& high = high_diodes[bits >> 8];
-    std::memcpy(out, low.text, low.length);
-    out += low.length;
+    char text[2 * sizeof low.text];
+    std::memcpy(text, low.text, sizeof low.text);
+    std::size_t length = low.length;
     if (low.length > 0 && high.length > 0)
-        *out++ = ' ';
-    std::memcpy(out, high.text, high.length);
-    out += high.length;
+        text[length++] = ' ';
+    std::memcpy(text + length, high.text, sizeof high.text);
+    length += high.length;
     if (separator != ' ')
-        std::replace(start, out, ' ', separator);
-    return out;
+        std::replace(text, text + length, ' ', separator);
+    std::memcpy(out, text, length);
+    return out + length;
 }
 
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator)

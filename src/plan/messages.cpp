@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -444,13 +445,28 @@ int report_setting_problem(const setting_row& row)
     const setting_texts& texts = prepared_setting_texts();
     // The parts of the message, each in a buffer of its own that lasts from
     // message to message: no text is made and dropped per message.
-    std::string& label = reporter.label;
-    label.clear();
-    append_for_screen(label, row.channel, message_text_width);
-    if (!row.name.empty()) {
-        label += " (";
-        append_for_screen(label, row.name, message_text_width);
-        label += ')';
+    std::string_view label;
+    char plain_label[2 * message_text_width + 3];
+    if (row.channel.size() <= message_text_width && row.name.size() <= message_text_width &&
+        is_printable_ascii(row.channel) && is_printable_ascii(row.name)) {
+        // The common label, printable ASCII that fits, put together in place.
+        char* end = std::copy(row.channel.begin(), row.channel.end(), plain_label);
+        if (!row.name.empty()) {
+            end = std::copy_n(" (", 2, end);
+            end = std::copy(row.name.begin(), row.name.end(), end);
+            *end++ = ')';
+        }
+        label = std::string_view(plain_label, static_cast<std::size_t>(end - plain_label));
+    } else {
+        std::string& text = reporter.label;
+        text.clear();
+        append_for_screen(text, row.channel, message_text_width);
+        if (!row.name.empty()) {
+            text += " (";
+            append_for_screen(text, row.name, message_text_width);
+            text += ')';
+        }
+        label = text;
     }
     const std::string_view side = row.side == direction::tx ? "tx" : "rx";
     char requested[most_frequency_length];
