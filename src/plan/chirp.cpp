@@ -121,34 +121,34 @@ bool read_header(chirp_file& file, chirp_fault& fault)
     }
 }
 
-// A number of MHz from a field; in a `;` file its comma is the decimal
-// point (a field with both is no number: two points).
-std::optional<hertz> read_mhz(chirp_file& file, std::string_view text)
+// A number of MHz from a field of a `;` file, whose comma is the decimal
+// point (a field with both is no number: two points). Kept apart so that a
+// comma file's rows pay nothing for it.
+[[gnu::noinline]] std::optional<hertz> read_comma_mhz(chirp_file& file, std::string_view text)
 {
-    if (file.csv.separator == ';' && text.find(',') != std::string_view::npos) {
-        file.number.assign(text);
-        for (char& c : file.number)
-            if (c == ',')
-                c = '.';
-        return parse_mhz_field(file.number);
-    }
+    if (text.find(',') == std::string_view::npos)
+        return parse_mhz_field(text);
+    file.number.assign(text);
+    for (char& c : file.number)
+        if (c == ',')
+            c = '.';
+    return parse_mhz_field(file.number);
+}
+
+inline std::optional<hertz> read_mhz(chirp_file& file, std::string_view text)
+{
+    if (file.csv.separator == ';') [[unlikely]]
+        return read_comma_mhz(file, text);
     return parse_mhz_field(text);
 }
 
-bool is_ascii(std::string_view text)
-{
-    unsigned char any = 0;
-    for (const char c : text)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 // Takes the row's Location and Name into the channel, as UTF-8 or, from the
-// first row whose names are not UTF-8 on, as Windows-1252.
+// first row whose names are not UTF-8 on, as Windows-1252. The CSV reader
+// says whether a byte above 127 may be there at all: an ASCII row costs
+// nothing more.
 void take_names(chirp_file& file, chirp_channel& channel, std::string_view location, std::string_view name)
 {
-    if (file.windows_1252_from == 0 && !(is_ascii(location) && is_ascii(name)) &&
-        !(is_utf8(location) && is_utf8(name))) {
+    if (file.windows_1252_from == 0 && file.row.high_bytes && !(is_utf8(location) && is_utf8(name))) {
         file.windows_1252_from = channel.line;
         set_fault(file.notice, chirp_problem::not_utf8, channel.line);
     }

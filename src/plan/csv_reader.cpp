@@ -190,24 +190,26 @@ csv_field_end scan_field(csv_file& file, std::string* text, csv_record& record)
 // the buffer's room. Eight bytes at a time: a byte equal to the separator
 // is a zero byte of the word XOR eight separators, and the lowest such byte
 // is found exactly. The buffer has a word's room past its end for the last
-// load.
-const char* find_separator(const char* from, char separator)
+// load. `separators` is the separator in each of the eight bytes. Every
+// byte looked at, and a few past the separator, go into `seen` (OR), which
+// tells whether a byte above 127 may be among them.
+const char* find_separator(const char* from, std::uint64_t separators, std::uint64_t& seen)
 {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;
-        const std::uint64_t separators = ones * static_cast<unsigned char>(separator);
         for (;; from += sizeof(std::uint64_t)) {
             std::uint64_t word;
             std::memcpy(&word, from, sizeof word);
+            seen |= word;
             const std::uint64_t bytes = word ^ separators;
             const std::uint64_t commas = (bytes - ones) & ~bytes & highs;
             if (commas != 0)
                 return from + (std::countr_zero(commas) >> 3);
         }
     } else {
-        while (*from != separator)
-            ++from;
+        for (const auto separator = static_cast<char>(separators & 0xFF); *from != separator; ++from)
+            seen |= static_cast<unsigned char>(*from);
         return from;
     }
 }
@@ -257,13 +259,15 @@ bool scan_plain_record(csv_file& file, csv_record& record)
     // `field` is where field `position` begins.
     const char* field = from;
     long position = 0;
+    std::uint64_t seen = 0;
+    const std::uint64_t separators = 0x0101010101010101 * static_cast<unsigned char>(separator);
     record.fields = file.last_kept_position + 1;
     for (int i = 0; i < file.kept_count; ++i) {
         const int kept = file.kept_order[i];
-        const char* end = find_separator(field, separator);
+        const char* end = find_separator(field, separators, seen);
         while (position < file.kept_position[kept] && end < to) {
             field = end + 1;
-            end = find_separator(field, separator);
+            end = find_separator(field, separators, seen);
             ++position;
         }
         if (position < file.kept_position[kept]) {
@@ -278,6 +282,7 @@ bool scan_plain_record(csv_file& file, csv_record& record)
             ++position;
         }
     }
+    record.high_bytes = (seen & 0x8080808080808080) != 0;
     // Stops at the first byte of any record that holds something.
     record.empty = only_separators(from, to, separator);
     file.begin = static_cast<std::size_t>(line_feed + 1 - data);
@@ -320,6 +325,7 @@ void start_record(csv_file& file, csv_record& record)
     record.fields = 0;
     record.empty = true;
     record.fault = csv_fault::none;
+    record.high_bytes = true;
 }
 
 }  // namespace

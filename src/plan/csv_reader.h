@@ -50,6 +50,9 @@ struct csv_record {
     long fields = 0;     // the fields begun (read_csv_record: counted no further than one past the last kept position)
     bool empty = true;   // every field so far is empty
     csv_fault fault = csv_fault::none;  // the first fault, if any
+    // read_csv_record: a kept field may hold a byte above 127; false only
+    // when none does (so that a caller need look at them only then).
+    bool high_bytes = true;
     // read_csv_record: the kept fields, in the order keep_csv_fields was
     // given them; empty where the record has no such field. They stay valid
     // until the next read. Of a faulty record, they may be cut short.
