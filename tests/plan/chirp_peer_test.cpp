@@ -86,27 +86,33 @@ whole_read read_file(const std::string& path)
     return result;
 }
 
-TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
+// Saves a list through CHIRP's own CSV driver into `folder` (chirp.csv and
+// chirp.expected, by chirp_files.py). Without Python or CHIRP the test is
+// skipped, or fails under CI (tools::missing); the caller returns when
+// tools::skipped_or_failed() says so.
+void save_with_chirp(const std::string& folder)
 {
     if (access(system_python, X_OK) != 0) {
-        const std::string why = missing(std::string(system_python) + " is missing");
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
+        tools::missing(missing(std::string(system_python) + " is missing"));
+        return;
     }
-    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
-    EXPECT_NE(directory.path, "");
-    const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " +
-                                directory.path;
+    const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " + folder;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     if (WEXITSTATUS(status) == 3) {
-        const std::string why = missing("CHIRP is not installed for " + std::string(system_python));
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
+        tools::missing(missing("CHIRP is not installed for " + std::string(system_python)));
+        return;
     }
     ASSERT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
+TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
+{
+    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
+    EXPECT_NE(directory.path, "");
+    save_with_chirp(directory.path);
+    if (tools::skipped_or_failed())
+        return;
 
     const whole_read read = read_file(directory.path + "/chirp.csv");
     ASSERT_EQ(read.open_failure, "");
@@ -132,24 +138,11 @@ TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
 // such files; the reader must take the same channels from them.
 TEST(ChirpPeer, ReadsWhatChirpSavedAsASpreadsheetSavesIt)
 {
-    if (access(system_python, X_OK) != 0) {
-        const std::string why = missing(std::string(system_python) + " is missing");
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
-    }
     const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
     EXPECT_NE(directory.path, "");
-    const std::string made = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " + directory.path;
-    const int status = std::system(made.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << made;
-    if (WEXITSTATUS(status) == 3) {
-        const std::string why = missing("CHIRP is not installed for " + std::string(system_python));
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
-    }
-    ASSERT_EQ(WEXITSTATUS(status), 0) << made;
+    save_with_chirp(directory.path);
+    if (tools::skipped_or_failed())
+        return;
     const std::string resave =
         "import csv, sys\n"
         "folder = sys.argv[1]\n"
