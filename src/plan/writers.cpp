@@ -13,7 +13,7 @@ void begin_rows(row_writer& rows)
     start_row_output(output);
     switch (rows.choice.format) {
     case output_format::text:
-        append_text_headings(output.pending, rows.columns);
+        append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
         break;
     case output_format::csv:
         append_csv_header(output.pending);
@@ -22,7 +22,10 @@ void begin_rows(row_writer& rows)
         append_json_start(output.pending);
         break;
     case output_format::svg:
-        begin_svg_sheet(stdout);
+        begin_svg_sheet(rows.sheet, stdout);
+        return;
+    case output_format::pdf:
+        begin_svg_sheet(rows.sheet, stdout, sheet_layout::pages);
         return;
     }
     flush_to_output(output, output.pending);
@@ -38,13 +41,14 @@ bool write_row(row_writer& rows, const setting_row& row)
             append_explanation(output.pending, row);
         break;
     case output_format::csv:
-        append_csv_row(output.pending, row);
+        append_csv_row(output.pending, row, output.on_terminal);
         break;
     case output_format::json:
         append_json_row(output.pending, row, rows.first_row);
         break;
     case output_format::svg:
-        add_svg_setting(row);
+    case output_format::pdf:
+        add_svg_setting(rows.sheet, row);
         rows.first_row = false;
         return !std::ferror(stdout);
     }
@@ -67,7 +71,10 @@ void end_rows(row_writer& rows)
         append_json_end(output.pending, rows.first_row);
         break;
     case output_format::svg:
-        written = end_svg_sheet();
+        written = end_svg_sheet(rows.sheet);
+        break;
+    case output_format::pdf:
+        written = end_pdf_pages(rows.run, rows.sheet, rows.choice.pdf, stdout);
         break;
     }
     written = flush_to_output(output, output.pending) && written;

@@ -120,17 +120,51 @@ INSTANTIATE_TEST_SUITE_P(Options, UsageError, testing::Values(
     usage_case{{"tx", "1", "--bogus=3"}, "unknown option '--bogus'"},
     usage_case{{"--explain=yes", "tx", "1"}, "option '--explain' takes no argument"},
     usage_case{{"--version=2"}, "option '--version' takes no argument"},
-    usage_case{{"tx", "1", "-f"}, "option -f/--format needs a FORMAT: text, csv, json or svg"},
-    usage_case{{"tx", "1", "--format"}, "option -f/--format needs a FORMAT: text, csv, json or svg"},
+    usage_case{{"tx", "1", "-f"}, "option -f/--format needs a FORMAT: text, csv, json, svg or pdf"},
+    usage_case{{"tx", "1", "--format"}, "option -f/--format needs a FORMAT: text, csv, json, svg or pdf"},
     usage_case{{"band", "1", "2", "1", "--shift"}, "option --shift needs an OFFSET, such as -600k"},
-    usage_case{{"-f", "xml", "tx", "1"}, "'xml' is not a format: write text, csv, json or svg"},
-    usage_case{{"-f", "CSV", "tx", "1"}, "'CSV' is not a format: write text, csv, json or svg"},
+    usage_case{{"-f", "xml", "tx", "1"}, "'xml' is not a format: write text, csv, json, svg or pdf"},
+    usage_case{{"-f", "CSV", "tx", "1"}, "'CSV' is not a format: write text, csv, json, svg or pdf"},
+    usage_case{{"-f", "pdf", "--paper", "a5", "tx", "1"}, "'a5' is not a paper: write a4 or letter"},
+    usage_case{{"-f", "pdf", "--paper=Letter", "tx", "1"}, "'Letter' is not a paper: write a4 or letter"},
+    usage_case{{"tx", "1", "-f", "pdf", "--paper"}, "option --paper needs a PAPER: a4 or letter"},
+    usage_case{{"--paper=a4", "-f", "svg", "tx", "1"}, "--paper goes with the pdf format only"},
+    usage_case{{"--paper", "letter", "tx", "1"}, "--paper goes with the pdf format only"},
     usage_case{{"--shift", "5k", "tx", "1"}, "--shift goes with band only"},
     usage_case{{"-f", "csv", "--explain", "tx", "1"}, "--explain goes with the text format only"},
     usage_case{{"-f", "json", "--explain", "band", "1", "2", "1"}, "--explain goes with the text format only"},
     usage_case{{"-f", "json", "change", "tx", "1", "2"}, "change is written as text or csv only"},
     usage_case{{"-f", "svg", "change", "tx", "1", "2"}, "change is written as text or csv only"},
-    usage_case{{"--explain", "change", "tx", "1", "2"}, "--explain does not go with change"}));
+    usage_case{{"--explain", "change", "tx", "1", "2"}, "--explain does not go with change"},
+    usage_case{{"-f", "csv", "--wide", "tx", "1"}, "--wide goes with the text format only"},
+    usage_case{{"-f", "svg", "band", "1", "2", "1", "--wide"}, "--wide goes with the text format only"},
+    usage_case{{"--wide", "change", "tx", "1", "2"}, "--wide does not go with change"},
+    usage_case{{"--wide=yes", "tx", "1"}, "option '--wide' takes no argument"}));
+
+// A negative number where an operand stands is read as options: the
+// message says how to give it. An unknown option that is no digit is told
+// as any other.
+const std::string put_dashes = "; to give an operand that begins with '-', put -- before the operands";
+
+INSTANTIATE_TEST_SUITE_P(NegativeOperand, UsageError, testing::Values(
+    usage_case{{"tx", "-145925"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"rx", "145925", "-145.925"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"tx", "145925", "-600k"}, "unknown option '-6'" + put_dashes},
+    usage_case{{"band", "145", "146", "-1k"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"-0", "decode", "none"}, "unknown option '-0'" + put_dashes},
+    usage_case{{"tx", "-e5"}, "unknown option '-e'"},
+    usage_case{{"tx", "-.5"}, "unknown option '-.'"},
+    usage_case{{"tx", "--145925"}, "unknown option '--145925'"}));
+
+// What reaches the terminal in a message: every control and every
+// bidirectional or zero-width character of an operand as U+FFFD.
+INSTANTIATE_TEST_SUITE_P(ScreenControls, UsageError, testing::Values(
+    usage_case{{"tx", "\u202E145925"}, "'\uFFFD145925'" + not_a_frequency},
+    usage_case{{"tx", "145\u200B925"}, "'145\uFFFD925'" + not_a_frequency},
+    usage_case{{"decode", "\u2066none\u2069"}, "'\uFFFDnone\uFFFD'" + not_a_pattern},
+    usage_case{{"-f", "\u202Dcsv", "tx", "1"}, "'\uFFFDcsv' is not a format: write text, csv, json, svg or pdf"},
+    usage_case{{"\xc2\x9b" "2J", "1"}, "'\uFFFD2J' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"tx", "1", "--x\u200F"}, "unknown option '--x\uFFFD'"}));
 
 // A full disk: the rows cannot be written, which is said, and the status
 // is 2 whatever the settings were.
