@@ -93,10 +93,8 @@ async function downloaded(page, buttonName) {
 async function openFile(page, file) {
   const before = await page.locator('#plan-summary').textContent();
   await page.getByLabel(/CHIRP/).setInputFiles(file);
-  await page.waitForFunction((old) => {
-    const now = document.getElementById('plan-summary').textContent;
-    return now !== old && !now.endsWith('…') && document.getElementById('settings').dataset.complete !== 'false';
-  }, before);
+  await page.waitForFunction((old) => document.getElementById('plan-summary').textContent !== old &&
+    document.getElementById('plan').dataset.state !== 'working', before);
 }
 
 async function axeFaults(page) {
