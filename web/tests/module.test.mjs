@@ -46,7 +46,7 @@ function runNative(args, spanish) {
   // Standard input holds the plan only where the command reads it.
   const reads = args.includes('-');
   const run = spawnSync(native, args, { cwd: folder, env: env, input: reads ? Buffer.from(files['plan.csv'], 'latin1') : undefined,
-    stdio: [reads ? 'pipe' : 'ignore', 'pipe', 'pipe'] });
+    stdio: [reads ? 'pipe' : 'ignore', 'pipe', 'pipe'], maxBuffer: 1 << 30 });
   assert.equal(run.error, undefined);
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
