@@ -100,8 +100,12 @@
       const weight = document.createElement('span');
       weight.className = 'diode-weight';
       weight.id = 'diode-weight-' + i;
-      box.setAttribute('aria-describedby', weight.id);
-      cell.append(box, name, weight);
+      // What the target asks of the diode, in words as well as in colour.
+      const change = document.createElement('span');
+      change.className = 'diode-change';
+      change.id = 'diode-change-' + i;
+      box.setAttribute('aria-describedby', weight.id + ' ' + change.id);
+      cell.append(box, name, weight, change);
       grid.append(cell);
       diodeBoxes[i] = box;
       diodeLabels[i] = name;
@@ -213,7 +217,14 @@
   // The diodes to open and close to reach the target, as `change` says.
   async function targetEntered() {
     const text = operandOf($('target').value);
-    for (const cell of diodeCells) cell.classList.remove('to-open', 'to-close');
+    const mark = (n, change) => {
+      diodeCells[n].classList.add('to-' + change);
+      $('diode-change-' + n).textContent = change === 'open' ? words().toOpen : words().toClose;
+    };
+    for (const [n, cell] of diodeCells.entries()) {
+      cell.classList.remove('to-open', 'to-close');
+      $('diode-change-' + n).textContent = '';
+    }
     if (text === '' || boardKhz === null) {
       $('change').textContent = '';
       return;
@@ -229,8 +240,8 @@
     const lines = decoder.decode(listed.stdout).split('\n');
     if (lines.length > 1 && lines[1] !== '') {
       const fields = lines[1].split(',');
-      for (const n of fields[3].split(' ').filter(Boolean)) diodeCells[Number(n)].classList.add('to-open');
-      for (const n of fields[4].split(' ').filter(Boolean)) diodeCells[Number(n)].classList.add('to-close');
+      for (const n of fields[3].split(' ').filter(Boolean)) mark(Number(n), 'open');
+      for (const n of fields[4].split(' ').filter(Boolean)) mark(Number(n), 'close');
     }
   }
 
