@@ -147,6 +147,13 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   await page.waitForFunction(() => document.getElementById('change').textContent !== '');
   assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '145935', '145800']).stdout.toString());
   assert.ok(await page.locator('label.diode.to-close').count() > 0);
+  // Each diode to change says so in words, not in colour alone.
+  const [, , , toOpen, toClose] = runNative(['-f', 'csv', 'change', 'tx', '145935', '145800']).stdout.toString().split('\n')[1].split(',');
+  for (const [list, word] of [[toOpen, 'to open'], [toClose, 'to close']])
+    for (const n of list.split(' ').filter(Boolean))
+      assert.equal(await page.locator('#diode-change-' + n).textContent(), word, 'diode ' + n);
+  assert.equal(await page.locator('.diode-change:not(:empty)').count(),
+    toOpen.split(' ').filter(Boolean).length + toClose.split(' ').filter(Boolean).length);
   assert.deepEqual(await axeFaults(page), []);
   await closePage(opened);
 });
