@@ -76,6 +76,8 @@ const commands = [
   ['-f', 'json', 'channels', 'plan.csv'],
   ['-f', 'svg', 'channels', 'plan.csv'],
   ['--explain', 'channels', 'plan.csv'],
+  ['--wide', 'channels', 'plan.csv'],
+  ['--wide', '-f', 'csv', 'tx', '145925'],
   ['-f', 'csv', 'channels', '-'],
   ['-f', 'json', 'channels', 'binary.csv'],
   ['-f', 'svg', 'channels', '--', '-dash.csv'],
