@@ -256,6 +256,13 @@
     return (stem || 'kelmor') .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
   }
 
+  // The plan could not be made: the page says why, and offers no download.
+  function planFailed(problem) {
+    $('plan-summary').textContent = problem;
+    for (const button of document.querySelectorAll('.downloads button')) button.disabled = true;
+    $('plan').dataset.state = 'failed';
+  }
+
   async function showPlan(title, args, files, stdin, fileStem) {
     const w = words();
     const thisPlan = { title: title, args: args, files: files, stdin: stdin, stem: fileStem, made: {} };
@@ -265,7 +272,6 @@
     $('plan').dataset.state = 'working';
     $('plan-title').textContent = title;
     $('plan-summary').textContent = w.working_;
-    const downloads = document.querySelectorAll('.downloads button');
     // The rows first, shown as soon as they are made; the sheet after them.
     const json = await runTool(['-f', 'json'].concat(args), files, stdin);
     if (plan !== thisPlan) return;
@@ -275,9 +281,7 @@
     clearSheet();
     let problem = runProblem(json);
     if (problem) {
-      $('plan-summary').textContent = problem;
-      for (const button of downloads) button.disabled = true;
-      $('plan').dataset.state = 'failed';
+      planFailed(problem);
       return;
     }
     thisPlan.made.json = json.stdout;
@@ -309,13 +313,11 @@
     if (plan !== thisPlan) return;
     problem = runProblem(svg);
     if (problem) {
-      $('plan-summary').textContent = problem;
-      for (const button of downloads) button.disabled = true;
-      $('plan').dataset.state = 'failed';
+      planFailed(problem);
       return;
     }
     thisPlan.made.svg = svg.stdout;
-    for (const button of downloads) button.disabled = false;
+    for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     $('plan-summary').textContent = w.settingCount(rows.length) + ', ' + w.exitStatus + ' ' + json.status;
     drawSheet(decoder.decode(svg.stdout), title);
     $('plan').dataset.state = 'shown';
@@ -555,11 +557,9 @@
       $('problems').replaceChildren();
       clearTable();
       clearSheet();
-      for (const button of document.querySelectorAll('.downloads button')) button.disabled = true;
       $('plan').hidden = false;
-      $('plan').dataset.state = 'failed';
       $('plan-title').textContent = file.name;
-      $('plan-summary').textContent = words().fileTooBig;
+      planFailed(words().fileTooBig);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
