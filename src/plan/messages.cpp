@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "plan/catalogue.h"
@@ -29,13 +30,17 @@ constexpr std::size_t message_text_width = 40;
 // The most bytes of a field a message shows.
 constexpr std::size_t shown_field_bytes = 32;
 
+// The longest name of a header row a message shows, in characters.
+constexpr std::size_t shown_name_width = 20;
+
 // The bytes of messages written at a time, at most.
 constexpr std::size_t message_block_size = 1 << 16;
 
 // The translations looked up so far, by the address of their English text:
 // open addressing on a table that the few hundred texts of the program
 // never fill. A text that finds no room is looked up each time.
-constexpr std::size_t kept_translation_slots = 1024;
+constexpr int kept_translation_bits = 9;
+constexpr std::size_t kept_translation_slots = std::size_t{1} << kept_translation_bits;
 
 struct kept_translation {
     const char* english;
@@ -69,8 +74,9 @@ struct setting_texts {
 
 // The messages of the run on their way to standard error.
 struct message_output {
-    // The lines gathered and not yet written: block[0, used).
-    char block[message_block_size];
+    // The lines gathered and not yet written: block[0, used). Made at the
+    // first message, of message_block_size bytes.
+    std::unique_ptr<char[]> block;
     std::size_t used = 0;
     // Standard error is a terminal: each line is written at once.
     bool on_terminal = false;
@@ -100,6 +106,14 @@ void write_to_errors(const char* bytes, std::size_t count)
 
 void flush_at_exit() { flush_messages(); }
 
+// The block, made when the first message comes.
+char* message_block()
+{
+    if (!reporter.block)
+        reporter.block = std::make_unique<char[]>(message_block_size);
+    return reporter.block.get();
+}
+
 // Takes the line made in reporter.line, with its line end, into the block;
 // writes the block first when the line would not fit into what is left of
 // it, and at once on a terminal.
@@ -113,7 +127,7 @@ void put_line()
         // Longer than a block: out in one write of its own.
         write_to_errors(line.data(), line.size());
     } else {
-        std::memcpy(reporter.block + reporter.used, line.data(), line.size());
+        std::memcpy(message_block() + reporter.used, line.data(), line.size());
         reporter.used += line.size();
         if (reporter.on_terminal)
             flush_messages();
@@ -203,6 +217,22 @@ std::string quote_field(std::string_view text)
     return quoted;
 }
 
+// The names a header row holds, as a message lists them: "A, B, C", each
+// cut and made safe, an empty one as "".
+std::string header_name_list(const chirp_fault& fault)
+{
+    std::string list;
+    for (int i = 0; i < fault.name_count; ++i) {
+        if (i > 0)
+            list += ", ";
+        if (fault.names[i].empty())
+            list += "\"\"";
+        else
+            append_for_screen(list, fault.names[i], shown_name_width);
+    }
+    return list;
+}
+
 // The pieces of `pattern`, whose places are those that append_filled
 // fills, for `count` values.
 prepared_format prepare_format(std::string_view pattern, int count)
@@ -267,7 +297,7 @@ void put_setting_line(const prepared_format& format, const std::string_view* val
             length += values[piece.value].size();
     if (reporter.used + length > message_block_size)
         flush_messages();
-    char* out = reporter.block + reporter.used;
+    char* out = message_block() + reporter.used;
     const auto put = [&out](std::string_view text) {
         std::memcpy(out, text.data(), text.size());
         out += text.size();
@@ -326,7 +356,7 @@ const char* tr(const char* english)
     // A few instructions instead of a catalogue search each time: the
     // language does not change during the run.
     const auto key = reinterpret_cast<std::uintptr_t>(english);
-    std::size_t slot = ((key >> 3) * 0x9E3779B97F4A7C15ull) >> 54;
+    std::size_t slot = ((key >> 3) * 0x9E3779B97F4A7C15ull) >> (64 - kept_translation_bits);
     for (std::size_t tries = 0; tries < 8; ++tries, slot = (slot + 1) % kept_translation_slots) {
         kept_translation& kept = reporter.translations[slot];
         if (kept.english == english)
@@ -396,7 +426,7 @@ void flush_messages()
 {
     if (reporter.used == 0)
         return;
-    write_to_errors(reporter.block, reporter.used);
+    write_to_errors(reporter.block.get(), reporter.used);
     reporter.used = 0;
 }
 
@@ -500,6 +530,15 @@ std::string describe_chirp_fault(const chirp_fault& fault)
         return tr("no rows, not even a header row");
     case chirp_problem::no_column:
         return format_text(tr("no column %s in the header row"), column.c_str());
+    case chirp_problem::no_chirp_column:
+        if (fault.header_fields > fault.name_count)
+            return format_text(tr("the header has no column %s; it holds: %s and %s more"), column.c_str(),
+                               header_name_list(fault).c_str(),
+                               std::to_string(fault.header_fields - fault.name_count).c_str());
+        return format_text(tr("the header has no column %s; it holds: %s"), column.c_str(),
+                           header_name_list(fault).c_str());
+    case chirp_problem::not_utf8:
+        return tr("not UTF-8; read as Windows-1252 from this row on");
     case chirp_problem::long_field:
         return format_text(tr("a field is longer than %s bytes"), std::to_string(csv_field_cap).c_str());
     case chirp_problem::open_quote:

@@ -11,7 +11,7 @@
 // Rows are gathered in `pending` and written to the system in batches of
 // about this size, each in one write. What goes through stdio instead (the
 // sheet, --help) has a buffer twice as large.
-inline constexpr std::size_t output_batch_size = 1 << 16;
+inline constexpr std::size_t output_batch_size = 1 << 15;
 
 // Standard output of the run.
 struct output_state {
