@@ -9,9 +9,11 @@
 #include "plan/messages.h"
 
 // Rows are gathered in `pending` and written to the system in batches of
-// about this size, each in one write. What goes through stdio instead (the
-// sheet, --help) has a buffer twice as large.
-inline constexpr std::size_t output_batch_size = 1 << 15;
+// about this size, each in one write: few calls, each of many rows.
+inline constexpr std::size_t output_batch_size = 1 << 17;
+
+// The buffer of what goes through stdio instead (the sheet, --help).
+inline constexpr std::size_t stdio_buffer_size = 1 << 16;
 
 // Standard output of the run.
 struct output_state {
@@ -26,7 +28,7 @@ struct output_state {
     bool failure_reported = false;
     // stdio's buffer for standard output, once rows go there in large
     // writes. It must live as long as the stream: till the end of the run.
-    std::array<char, 2 * output_batch_size> stdio_buffer;
+    std::array<char, stdio_buffer_size> stdio_buffer;
 };
 
 // The state of the whole run.
