@@ -19,8 +19,9 @@ struct output_state {
     std::string pending;
     // Standard output is a terminal: each row shows as soon as it is made.
     bool on_terminal = false;
-    // A write to standard output has failed.
+    // A write to standard output has failed, and errno's value then.
     bool failed = false;
+    int error = 0;
     // The failed output has been reported; it is reported once.
     bool failure_reported = false;
     // stdio's buffer for standard output, once rows go there in large

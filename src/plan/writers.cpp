@@ -46,7 +46,7 @@ bool write_row(row_writer& rows, const setting_row& row)
     case output_format::svg:
         add_svg_setting(row);
         rows.first_row = false;
-        return !std::ferror(stdout);
+        return !output.failed;
     }
     rows.first_row = false;
     // Rows are handed on in batches: fewer calls, the same bytes.
