@@ -28,6 +28,8 @@ constexpr option_entry options[] = {
      "option --shift needs an OFFSET, such as -600k", every_format},
     {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
      nullptr, format_bit(output_format::text)},
+    {plan_option::wide, "wide", '\0', nullptr, "every column, however narrow the screen", nullptr,
+     format_bit(output_format::text)},
     {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
     {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
 };
@@ -35,7 +37,8 @@ constexpr option_entry options[] = {
 // What every command takes, and what a command writing rows takes besides.
 constexpr option_set common_options =
     option_bit(plan_option::format) | option_bit(plan_option::help) | option_bit(plan_option::version);
-constexpr option_set row_options = common_options | option_bit(plan_option::explain);
+constexpr option_set row_options =
+    common_options | option_bit(plan_option::explain) | option_bit(plan_option::wide);
 
 constexpr command_entry commands[] = {
     {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},

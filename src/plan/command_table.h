@@ -22,7 +22,7 @@ struct format_entry {
 };
 
 // The options of the command line.
-enum class plan_option { format, shift, explain, help, version };
+enum class plan_option { format, shift, explain, wide, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;

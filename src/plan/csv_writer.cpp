@@ -1,6 +1,8 @@
 // CSV as RFC 4180 has it, with LF line ends: a header row of the nine field
 // names, then one record per setting. A field is quoted, its quotes
-// doubled, when it holds a comma, a quote or a line break.
+// doubled, when it holds a comma, a quote or a line break. Written to a
+// file or a pipe it keeps what a channel file holds; written to a terminal
+// it is a screen, and shows no control.
 
 #include "plan/csv_writer.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr unsigned char needs_quotes_byte = 1;
 constexpr unsigned char not_plain_byte = 2;
+constexpr unsigned char control_byte = 4;
 
 // What each byte asks of a field, so that a field is looked at with one
 // lookup a byte and no branch.
@@ -24,9 +27,12 @@ struct field_byte_classes {
 constexpr field_byte_classes make_field_byte_classes()
 {
     field_byte_classes classes{};
+    for (int c = 0; c < 0x20; ++c)
+        classes.of[c] = control_byte;
+    classes.of[0x7F] = control_byte;
     for (const unsigned char c : {',', '"', '\n', '\r'})
-        classes.of[c] = needs_quotes_byte;
-    classes.of[0] = not_plain_byte;
+        classes.of[c] |= needs_quotes_byte;
+    classes.of[0] |= not_plain_byte;
     for (int c = 0x80; c < 256; ++c)
         classes.of[c] = not_plain_byte;
     return classes;
@@ -35,12 +41,21 @@ constexpr field_byte_classes make_field_byte_classes()
 constexpr field_byte_classes field_bytes = make_field_byte_classes();
 
 // Text from a file: invalid bytes, and NUL bytes that would end the record
-// for many readers, as U+FFFD, so that the output stays UTF-8.
-void append_text_field(std::string& out, std::string_view text)
+// for many readers, as U+FFFD, so that the output stays UTF-8. Everything
+// else is kept, controls too, for the program that reads the file; on a
+// screen (`for_screen`) every screen control is U+FFFD as well, as in the
+// text table.
+void append_text_field(std::string& out, std::string_view text, bool for_screen)
 {
     unsigned char found = 0;
     for (char c : text)
         found |= field_bytes.of[static_cast<unsigned char>(c)];
+    if (for_screen && (found & (not_plain_byte | control_byte)) != 0) {
+        std::string shown;
+        append_for_screen(shown, text, std::string_view::npos);
+        append_text_field(out, shown, false);
+        return;
+    }
     const bool needs_quotes = (found & needs_quotes_byte) != 0;
     const bool plain = (found & not_plain_byte) == 0;
     if (!needs_quotes && plain) {
@@ -72,11 +87,11 @@ void append_csv_header(std::string& out)
     out += "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 }
 
-void append_csv_row(std::string& out, const setting_row& row)
+void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
 {
-    append_text_field(out, row.channel);
+    append_text_field(out, row.channel, for_screen);
     out += ',';
-    append_text_field(out, row.name);
+    append_text_field(out, row.name, for_screen);
     // The rest of the record has a bounded length: it is put together in
     // place, and appended at once.
     char fields[160];

@@ -8,5 +8,7 @@
 // Appends the header row.
 void append_csv_header(std::string& out);
 
-// Appends the record of one setting.
-void append_csv_row(std::string& out, const setting_row& row);
+// Appends the record of one setting; `for_screen` when it goes to a
+// terminal, which then gets no control character of a channel or a name
+// (append_for_screen), each as U+FFFD.
+void append_csv_row(std::string& out, const setting_row& row, bool for_screen);

@@ -106,6 +106,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::explain:
                 line.output.explain = true;
                 break;
+            case plan_option::wide:
+                line.output.wide = true;
+                break;
             case plan_option::shift:
                 line.shift = read_offset(optarg);
                 break;
@@ -129,6 +132,12 @@ command_line read_options(int argc, char** argv, run_state& run)
             fail_usage(tr("option '%s' takes no argument"), typed_option(argv, index).c_str());
         }
         const char letter[] = {'-', static_cast<char>(optopt), '\0'};
+        // No option is a digit: this is a negative number, most likely an
+        // operand that getopt took for options.
+        if (optopt >= '0' && optopt <= '9')
+            fail_usage(tr("unknown option '%s'; to give an operand that begins with '-', put -- before the "
+                          "operands"),
+                       letter);
         fail_usage(tr("unknown option '%s'"), screen_text(letter, 4).c_str());
     }
     return line;

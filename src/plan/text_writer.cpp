@@ -3,21 +3,30 @@
 // Every column has a fixed width, worked out once from the headings of the
 // user's language, so that rows can be written as they come: a channel or a
 // name too long for its column is cut, and what a file holds can never
-// move the columns of another row.
+// move the columns of another row. Which columns a line has room for is
+// settled with the headings too, from the width of the screen, so that no
+// row ever wraps.
 
 #include "plan/text_writer.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
 
-#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
 
 namespace {
 
 enum class column { channel, name, side, requested, reached, matrix, bits, status, open };
-constexpr std::size_t column_count = std::tuple_size_v<decltype(text_columns::widths)>;
+constexpr std::size_t column_count = text_column_count;
+
+constexpr std::size_t index(column c) { return static_cast<std::size_t>(c); }
 
 // The least width of each column, in characters, for what it holds.
 constexpr std::array<std::size_t, column_count> content_widths = {
@@ -29,11 +38,26 @@ constexpr std::array<std::size_t, column_count> content_widths = {
     6,   // 327675
     19,  // 0100 0111 0000 0001
     0,   // worked out from the words
-    0,   // the last column: as long as it is
+    // The last column is never padded, but a line must have room for the
+    // longest list: every diode open.
+    most_open_diodes_length,
 };
 
 constexpr std::array<bool, column_count> right_aligned = {
     true, false, false, true, true, true, false, false, false};
+
+// The columns left out, first to last, when a line has no room for them:
+// first what the other columns already tell (the matrix value is the
+// reached frequency less the receive offset, the open diodes are the bits
+// read another way, the name of tx, rx and decode is the operand again),
+// last the frequency the board is set to. The bits and the status stay.
+constexpr column left_out_first[] = {column::matrix,  column::open, column::requested, column::name,
+                                     column::channel, column::side, column::reached};
+
+constexpr std::size_t column_gap = 2;
+
+// The widest a screen is taken to be when nothing says.
+constexpr std::size_t default_line_width = 80;
 
 const char* heading(column c)
 {
@@ -56,30 +80,75 @@ void work_out_widths(text_columns& columns)
     auto& widths = columns.widths;
     for (std::size_t i = 0; i < column_count; ++i)
         widths[i] = std::max(content_widths[i], count_characters(heading(static_cast<column>(i))));
-    for (setting_status s : setting_statuses)
-        widths[static_cast<std::size_t>(column::status)] =
-            std::max(widths[static_cast<std::size_t>(column::status)], count_characters(status_text(s)));
+    for (std::size_t s = 0; s < std::size(setting_statuses); ++s) {
+        columns.status_texts[s] = status_text(setting_statuses[s]);
+        columns.status_lengths[s] = count_characters(columns.status_texts[s]);
+        widths[index(column::status)] = std::max(widths[index(column::status)], columns.status_lengths[s]);
+    }
 }
 
-// Appends one cell, padded to its column's width, and the two blanks
-// between columns. `text` is valid UTF-8 of `length` characters.
+// The longest line of the columns shown: each at its width, the gaps
+// between them.
+std::size_t longest_line(const text_columns& columns)
+{
+    std::size_t length = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < column_count; ++i) {
+        if (columns.shown[i]) {
+            length += columns.widths[i];
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : length + column_gap * (count - 1);
+}
+
+void fit_columns(text_columns& columns, std::size_t line_width)
+{
+    columns.shown.fill(true);
+    for (column c : left_out_first) {
+        if (longest_line(columns) <= line_width)
+            return;
+        columns.shown[index(c)] = false;
+    }
+}
+
+void append_gap(std::string& out, column c)
+{
+    if (c != column::open)
+        out.append(column_gap, ' ');
+}
+
+// Appends one cell, padded to its column's width, and the gap after it.
+// `text` is valid UTF-8 of `length` characters.
 void append_cell(std::string& out, const text_columns& columns, column c, std::string_view text,
                  std::size_t length)
 {
-    const std::size_t width = columns.widths[static_cast<std::size_t>(c)];
+    const std::size_t width = columns.widths[index(c)];
     const std::size_t padding = length < width ? width - length : 0;
-    if (right_aligned[static_cast<std::size_t>(c)])
+    if (right_aligned[index(c)])
         out.append(padding, ' ');
     out += text;
-    if (!right_aligned[static_cast<std::size_t>(c)] && c != column::open)
+    if (!right_aligned[index(c)] && c != column::open)
         out.append(padding, ' ');
-    if (c != column::open)
-        out += "  ";
+    append_gap(out, c);
 }
 
 void append_ascii_cell(std::string& out, const text_columns& columns, column c, std::string_view text)
 {
     append_cell(out, columns, c, text, text.size());
+}
+
+// A cell of text from a file or an operand, made safe for the screen and
+// cut to its column.
+void append_screen_cell(std::string& out, const text_columns& columns, column c, std::string_view text)
+{
+    const std::size_t width = columns.widths[index(c)];
+    if (right_aligned[index(c)])
+        out.append(width - screen_length(text, width), ' ');
+    const std::size_t length = append_for_screen(out, text, width);
+    if (!right_aligned[index(c)])
+        out.append(width - length, ' ');
+    append_gap(out, c);
 }
 
 void end_line(std::string& out)
@@ -91,10 +160,43 @@ void end_line(std::string& out)
 
 }  // namespace
 
-void append_text_headings(std::string& out, text_columns& columns)
+std::size_t read_columns_variable(const char* value)
+{
+    if (value == nullptr || *value == '\0')
+        return 0;
+    std::size_t number = 0;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        const auto digit = static_cast<std::size_t>(*p - '0');
+        // A width beyond any screen is as good as the largest.
+        constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+        number = number > (largest - digit) / 10 ? largest : number * 10 + digit;
+    }
+    return number;
+}
+
+std::size_t fitted_line_width()
+{
+    // The terminal's own width first: it follows the window as it is
+    // resized, while an exported COLUMNS keeps the width it had. A system
+    // without terminals (the page's module) has no such request.
+#ifdef TIOCGWINSZ
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    const std::size_t columns = read_columns_variable(std::getenv("COLUMNS"));
+    return columns > 0 ? columns : default_line_width;
+}
+
+void append_text_headings(std::string& out, text_columns& columns, std::size_t line_width)
 {
     work_out_widths(columns);
+    fit_columns(columns, line_width);
     for (std::size_t i = 0; i < column_count; ++i) {
+        if (!columns.shown[i])
+            continue;
         const char* text = heading(static_cast<column>(i));
         append_cell(out, columns, static_cast<column>(i), text, count_characters(text));
     }
@@ -103,36 +205,35 @@ void append_text_headings(std::string& out, text_columns& columns)
 
 void append_text_row(std::string& out, const text_columns& columns, const setting_row& row)
 {
-    std::string cell;
-    std::size_t length = append_for_screen(cell, row.channel, columns.widths[0]);
-    append_cell(out, columns, column::channel, cell, length);
-    cell.clear();
-    length = append_for_screen(cell, row.name, columns.widths[1]);
-    append_cell(out, columns, column::name, cell, length);
-    append_ascii_cell(out, columns, column::side, direction_label(row.side));
-    cell.clear();
-    if (row.requested)
-        append_mhz(cell, *row.requested);
-    append_ascii_cell(out, columns, column::requested, cell);
-    if (row.set) {
-        cell.clear();
-        append_mhz(cell, hertz{row.reached_khz} * hertz_per_khz);
-        append_ascii_cell(out, columns, column::reached, cell);
-        append_ascii_cell(out, columns, column::matrix, std::to_string(row.matrix_khz));
-        char bits[grouped_bits_length];
-        append_ascii_cell(out, columns, column::bits,
-                          std::string_view(bits, static_cast<std::size_t>(put_grouped_bits(bits, row.bits) - bits)));
-    } else {
-        append_ascii_cell(out, columns, column::reached, "");
-        append_ascii_cell(out, columns, column::matrix, "");
-        append_ascii_cell(out, columns, column::bits, "");
+    const auto shown = [&columns](column c) { return columns.shown[index(c)]; };
+    if (shown(column::channel))
+        append_screen_cell(out, columns, column::channel, row.channel);
+    if (shown(column::name))
+        append_screen_cell(out, columns, column::name, row.name);
+    if (shown(column::side))
+        append_ascii_cell(out, columns, column::side, direction_label(row.side));
+    char text[most_frequency_length];
+    if (shown(column::requested)) {
+        const char* end = row.requested ? put_mhz(text, *row.requested) : text;
+        append_ascii_cell(out, columns, column::requested, std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    const char* status = status_text(row.status);
-    append_cell(out, columns, column::status, status, count_characters(status));
-    if (row.set) {
-        cell.clear();
-        append_open_diodes(cell, row.bits, ' ');
-        append_ascii_cell(out, columns, column::open, cell);
+    if (shown(column::reached)) {
+        const char* end = row.set ? put_mhz(text, hertz{row.reached_khz} * hertz_per_khz) : text;
+        append_ascii_cell(out, columns, column::reached, std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    if (shown(column::matrix)) {
+        const char* end = row.set ? std::to_chars(text, text + sizeof text, row.matrix_khz).ptr : text;
+        append_ascii_cell(out, columns, column::matrix, std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    char bits[grouped_bits_length];
+    const char* bits_end = row.set ? put_grouped_bits(bits, row.bits) : bits;
+    append_ascii_cell(out, columns, column::bits, std::string_view(bits, static_cast<std::size_t>(bits_end - bits)));
+    const auto status = static_cast<std::size_t>(row.status);
+    append_cell(out, columns, column::status, columns.status_texts[status], columns.status_lengths[status]);
+    if (row.set && shown(column::open)) {
+        char open[most_open_diodes_length];
+        const char* end = put_open_diodes(open, row.bits, ' ');
+        append_ascii_cell(out, columns, column::open, std::string_view(open, static_cast<std::size_t>(end - open)));
     }
     end_line(out);
 }

@@ -5,17 +5,41 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "plan/fields.h"
 #include "plan/rows.h"
 
-// The widths of the table's columns, in characters, worked out once from
-// the headings in the user's language.
+inline constexpr std::size_t text_column_count = 9;
+
+// The table's columns as the headings fixed them: their widths in
+// characters from the headings in the user's language, the columns the
+// line has room for, and the status words looked up once for every row.
 struct text_columns {
-    std::array<std::size_t, 9> widths{};
+    std::array<std::size_t, text_column_count> widths{};
+    std::array<bool, text_column_count> shown{};
+    std::array<std::string_view, std::size(setting_statuses)> status_texts{};
+    std::array<std::size_t, std::size(setting_statuses)> status_lengths{};
 };
 
-// Works out the columns and appends the line of headings.
-void append_text_headings(std::string& out, text_columns& columns);
+// A line width with room for every column: the whole table (--wide).
+inline constexpr std::size_t every_column = std::string_view::npos;
+
+// The width of a line of the table, in characters: the terminal's own
+// width when standard output is a terminal that knows it, else COLUMNS when
+// that is a positive number, else 80.
+std::size_t fitted_line_width();
+
+// COLUMNS as the table reads it: a positive whole number, as large as it
+// is; 0 for anything else (unset, empty, 0, a sign, a blank, a letter).
+std::size_t read_columns_variable(const char* value);
+
+// Works out the columns for lines of at most `line_width` characters and
+// appends the line of headings. The bits and the status are always there;
+// the other columns are left out while the line is too long, in this
+// order: Matrix kHz, Open diodes, Requested MHz, Name, Channel, Dir,
+// Reached MHz.
+void append_text_headings(std::string& out, text_columns& columns, std::size_t line_width);
 
 // Appends the line of one setting, in the columns of the headings.
 void append_text_row(std::string& out, const text_columns& columns, const setting_row& row);

@@ -57,18 +57,49 @@ char32_t code_point_of(std::string_view sequence)
     return value;
 }
 
+bool is_printable_ascii(std::string_view text)
+{
+    // One comparison a byte: below the blank wraps round to above 0x5E.
+    unsigned char outside = 0;
+    for (const char c : text)
+        outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x20) >= 0x5F ? 1 : 0;
+    return outside == 0;
+}
+
+namespace {
+
+// The characters of `text` on a screen: each invalid byte stands as one.
+std::size_t count_shown_characters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const std::size_t length = valid_sequence_length(text.substr(i));
+        i += length == 0 ? 1 : length;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::size_t screen_length(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width && is_printable_ascii(text))
+        return text.size();
+    // A text that is cut fills the width, its ellipsis included.
+    const std::size_t total = count_shown_characters(text);
+    return total > width ? width : total;
+}
+
 std::size_t append_for_screen(std::string& out, std::string_view text, std::size_t width)
 {
-    // First the characters that fit: if the whole text does not, one place
-    // is kept for the ellipsis.
-    const std::size_t total = [&] {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < text.size(); ++count) {
-            const std::size_t length = valid_sequence_length(text.substr(i));
-            i += length == 0 ? 1 : length;
-        }
-        return count;
-    }();
+    // Names and channels are most often plain ASCII that fits: as they are.
+    if (text.size() <= width && is_printable_ascii(text)) {
+        out += text;
+        return text.size();
+    }
+    // Else first the characters that fit: if the whole text does not, one
+    // place is kept for the ellipsis.
+    const std::size_t total = count_shown_characters(text);
     const bool cut = total > width;
     const std::size_t kept = cut ? (width == 0 ? 0 : width - 1) : total;
     std::size_t count = 0;
@@ -80,8 +111,7 @@ std::size_t append_for_screen(std::string& out, std::string_view text, std::size
             continue;
         }
         const std::string_view sequence = text.substr(i, length);
-        const char32_t c = code_point_of(sequence);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        if (is_screen_control(code_point_of(sequence)))
             out += replacement_character;
         else
             out += sequence;

@@ -13,7 +13,7 @@ void begin_rows(row_writer& rows)
     start_row_output(output);
     switch (rows.choice.format) {
     case output_format::text:
-        append_text_headings(output.pending, rows.columns);
+        append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
         break;
     case output_format::csv:
         append_csv_header(output.pending);
@@ -38,7 +38,7 @@ bool write_row(row_writer& rows, const setting_row& row)
             append_explanation(output.pending, row);
         break;
     case output_format::csv:
-        append_csv_row(output.pending, row);
+        append_csv_row(output.pending, row, output.on_terminal);
         break;
     case output_format::json:
         append_json_row(output.pending, row, rows.first_row);

@@ -12,6 +12,7 @@ enum class output_format { text, csv, json, svg };
 struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
+    bool wide = false;     // text only: every column, however narrow the screen
 };
 
 // The rows of one run on their way out.

@@ -20,7 +20,8 @@ using shell::outcome;
 using shell::quote;
 using shell::run;
 
-// A setting out of range: its row and its message, in Spanish.
+// A setting out of range: its row in the whole table (--wide) and its
+// message, in Spanish.
 const std::string spanish_output =
     " Canal  Nombre            Sen  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          "
     "Diodos abiertos\n"
@@ -50,7 +51,7 @@ void expect_spanish(const fs::path& program, const std::string& locales, const f
 {
     SCOPED_TRACE(program.string());
     const outcome result = run("env -i PATH=/usr/bin:/bin LOCPATH=" + quote(locales) + " LANG=es_ES.UTF-8 " +
-                                   quote(program) + " tx 400000",
+                                   quote(program) + " --wide tx 400000",
                                scratch);
     EXPECT_EQ(result.out, spanish_output);
     EXPECT_EQ(result.err, spanish_errors);

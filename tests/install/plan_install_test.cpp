@@ -147,7 +147,7 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
         ".B tx\n", ".B rx\n", ".B decode\n", ".B band\n", ".B channels\n", ".B change\n",
         // options
         ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BR \\-h \", \" \\-\\-help",
-        ".BR \\-V \", \" \\-\\-version",
+        ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
         // formats
         ".B text\n", ".B csv\n", ".B json\n", ".B svg\n",
         // fields
@@ -161,7 +161,7 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
         // exit statuses
         ".B 0\n", ".B 1\n", ".B 2\n",
         // the environment and the examples
-        "LC_ALL", "LC_MESSAGES", "LANG", "kelmor\\-plan band 145600 145775 12.5k \\-\\-shift \\-600k",
+        "LC_ALL", "LC_MESSAGES", "LANG", ".B COLUMNS\n", "kelmor\\-plan band 145600 145775 12.5k \\-\\-shift \\-600k",
         "kelmor\\-plan decode 0111001000000001", "kelmor\\-plan channels ", "\\-f svg",
     };
     for (const char* word : words)

@@ -100,7 +100,7 @@ TEST_F(Channels, TextTableOfAFile)
                                   "Location,Name,Frequency,Duplex,Offset\n"
                                   "1,A name much longer than its column,146.94,-,0.6\n"
                                   "22,Añorga ✓,145.5,off,0\n");
-    const plan_test::run_outcome outcome = run_plan({"channels", path});
+    const plan_test::run_outcome outcome = run_plan({"channels", "--wide", path});
     EXPECT_EQ(outcome.output,
               "Channel  Name              Dir  Requested MHz  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n"
               "      1  A name much lon\u2026  RX         146.940      146.940      125340  0110 0001 1110 1100  ok            2 3 5 6 7 8 13 14\n"
@@ -197,7 +197,7 @@ TEST_F(Channels, HostileNamesKeepEveryFormatValid)
 
     // The table: every line as wide as the heading up to the open diodes,
     // nothing that moves a terminal's cursor.
-    const plan_test::run_outcome text = run_plan({"channels", path});
+    const plan_test::run_outcome text = run_plan({"channels", "--wide", path});
     EXPECT_EQ(text.exit_status, 0);
     std::size_t lines = 0;
     std::size_t heading_status_at = 0;

@@ -35,7 +35,7 @@ TEST_P(Command, WritesItsRowsAndMessages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, Command, testing::Values(
-    command_case{{"tx", "145925", "400000", "327675", "146.5225"},
+    command_case{{"--wide", "tx", "145925", "400000", "327675", "146.5225"},
         heading +
         "      1  145925            TX         145.925      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
         "      2  400000            TX         400.000                                                out of range\n"
@@ -44,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Text, Command, testing::Values(
         "kelmor-plan: channel 2 (400000): tx 400000 kHz is out of range (transmit frequencies run from 5 to 327675 kHz): nothing is set\n"
         "kelmor-plan: channel 4 (146.5225): tx 146522.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 146520 kHz\n",
         1},
-    command_case{{"rx", "145925"},
+    command_case{{"--wide", "rx", "145925"},
         heading +
         "      1  145925            RX         145.925      145.925      124325  0110 0001 0010 0001  ok            0 5 8 13 14\n",
         "", 0},
-    command_case{{"decode", "0,9,12,13,14", "none"},
+    command_case{{"--wide", "decode", "0,9,12,13,14", "none"},
         heading +
         "      1  0,9,12,13,14      TX                      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
         "      1  0,9,12,13,14      RX                      167.525      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
@@ -58,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Text, Command, testing::Values(
         "kelmor-plan: channel 2 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
         1},
     // A name longer than its column is cut, and the columns after it stay.
-    command_case{{"decode", "0,1,2,3,4,5,6,7,8,9"},
+    command_case{{"--wide", "decode", "0,1,2,3,4,5,6,7,8,9"},
         heading +
         "      1  0,1,2,3,4,5,6,7\u2026  TX                        5.115        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n"
         "      1  0,1,2,3,4,5,6,7\u2026  RX                       26.715        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n",
         "", 0}));
 
 INSTANTIATE_TEST_SUITE_P(Explain, Command, testing::Values(
-    command_case{{"--explain", "tx", "145925"},
+    command_case{{"--wide", "--explain", "tx", "145925"},
         heading +
         "      1  145925            TX         145.925      145.925      145925  0111 0010 0000 0001  ok            0 9 12 13 14\n"
         "  145925 − 81920 (diode 14) leaves 64005\n"
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Explain, Command, testing::Values(
         "       5 − 5 (diode 0) leaves 0\n"
         "\n",
         "", 0},
-    command_case{{"rx", "145.9275", "--explain", "400000"},
+    command_case{{"--wide", "rx", "145.9275", "--explain", "400000"},
         heading +
         "      1  145.9275          RX        145.9275      145.925      124325  0110 0001 0010 0001  off-grid      0 5 8 13 14\n"
         "  145927.5 − 21600 (receive offset) leaves 124327.5\n"
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Explain, Command, testing::Values(
         "kelmor-plan: channel 1 (145.9275): rx 145927.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145925 kHz\n"
         "kelmor-plan: channel 2 (400000): rx 400000 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1},
-    command_case{{"decode", "--explain", "none"},
+    command_case{{"--wide", "decode", "--explain", "none"},
         heading +
         "      1  none              TX                        0.000           0  0000 0000 0000 0000  out of range\n"
         "  0: no weight fits, every diode stays closed\n"
@@ -356,6 +356,7 @@ TEST(Command, HelpIsTheWholeUsageText)
     "  -f, --format=FORMAT   text (the default), csv, json or svg\n"
     "      --shift=OFFSET    band: transmit this far from each channel\n"
     "      --explain         text: the working of each setting, weight by weight\n"
+    "      --wide            text: every column, however narrow the screen\n"
     "  -h, --help            show this help and end\n"
     "  -V, --version         show the version and end\n"
     "\n"

@@ -36,6 +36,7 @@ const completion_case completion_cases[] = {
     {"kelmor-plan -f csv ch", "channels|change|"},
     {"kelmor-plan --format = csv ch", "channels|change|"},
     {"kelmor-plan --ex", "--explain|"},
+    {"kelmor-plan -f text --w", "--wide|"},
     {"kelmor-plan band 145600 145775 12.5k --sh", "--shift|"},
     {"kelmor-plan band 145600 145775 12.5k --shift ''", ""},
     {"kelmor-plan --shift -600k ''", "tx|rx|decode|band|channels|change|"},

@@ -130,7 +130,36 @@ INSTANTIATE_TEST_SUITE_P(Options, UsageError, testing::Values(
     usage_case{{"-f", "json", "--explain", "band", "1", "2", "1"}, "--explain goes with the text format only"},
     usage_case{{"-f", "json", "change", "tx", "1", "2"}, "change is written as text or csv only"},
     usage_case{{"-f", "svg", "change", "tx", "1", "2"}, "change is written as text or csv only"},
-    usage_case{{"--explain", "change", "tx", "1", "2"}, "--explain does not go with change"}));
+    usage_case{{"--explain", "change", "tx", "1", "2"}, "--explain does not go with change"},
+    usage_case{{"-f", "csv", "--wide", "tx", "1"}, "--wide goes with the text format only"},
+    usage_case{{"-f", "svg", "band", "1", "2", "1", "--wide"}, "--wide goes with the text format only"},
+    usage_case{{"--wide", "change", "tx", "1", "2"}, "--wide does not go with change"},
+    usage_case{{"--wide=yes", "tx", "1"}, "option '--wide' takes no argument"}));
+
+// A negative number where an operand stands is read as options: the
+// message says how to give it. An unknown option that is no digit is told
+// as any other.
+const std::string put_dashes = "; to give an operand that begins with '-', put -- before the operands";
+
+INSTANTIATE_TEST_SUITE_P(NegativeOperand, UsageError, testing::Values(
+    usage_case{{"tx", "-145925"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"rx", "145925", "-145.925"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"tx", "145925", "-600k"}, "unknown option '-6'" + put_dashes},
+    usage_case{{"band", "145", "146", "-1k"}, "unknown option '-1'" + put_dashes},
+    usage_case{{"-0", "decode", "none"}, "unknown option '-0'" + put_dashes},
+    usage_case{{"tx", "-e5"}, "unknown option '-e'"},
+    usage_case{{"tx", "-.5"}, "unknown option '-.'"},
+    usage_case{{"tx", "--145925"}, "unknown option '--145925'"}));
+
+// What reaches the terminal in a message: every control and every
+// bidirectional or zero-width character of an operand as U+FFFD.
+INSTANTIATE_TEST_SUITE_P(ScreenControls, UsageError, testing::Values(
+    usage_case{{"tx", "\u202E145925"}, "'\uFFFD145925'" + not_a_frequency},
+    usage_case{{"tx", "145\u200B925"}, "'145\uFFFD925'" + not_a_frequency},
+    usage_case{{"decode", "\u2066none\u2069"}, "'\uFFFDnone\uFFFD'" + not_a_pattern},
+    usage_case{{"-f", "\u202Dcsv", "tx", "1"}, "'\uFFFDcsv' is not a format: write text, csv, json or svg"},
+    usage_case{{"\xc2\x9b" "2J", "1"}, "'\uFFFD2J' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"tx", "1", "--x\u200F"}, "unknown option '--x\uFFFD'"}));
 
 // A full disk: the rows cannot be written, which is said, and the status
 // is 2 whatever the settings were.

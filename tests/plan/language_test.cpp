@@ -54,7 +54,7 @@ TEST_F(Spanish, TableMessagesAndWorking)
     if (!ready())
         return;
     const plan_test::run_outcome outcome =
-        run_plan({"--explain", "tx", "145925", "145.9273", "400000"}, in_locale("LANG", "es_ES.UTF-8"));
+        run_plan({"--wide", "--explain", "tx", "145925", "145.9273", "400000"}, in_locale("LANG", "es_ES.UTF-8"));
     EXPECT_EQ(outcome.output,
               " Canal  Nombre            Sen  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          Diodos abiertos\n"
               "     1  145925            TX      145.925     145.925      145925  0111 0010 0000 0001  bien            0 9 12 13 14\n"
@@ -81,16 +81,48 @@ TEST_F(Spanish, TableMessagesAndWorking)
     EXPECT_EQ(outcome.exit_status, 1);
 }
 
+// The headings of the language fix the widths, and the same columns are
+// left out: the Spanish table on a pipe of 80 and of 60 columns.
+TEST_F(Spanish, TheTableFitsTheWidthToo)
+{
+    if (!ready())
+        return;
+    const std::vector<std::string> arguments = {"tx", "145925", "145.9273", "400000"};
+    plan_test::run_settings settings = in_locale("LANG", "es_ES.UTF-8");
+    const plan_test::run_outcome eighty = run_plan(arguments, settings);
+    EXPECT_EQ(eighty.output,
+              " Canal  Nombre            Sen  Puesta MHz  Diodos 15-0          Estado\n"
+              "     1  145925            TX      145.925  0111 0010 0000 0001  bien\n"
+              "     2  145.9273          TX      145.925  0111 0010 0000 0001  fuera del paso\n"
+              "     3  400000            TX                                    fuera de rango\n");
+    EXPECT_EQ(eighty.exit_status, 1);
+    settings.environment.push_back("COLUMNS=60");
+    const plan_test::run_outcome sixty = run_plan(arguments, settings);
+    EXPECT_EQ(sixty.output,
+              " Canal  Sen  Puesta MHz  Diodos 15-0          Estado\n"
+              "     1  TX      145.925  0111 0010 0000 0001  bien\n"
+              "     2  TX      145.925  0111 0010 0000 0001  fuera del paso\n"
+              "     3  TX                                    fuera de rango\n");
+    EXPECT_EQ(sixty.exit_status, 1);
+}
+
 TEST_F(Spanish, UsageErrorsAndHelp)
 {
     if (!ready())
         return;
-    const plan_test::run_outcome error = run_plan({"tx", "145,925"}, in_locale("LC_ALL", "es_ES.UTF-8"));
-    EXPECT_EQ(error.errors,
-              "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
-              "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"
-              "Pruebe 'kelmor-plan --help' para más información.\n");
-    EXPECT_EQ(error.exit_status, 2);
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{"tx", "145,925"},
+         "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
+         "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"},
+        {{"tx", "-145925"},
+         "kelmor-plan: opción desconocida '-1'; para dar un operando que empieza por '-', ponga -- delante "
+         "de los operandos\n"},
+    };
+    for (const auto& [arguments, message] : errors) {
+        const plan_test::run_outcome error = run_plan(arguments, in_locale("LC_ALL", "es_ES.UTF-8"));
+        EXPECT_EQ(error.errors, message + "Pruebe 'kelmor-plan --help' para más información.\n");
+        EXPECT_EQ(error.exit_status, 2);
+    }
     const plan_test::run_outcome help = run_plan({"--help"}, in_locale("LC_MESSAGES", "es_ES.UTF-8"));
     EXPECT_EQ(help.output.rfind("Uso: kelmor-plan [OPCIÓN]... ORDEN [OPERANDO]...\n", 0), 0u) << help.output;
     EXPECT_EQ(help.exit_status, 0);
