@@ -58,20 +58,7 @@ support::run_options plan_run(const std::vector<std::string>& arguments, const s
     return options;
 }
 
-class Descriptors : public testing::Test {
-protected:
-    void SetUp() override { folder = plan_test::make_scratch_directory(); }
-    void TearDown() override { plan_test::remove_tree(folder); }
-
-    std::string file(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = folder + "/" + name;
-        plan_test::write_text_file(path, bytes);
-        return path;
-    }
-
-    std::string folder;
-};
+class Descriptors : public plan_test::scratch_folder_test {};
 
 std::string describe(const std::vector<std::string>& arguments)
 {
