@@ -18,8 +18,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 transceiver to open for a wanted transmit or receive frequency. The\n\
 dialogue is in Spanish; manual pages in English and Spanish.\n\
 kelmor-plan does the same for whole channel plans: repeater bands, CHIRP\n\
-channel files, decoding a board, as text, CSV, JSON or a printable SVG\n\
-sheet; kelmor.html is the same in a web page that works offline.")
+channel files, decoding a board, as text, CSV, JSON, a printable SVG\n\
+sheet or PDF pages; kelmor.html is the same in a web page that works offline.")
 set(CPACK_PACKAGE_CONTACT "KELMOR maintainers <kelmor@example.org>")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "kelmor")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")

@@ -7,11 +7,20 @@
 #
 # puts <prefix>/bin/kelmor-plan, <prefix>/share/man/man1/kelmor-plan.1,
 # <prefix>/share/man/es/man1/kelmor-plan.1 and
-# <prefix>/share/bash-completion/completions/kelmor-plan in place.
+# <prefix>/share/bash-completion/completions/kelmor-plan in place, and,
+# where the build has -f pdf, the page renderer
+# <prefix>/<libdir>/kelmor-plan/kelmor-plan-pdf.so, which the tool finds from
+# its own place.
 
 include(GNUInstallDirs)
 
 install(TARGETS kelmor-plan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+if(TARGET kelmor-plan-pdf)
+  # A module that is opened, not run: no execute bit, as Debian wants of
+  # shared objects.
+  install(TARGETS kelmor-plan-pdf LIBRARY DESTINATION ${KELMOR_PLAN_PDF_MODULE_DIR} COMPONENT program
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/man/kelmor-plan.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/man/es/kelmor-plan.1

@@ -45,6 +45,18 @@ target_link_libraries(plan_input_fuzzer PRIVATE kelmor_plan_input_fuzz)
 target_include_directories(plan_input_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_options(plan_input_fuzzer PRIVATE ${fuzz_link_flags})
 
+# kelmor-plan's sheet and the pages -f pdf renders, made of hostile names:
+# all of kelmor-plan but its entry point, compiled again for fuzzing.
+get_target_property(plan_sources kelmor_plan_core SOURCES)
+list(TRANSFORM plan_sources PREPEND ${PROJECT_SOURCE_DIR}/src/plan/)
+add_library(kelmor_plan_fuzz STATIC ${plan_sources})
+target_include_directories(kelmor_plan_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(kelmor_plan_fuzz PUBLIC ${KELMOR_WARNINGS} ${fuzz_flags})
+target_link_libraries(kelmor_plan_fuzz PUBLIC kelmor_arith)
+add_executable(plan_sheet_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/plan_sheet_fuzzer.cpp)
+target_link_libraries(plan_sheet_fuzzer PRIVATE kelmor_plan_fuzz)
+target_link_options(plan_sheet_fuzzer PRIVATE ${fuzz_link_flags})
+
 # Replays inputs through the real program and checks its output, with the
 # tests' harness.
 add_executable(replay_dialogue ${PROJECT_SOURCE_DIR}/fuzz/replay_dialogue.cpp)

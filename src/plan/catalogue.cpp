@@ -31,11 +31,7 @@ std::string choose_catalogue_folder(const std::string& executable, const std::st
     return configured;
 }
 
-namespace {
-
-// The absolute path of the running program, with its links resolved; empty
-// when the system tells none.
-std::string own_executable()
+std::string find_own_executable()
 {
     std::array<char, 4096> path{};
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
@@ -60,6 +56,8 @@ std::string own_executable()
 #endif
 }
 
+namespace {
+
 bool holds_shipped_catalogue(const std::string& folder)
 {
     return access((folder + "/" KELMOR_PLAN_SHIPPED_CATALOGUE).c_str(), R_OK) == 0;
@@ -69,5 +67,5 @@ bool holds_shipped_catalogue(const std::string& folder)
 
 std::string find_catalogue_folder()
 {
-    return choose_catalogue_folder(own_executable(), KELMOR_PLAN_LOCALEDIR, holds_shipped_catalogue);
+    return choose_catalogue_folder(find_own_executable(), KELMOR_PLAN_LOCALEDIR, holds_shipped_catalogue);
 }

@@ -19,6 +19,10 @@
 std::string choose_catalogue_folder(const std::string& executable, const std::string& configured,
                                     const std::function<bool(const std::string&)>& holds_catalogue);
 
+// The absolute path of the running program, with its links resolved; empty
+// when the system tells none.
+std::string find_own_executable();
+
 // The catalogue folder of this running program: its own executable's path
 // given to choose_catalogue_folder, with a folder accepted when it holds
 // the catalogue of a language the program ships.

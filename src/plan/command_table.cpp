@@ -12,6 +12,12 @@ constexpr format_entry formats[] = {
     {output_format::csv, "csv"},
     {output_format::json, "json"},
     {output_format::svg, "svg"},
+    {output_format::pdf, "pdf"},
+};
+
+constexpr paper_entry papers[] = {
+    {paper_size::a4, "a4"},
+    {paper_size::letter, "letter"},
 };
 
 constexpr format_set every_format = [] {
@@ -24,6 +30,8 @@ constexpr format_set every_format = [] {
 constexpr option_entry options[] = {
     {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s",
      "option -f/--format needs a FORMAT: %s", every_format},
+    {plan_option::paper, "paper", '\0', "PAPER", "a4 or letter (default: the locale's paper)",
+     "option --paper needs a PAPER: %s", format_bit(output_format::pdf)},
     {plan_option::shift, "shift", '\0', "OFFSET", "transmit this far from each channel",
      "option --shift needs an OFFSET, such as -600k", every_format},
     {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
@@ -38,7 +46,8 @@ constexpr option_entry options[] = {
 constexpr option_set common_options =
     option_bit(plan_option::format) | option_bit(plan_option::help) | option_bit(plan_option::version);
 constexpr option_set row_options =
-    common_options | option_bit(plan_option::explain) | option_bit(plan_option::wide);
+    common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
+    option_bit(plan_option::wide);
 
 constexpr command_entry commands[] = {
     {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},
@@ -130,6 +139,7 @@ void append_help_entry(std::string& out, const std::string& left, const std::str
 
 std::span<const format_entry> plan_formats() { return formats; }
 std::span<const option_entry> plan_options() { return options; }
+std::span<const paper_entry> plan_papers() { return papers; }
 std::span<const command_entry> plan_commands() { return commands; }
 
 const command_entry* find_command(std::string_view name)
@@ -158,9 +168,17 @@ std::string command_names()
     return list_words(names);
 }
 
+std::string paper_names()
+{
+    std::vector<std::string_view> names;
+    for (const paper_entry& paper : papers)
+        names.push_back(paper.name);
+    return list_words(names);
+}
+
 std::string option_missing_argument(const option_entry& option)
 {
-    return fill_places(tr(option.missing), {format_names()});
+    return fill_places(tr(option.missing), {option.option == plan_option::paper ? paper_names() : format_names()});
 }
 
 std::string help_text()
@@ -229,6 +247,14 @@ output_format find_format_or_fail(const char* name)
     if (format == nullptr)
         fail_usage(tr("'%s' is not a format: write %s"), screen_text(name, 64).c_str(), format_names().c_str());
     return format->format;
+}
+
+paper_size find_paper_or_fail(const char* name)
+{
+    for (const paper_entry& paper : papers)
+        if (std::string_view(name) == paper.name)
+            return paper.paper;
+    fail_usage(tr("'%s' is not a paper: write %s"), screen_text(name, 64).c_str(), paper_names().c_str());
 }
 
 void check_usage(const command_entry& command, const command_line& line)

@@ -21,8 +21,13 @@ struct format_entry {
     const char* name;  // as typed after -f
 };
 
+struct paper_entry {
+    paper_size paper;
+    const char* name;  // as typed after --paper
+};
+
 // The options of the command line.
-enum class plan_option { format, shift, explain, wide, help, version };
+enum class plan_option { format, paper, shift, explain, wide, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;
@@ -38,7 +43,7 @@ struct option_entry {
     // format and the others.
     const char* help;
     // The usage error when its argument is missing; a "%s" place stands for
-    // the list of formats.
+    // the list of the words it takes (formats, papers).
     const char* missing;
     format_set formats;    // the formats it goes with
 };
@@ -55,6 +60,7 @@ struct command_entry {
 // The tables, in the order --help shows them; the first format is the default.
 std::span<const format_entry> plan_formats();
 std::span<const option_entry> plan_options();
+std::span<const paper_entry> plan_papers();
 std::span<const command_entry> plan_commands();
 
 // The entry of that name, or nullptr.
@@ -66,6 +72,7 @@ struct command_line {
     output_choice output;
     option_set given = 0;  // the options given, each once however often typed
     hertz shift = 0;
+    const char* shift_text = nullptr;  // the shift as typed, for the title of the pages
 };
 
 // The whole text of --help, in the user's language.
@@ -82,6 +89,10 @@ const command_entry& find_command_or_fail(const char* name);
 // formats when there is none.
 output_format find_format_or_fail(const char* name);
 
+// The paper of that name; ends the run with a usage error that lists the
+// papers when there is none.
+paper_size find_paper_or_fail(const char* name);
+
 // The usage error of `option` given without its argument, in the user's
 // language.
 std::string option_missing_argument(const option_entry& option);
@@ -90,8 +101,12 @@ std::string option_missing_argument(const option_entry& option);
 // command line asks of it.
 void check_usage(const command_entry& command, const command_line& line);
 
-// The names of all formats, "text, csv, json or svg" in the user's language.
+// The names of all formats, "text, csv, json, svg or pdf" in the user's
+// language.
 std::string format_names();
 
 // The names of all commands, "tx, rx, ... or change" in the user's language.
 std::string command_names();
+
+// The names of all papers, "a4 or letter" in the user's language.
+std::string paper_names();

@@ -1,6 +1,6 @@
 // kelmor-plan: whole channel plans for the 16-diode frequency matrix, from
-// the command line or a CHIRP file, as a table, CSV, JSON or a sheet to
-// solder from.
+// the command line or a CHIRP file, as a table, CSV, JSON, or a sheet or
+// pages to solder from.
 
 #include <getopt.h>
 
@@ -111,6 +111,10 @@ command_line read_options(int argc, char** argv, run_state& run)
                 break;
             case plan_option::shift:
                 line.shift = read_offset(optarg);
+                line.shift_text = optarg;
+                break;
+            case plan_option::paper:
+                line.output.pdf.paper = find_paper_or_fail(optarg);
                 break;
             case plan_option::help:
                 show_help(run);
@@ -152,12 +156,16 @@ int main(int argc, char** argv)
     occupy_standard_descriptors();
     start_language();
     run_state run;
-    const command_line line = read_options(argc, argv, run);
+    command_line line = read_options(argc, argv, run);
     if (optind >= argc)
         fail_without_command();
     const command_entry& command = find_command_or_fail(argv[optind]);
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
+    if (line.output.format == output_format::pdf) {
+        line.output.pdf.source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
+        prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
+    }
     command.run(command_call{run, operands, line.output, line.shift});
     // Ended here rather than by a return: stdio's buffer for standard output
     // lies in `run`, and must last as long as the stream.

@@ -1,10 +1,12 @@
 #include "plan/svg.h"
 
-#include <libintl.h>
-
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "arith/diodes.h"
+#include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
 
@@ -24,12 +27,15 @@ namespace {
 // The sheet is 190 mm wide, the printable width of both A4 and Letter. A band
 // holds the diode labels at its left and a column per setting beside them;
 // when a band is full the next one starts below it, so the sheet grows down,
-// never wider.
+// never wider. The columns end 1 mm short of the sheet's right edge, so that
+// the line of the last frame, drawn on that edge, is never cut by it.
 constexpr int page_width = 1900;
-constexpr int label_width = 300;
+constexpr int label_width = 290;
 constexpr int column_width = 200;
 constexpr int columns_per_band = (page_width - label_width) / column_width;
-static_assert(label_width + columns_per_band * column_width <= page_width);
+constexpr int frame_stroke = 2;
+static_assert(label_width + columns_per_band * column_width + frame_stroke / 2 < page_width);
+static_assert(settings_per_page == 2 * columns_per_band);
 
 constexpr int top_height = 200;  // the title and the legend
 constexpr int line_height = 40;  // one line of a column's heading
@@ -38,25 +44,36 @@ constexpr int rows_top = (heading_lines + 1) * line_height + 20;  // below the "
 constexpr int row_height = 50;
 constexpr int band_bottom = rows_top + (highest_diode + 1) * row_height;
 constexpr int band_height = band_bottom + 60;
+constexpr int page_height = top_height + 2 * band_height;
 constexpr int mark_radius = 16;
+// A mark stands left of the column's middle, its digit right of it, so that
+// the digit never covers the mark.
+constexpr int mark_offset = 28;
 
 constexpr int font_size = 30;
-// The advance of a character of the monospaced font (0.6 em), which the
-// column's values use, and a safe estimate for the labels' font.
-constexpr int character_width = font_size * 6 / 10;
+constexpr int title_size = 50;
+// The advance of a character, in tenths of an em: that of the monospaced
+// font (0.6 em), which the column's values use and which is a safe estimate
+// for the labels' font; the bold title's letters are wider.
+constexpr int advance_tenths = 6;
+constexpr int title_advance_tenths = 7;
 constexpr int column_room = column_width - 10;
 // A name or channel is squeezed into its column up to this many characters,
 // so that a pattern of 16 diodes typed as the name stays whole; a longer one
 // is cut, its last kept character replaced by an ellipsis.
 constexpr std::size_t column_characters = highest_diode + 1;
+// The title keeps at most this many characters of a long file name or
+// command.
+constexpr std::size_t source_characters = 60;
+constexpr int page_number_room = 400;
 
-// The sheet being written: the stream it goes to at the end, and the spool
-// that holds its body until then (the root element needs the total height,
-// known only when the last setting is in).
-std::FILE* sheet_out = nullptr;
-std::FILE* spool = nullptr;
-long long settings = 0;
-int spool_error = 0;  // why the spool could not be made
+// The body goes to the spool in blocks of this size, and is read back in
+// pieces of the other.
+constexpr std::size_t spool_block_size = 1 << 18;
+constexpr std::size_t read_piece_size = 1 << 16;
+// Between the pages of the `pages` layout in the spool. A form feed can
+// stand nowhere in the body: every control character of a text is replaced.
+constexpr char page_separator = '\f';
 
 constexpr char32_t replacement = 0xFFFD;
 
@@ -85,31 +102,50 @@ bool is_printable_in_sheet(char32_t c)
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-void put_character(std::FILE* out, char32_t c)
+void put_character(std::string& out, char32_t c)
 {
     switch (c) {
-    case '<': std::fputs("&lt;", out); return;
-    case '>': std::fputs("&gt;", out); return;
-    case '&': std::fputs("&amp;", out); return;
-    case '"': std::fputs("&quot;", out); return;
-    case '\'': std::fputs("&apos;", out); return;
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    case '&': out += "&amp;"; return;
+    case '"': out += "&quot;"; return;
+    case '\'': out += "&apos;"; return;
     default: break;
     }
     if (c < 0x80) {
-        std::fputc(static_cast<int>(c), out);
+        out += static_cast<char>(c);
     } else if (c < 0x800) {
-        std::fputc(static_cast<int>(0xC0 | c >> 6), out);
-        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        std::fputc(static_cast<int>(0xE0 | c >> 12), out);
-        std::fputc(static_cast<int>(0x80 | (c >> 6 & 0x3F)), out);
-        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        std::fputc(static_cast<int>(0xF0 | c >> 18), out);
-        std::fputc(static_cast<int>(0x80 | (c >> 12 & 0x3F)), out);
-        std::fputc(static_cast<int>(0x80 | (c >> 6 & 0x3F)), out);
-        std::fputc(static_cast<int>(0x80 | (c & 0x3F)), out);
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+void put_number(std::string& out, long long value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Appends the printf-style text, for the few parts written once a sheet or
+// a page; the columns are put together from pieces, which costs less.
+__attribute__((format(printf, 2, 3))) void put_format(std::string& out, const char* format, ...)
+{
+    char text[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length > 0)
+        out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
 }
 
 // The number of characters `text` shows, counting each replaced byte as one,
@@ -126,7 +162,7 @@ std::size_t count_shown_characters(std::string_view text, std::size_t limit)
 // that may not stand there replaced by U+FFFD, and at most `limit`
 // characters, the last of them an ellipsis when the text is longer. Only the
 // characters kept are read, so a long field costs no more than a short one.
-void put_text(std::FILE* out, std::string_view text, std::size_t limit)
+void put_text(std::string& out, std::string_view text, std::size_t limit)
 {
     std::size_t at = 0;
     for (std::size_t written = 0; at < text.size(); ++written) {
@@ -141,125 +177,234 @@ void put_text(std::FILE* out, std::string_view text, std::size_t limit)
     }
 }
 
+// How a line of text is set: its class, and the size and character advance
+// its class gives it.
+struct text_style {
+    const char* classes;
+    int size = font_size;
+    int advance = advance_tenths;
+};
+
 // One line of text whose baseline starts (or, for class "value", is centred)
 // at x, y. A text whose characters would not fit in `room` is set in a
 // smaller font that fits rather than cut: a frequency must be read whole.
 // (A smaller font, not SVG's textLength, which not every renderer honours.)
-void put_text_line(std::FILE* out, int x, int y, const char* style, std::string_view text, int room,
+void put_text_line(std::string& out, int x, int y, const text_style& style, std::string_view text, int room,
                    std::size_t limit = std::string_view::npos)
 {
     if (text.empty())
         return;
     const long shown = static_cast<long>(count_shown_characters(text, limit));
-    std::fprintf(out, "<text class=\"%s\" x=\"%d\" y=\"%d\"", style, x, y);
-    if (shown * character_width > room)
-        std::fprintf(out, " style=\"font-size: %ldpx\"", room * font_size / (shown * character_width));
-    std::fputs(">", out);
+    out += "<text class=\"";
+    out += style.classes;
+    out += "\" x=\"";
+    put_number(out, x);
+    out += "\" y=\"";
+    put_number(out, y);
+    out += '"';
+    if (shown * style.size * style.advance > room * 10L)
+        put_format(out, " style=\"font-size: %ldpx\"", room * 10L / (shown * style.advance));
+    out += '>';
     put_text(out, text, limit);
-    std::fputs("</text>\n", out);
+    out += "</text>\n";
 }
 
 std::string format_khz_as_mhz(std::int32_t khz) { return format_mhz(static_cast<hertz>(khz) * hertz_per_khz); }
 
 // The shaded groups of four diode rows (4 to 7 and 12 to 15), so that the eye
 // keeps to a row across the sheet.
-void put_row_stripes(std::FILE* out, int width)
+void put_row_stripes(std::string& out, int width)
 {
     for (int first = 4; first <= highest_diode; first += 8)
-        std::fprintf(out, "<rect class=\"stripe\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n",
-                     rows_top + first * row_height, width, 4 * row_height);
+        put_format(out, "<rect class=\"stripe\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n",
+                   rows_top + first * row_height, width, 4 * row_height);
 }
 
 int row_centre(int diode) { return rows_top + diode * row_height + row_height / 2; }
 
 // The left part of a band: what each heading line of the columns is, and
 // each diode's number and weight.
-void put_band_labels(std::FILE* out, long long band_top)
+void put_band_labels(std::string& out, long long band_top)
 {
-    std::fprintf(out, "<g class=\"labels\" transform=\"translate(0,%lld)\">\n", band_top);
+    out += "<g class=\"labels\" transform=\"translate(0,";
+    put_number(out, band_top);
+    out += ")\">\n";
     put_row_stripes(out, label_width);
     const char* const headings[heading_lines] = {
-        gettext("Channel"), gettext("Name"), "TX/RX", gettext("Requested MHz"), gettext("Reached MHz"),
-        gettext("Status"),
+        tr("Channel"), tr("Name"), "TX/RX", tr("Requested MHz"), tr("Reached MHz"), tr("Status"),
     };
     for (int line = 0; line < heading_lines; ++line)
-        put_text_line(out, 10, (line + 1) * line_height, "label", headings[line], label_width - 20);
+        put_text_line(out, 10, (line + 1) * line_height, {"label"}, headings[line], label_width - 20);
     const int diode_line = (heading_lines + 1) * line_height;
-    put_text_line(out, 10, diode_line, "label strong", gettext("Diode"), 120);
-    std::fprintf(out, "<text class=\"label strong weight\" x=\"%d\" y=\"%d\">kHz</text>\n", label_width - 20,
-                 diode_line);
+    put_text_line(out, 10, diode_line, {"label strong"}, tr("Diode"), 120);
+    put_format(out, "<text class=\"label strong weight\" x=\"%d\" y=\"%d\">kHz</text>\n", label_width - 20,
+               diode_line);
     for (int diode = 0; diode <= highest_diode; ++diode) {
         const int baseline = row_centre(diode) + 10;
-        std::fprintf(out, "<text class=\"label strong\" x=\"30\" y=\"%d\">%d</text>\n", baseline, diode);
-        std::fprintf(out, "<text class=\"label weight\" x=\"%d\" y=\"%d\">%d</text>\n", label_width - 20,
-                     baseline, diode_weights.weights[diode]);
+        put_format(out, "<text class=\"label strong\" x=\"30\" y=\"%d\">%d</text>\n", baseline, diode);
+        put_format(out, "<text class=\"label weight\" x=\"%d\" y=\"%d\">%d</text>\n", label_width - 20, baseline,
+                   diode_weights.weights[diode]);
     }
-    std::fputs("</g>\n", out);
+    out += "</g>\n";
 }
 
-const char* status_words(setting_status status)
+// A diode's mark, centred at x, y, and its digit beside it: 1 open, 0
+// closed, as the program's own table writes them.
+void put_mark(std::string& out, const char* classes, int diode, int x, int y, bool open)
 {
-    switch (status) {
-    case setting_status::ok: return gettext("ok");
-    case setting_status::off_grid: return gettext("off-grid");
-    case setting_status::out_of_range: return gettext("out of range");
+    out += "<circle class=\"";
+    out += classes;
+    out += open ? " open\"" : " closed\"";
+    if (diode >= 0) {
+        out += " data-diode=\"";
+        put_number(out, diode);
+        out += '"';
     }
-    return "";
+    out += " cx=\"";
+    put_number(out, x);
+    out += "\" cy=\"";
+    put_number(out, y);
+    out += "\" r=\"";
+    put_number(out, mark_radius);
+    out += "\"/>\n<text class=\"digit\" x=\"";
+    put_number(out, x + 2 * mark_offset);
+    out += "\" y=\"";
+    put_number(out, y + 10);
+    out += open ? "\">1</text>\n" : "\">0</text>\n";
 }
 
-// The fixed part before the body: the root element with the height of all
-// `bands`, the styles, the title and the legend.
-void put_header(std::FILE* out, long long bands)
+// The title: what the sheet is, and of what.
+std::string make_title(std::string_view source)
 {
-    const long long height = top_height + bands * band_height;
-    std::fprintf(out,
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d.%dmm\" "
-                 "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
-                 page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
-    const char* const title = gettext("Diode matrix settings");
-    std::fputs("<title>", out);
-    put_text(out, title, std::string_view::npos);
-    std::fputs("</title>\n", out);
-    std::fprintf(out,
-                 "<style>\n"
-                 "text { font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, sans-serif; "
-                 "font-size: %dpx; fill: #000; }\n"
-                 ".value { font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; "
-                 "text-anchor: middle; }\n"
-                 ".title { font-size: 50px; font-weight: bold; }\n"
-                 ".strong { font-weight: bold; }\n"
-                 ".weight { text-anchor: end; }\n"
-                 ".diode { stroke: #000; stroke-width: 3; }\n"
-                 ".open { fill: #000; }\n"
-                 ".closed { fill: #fff; }\n"
-                 ".frame { fill: none; stroke: #888; stroke-width: 2; }\n"
-                 ".stripe { fill: #e4e4e4; }\n"
-                 "</style>\n"
-                 "<defs><clipPath id=\"heading\" clipPathUnits=\"userSpaceOnUse\">"
-                 "<rect x=\"5\" y=\"0\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
-                 "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
-                 font_size, column_room, rows_top - 10, page_width, height);
-    put_text_line(out, 10, 70, "title", title, page_width - 20);
-    std::fputs("<g class=\"legend\">\n", out);
-    std::fprintf(out, "<circle class=\"diode-sample open\" cx=\"30\" cy=\"140\" r=\"%d\" stroke=\"#000\" "
-                      "stroke-width=\"3\"/>\n", mark_radius);
-    put_text_line(out, 60, 150, "label", gettext("open"), 300);
-    std::fprintf(out, "<circle class=\"diode-sample closed\" cx=\"420\" cy=\"140\" r=\"%d\" stroke=\"#000\" "
-                      "stroke-width=\"3\"/>\n", mark_radius);
-    put_text_line(out, 450, 150, "label", gettext("closed"), 300);
-    put_text_line(out, 810, 150, "label", gettext("out of range: nothing is set, no marks"), page_width - 820);
-    std::fputs("</g>\n", out);
+    std::string title = tr("Diode matrix settings");
+    if (!source.empty()) {
+        title += ": ";
+        title += source;
+    }
+    return title;
+}
+
+// The fixed part before the body: the root element of a sheet of `height`,
+// the styles, the title, the page number and the legend.
+void put_header(std::string& out, const sheet_state& sheet, const sheet_heading& heading, long long height)
+{
+    put_format(out,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d.%dmm\" "
+               "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
+               page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
+    const std::string title = make_title(heading.source);
+    const std::size_t title_characters =
+        count_shown_characters(title, std::string_view::npos) - count_shown_characters(heading.source, std::string_view::npos) +
+        source_characters;
+    out += "<title>";
+    put_text(out, title, title_characters);
+    out += "</title>\n";
+    out += "<style>\n"
+           "text { font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, sans-serif; ";
+    put_format(out, "font-size: %dpx; fill: #000; }\n", font_size);
+    out += ".value, .digit { font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; "
+           "text-anchor: middle; }\n"
+           ".digit { font-weight: bold; }\n";
+    put_format(out, ".title { font-size: %dpx; font-weight: bold; }\n", title_size);
+    out += ".strong { font-weight: bold; }\n"
+           ".weight, .page-number { text-anchor: end; }\n"
+           ".diode, .diode-sample { stroke: #000; stroke-width: 3; }\n"
+           ".open { fill: #000; }\n"
+           ".closed { fill: #fff; }\n";
+    put_format(out, ".frame { fill: none; stroke: #888; stroke-width: %d; }\n", frame_stroke);
+    out += ".stripe { fill: #e4e4e4; }\n"
+           "</style>\n";
+    put_format(out,
+               "<defs><clipPath id=\"heading\" clipPathUnits=\"userSpaceOnUse\">"
+               "<rect x=\"5\" y=\"0\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
+               "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
+               column_room, rows_top - 10, page_width, height);
+    int title_room = page_width - 20;
+    if (heading.page > 0) {
+        title_room -= page_number_room;
+        // The numbers go in as arguments of their own: a translation may
+        // put them in another order.
+        char page_label[256];
+        std::snprintf(page_label, sizeof page_label, tr("page %s / %s"), std::to_string(heading.page).c_str(),
+                      std::to_string(heading.pages).c_str());
+        put_text_line(out, page_width - 10, 70, {"page-number"}, page_label, page_number_room - 20);
+    }
+    put_text_line(out, 10, 70, {"title", title_size, title_advance_tenths}, title, title_room, title_characters);
+
+    // The legend explains the digits and the marks, and each kind of
+    // out-of-range column the sheet holds: a frequency asked for outside the
+    // range sets nothing, a pattern read off a board keeps its marks.
+    out += "<g class=\"legend\">\n";
+    put_mark(out, "diode-sample", -1, 30, 140, true);
+    put_mark(out, "diode-sample", -1, 170, 140, false);
+    put_text_line(out, 320, 150, {"label"}, tr("1 = open, 0 = closed"), 470);
+    std::string notes;
+    if (sheet.unset_out_of_range)
+        notes = tr("out of range: nothing is set, no marks");
+    if (sheet.marked_out_of_range) {
+        if (!notes.empty())
+            notes += "; ";
+        notes += tr("out of range: the pattern sets a frequency outside the range");
+    }
+    put_text_line(out, 810, 150, {"label"}, notes, page_width - 20 - 810);
+    out += "</g>\n";
+}
+
+// Writes `size` bytes to the descriptor, as many writes as it takes.
+bool write_all(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Hands the waiting body bytes to the spool. Once a write has failed the
+// sheet is lost, and nothing more is written.
+void write_block(sheet_state& sheet)
+{
+    if (!sheet.spool_failed && !sheet.block.empty() &&
+        !write_all(sheet.spool, sheet.block.data(), sheet.block.size())) {
+        sheet.spool_failed = true;
+        sheet.spool_error = errno;
+    }
+    sheet.block.clear();
+}
+
+// Reads the next piece of the spool onto the end of `into`. False at its
+// end or on a failure (spool_failed then).
+bool read_piece(sheet_state& sheet, std::string& into)
+{
+    const std::size_t before = into.size();
+    into.resize(before + read_piece_size);
+    ssize_t got;
+    do
+        got = read(sheet.spool, into.data() + before, read_piece_size);
+    while (got < 0 && errno == EINTR);
+    into.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+        sheet.spool_failed = true;
+        sheet.spool_error = errno;
+    }
+    return got > 0;
 }
 
 }  // namespace
 
-void begin_svg_sheet(std::FILE* out)
+void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
 {
-    sheet_out = out;
-    settings = 0;
-    spool = nullptr;
-    spool_error = 0;
+    close_sheet(sheet);
+    sheet = sheet_state{};
+    sheet.out = out;
+    sheet.layout = layout;
+    sheet.block.reserve(spool_block_size + read_piece_size);
     // The spool is a file of its own in $TMPDIR, as for sort(1), else in
     // /tmp. Its name is removed at once: the file lives on, nameless, until
     // it is closed or the program ends in any way, and no other program can
@@ -268,85 +413,184 @@ void begin_svg_sheet(std::FILE* out)
     if (directory == nullptr || *directory == '\0')
         directory = "/tmp";
     std::string path = std::string(directory) + "/kelmor-plan-sheet-XXXXXX";
-    const int descriptor = mkstemp(path.data());
+#if defined(__wasi__)
+    // The page's module starts no program and has its standard
+    // descriptors from the page: neither a descriptor left open for a child
+    // nor a closed standard one can be.
+    int descriptor = mkstemp(path.data());
+    if (descriptor >= 0)
+        unlink(path.c_str());
+#else
+    int descriptor = mkostemp(path.data(), O_CLOEXEC);
     if (descriptor >= 0) {
         unlink(path.c_str());
-        spool = fdopen(descriptor, "w+");
-        if (spool == nullptr) {
-            spool_error = errno;
+        // With a standard descriptor closed, the spool would take its number
+        // and the sheet, or a message, would be written into the spool.
+        if (descriptor <= STDERR_FILENO) {
+            const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            const int error = errno;
             close(descriptor);
+            descriptor = moved;
+            errno = error;
         }
-    } else {
-        spool_error = errno;
     }
-    if (spool == nullptr)
+#endif
+    if (descriptor < 0) {
+        sheet.spool_error = errno;
+        sheet.spool_failed = true;
         report(tr("cannot make the temporary file of the sheet in %s: %s"), screen_text(directory, 200).c_str(),
-               std::strerror(spool_error));
+               std::strerror(sheet.spool_error));
+        return;
+    }
+    sheet.spool = descriptor;
 }
 
-void add_svg_setting(const setting_row& row)
+void add_svg_setting(sheet_state& sheet, const setting_row& row)
 {
-    if (spool == nullptr)
+    if (sheet.spool_failed)
         return;
+    std::string& out = sheet.block;
     // Whole numbers wide enough for any count of settings a file can hold.
-    const long long band_top = top_height + settings / columns_per_band * band_height;
-    const int column = static_cast<int>(settings % columns_per_band);
+    const long long band = sheet.settings / columns_per_band;
+    const int column = static_cast<int>(sheet.settings % columns_per_band);
+    const bool paged = sheet.layout == sheet_layout::pages;
+    const long long band_top = top_height + (paged ? band % 2 : band) * band_height;
+    if (paged && sheet.settings > 0 && sheet.settings % settings_per_page == 0)
+        out += page_separator;
     if (column == 0)
-        put_band_labels(spool, band_top);
-    ++settings;
+        put_band_labels(out, band_top);
+    ++sheet.settings;
+    if (row.status == setting_status::out_of_range)
+        (row.set ? sheet.marked_out_of_range : sheet.unset_out_of_range) = true;
 
-    std::fprintf(spool, "<g class=\"setting\" transform=\"translate(%d,%lld)\">\n",
-                 label_width + column * column_width, band_top);
-    std::fprintf(spool, "<rect class=\"frame\" x=\"0\" y=\"10\" width=\"%d\" height=\"%d\"/>\n", column_width,
-                 band_bottom - 10);
-    put_row_stripes(spool, column_width);
+    out += "<g class=\"setting\" transform=\"translate(";
+    put_number(out, label_width + column * column_width);
+    out += ',';
+    put_number(out, band_top);
+    out += ")\">\n";
+    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"10\" width=\"%d\" height=\"%d\"/>\n", column_width,
+               band_bottom - 10);
+    put_row_stripes(out, column_width);
 
-    std::fputs("<g clip-path=\"url(#heading)\">\n", spool);
+    out += "<g clip-path=\"url(#heading)\">\n";
     const int centre = column_width / 2;
-    put_text_line(spool, centre, 1 * line_height, "value", row.channel, column_room, column_characters);
-    put_text_line(spool, centre, 2 * line_height, "value", row.name, column_room, column_characters);
-    put_text_line(spool, centre, 3 * line_height, "value", row.side == direction::tx ? "TX" : "RX", column_room);
+    const text_style value{"value"};
+    put_text_line(out, centre, 1 * line_height, value, row.channel, column_room, column_characters);
+    put_text_line(out, centre, 2 * line_height, value, row.name, column_room, column_characters);
+    put_text_line(out, centre, 3 * line_height, value, direction_label(row.side), column_room);
     if (row.requested)
-        put_text_line(spool, centre, 4 * line_height, "value", format_mhz(*row.requested), column_room);
+        put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
     if (row.set)
-        put_text_line(spool, centre, 5 * line_height, "value", format_khz_as_mhz(row.reached_khz), column_room);
-    put_text_line(spool, centre, 6 * line_height, "value", status_words(row.status), column_room);
-    std::fputs("</g>\n", spool);
+        put_text_line(out, centre, 5 * line_height, value, format_khz_as_mhz(row.reached_khz), column_room);
+    put_text_line(out, centre, 6 * line_height, value, status_text(row.status), column_room);
+    out += "</g>\n";
 
     // Nothing is set for a frequency out of range: its column stays empty.
     if (row.set) {
         for (int diode = 0; diode <= highest_diode; ++diode)
-            std::fprintf(spool, "<circle class=\"diode %s\" data-diode=\"%d\" cx=\"%d\" cy=\"%d\" r=\"%d\"/>\n",
-                         (row.bits >> diode & 1) != 0 ? "open" : "closed", diode, centre, row_centre(diode),
-                         mark_radius);
+            put_mark(out, "diode", diode, centre - mark_offset, row_centre(diode), (row.bits >> diode & 1) != 0);
     }
-    std::fputs("</g>\n", spool);
+    out += "</g>\n";
+    if (out.size() >= spool_block_size)
+        write_block(sheet);
 }
 
-bool end_svg_sheet()
+bool end_svg_sheet(sheet_state& sheet)
 {
-    if (sheet_out == nullptr)
-        return false;
-    std::FILE* const out = sheet_out;
-    sheet_out = nullptr;
-    if (spool == nullptr) {
-        errno = spool_error;
-        return false;
-    }
-    bool whole = std::fflush(spool) == 0 && std::ferror(spool) == 0;
+    std::FILE* const out = sheet.out;
+    sheet.out = nullptr;
+    write_block(sheet);
+    bool whole = out != nullptr && !sheet.spool_failed && lseek(sheet.spool, 0, SEEK_SET) == 0;
     if (whole) {
-        put_header(out, (settings + columns_per_band - 1) / columns_per_band);
-        std::rewind(spool);
-        char buffer[65536];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, spool)) > 0)
-            if (std::fwrite(buffer, 1, got, out) != got)
-                break;
-        whole = std::ferror(spool) == 0 && std::feof(spool) != 0;
-        std::fputs("</svg>\n", out);
+        const long long bands = (sheet.settings + columns_per_band - 1) / columns_per_band;
+        std::string piece;
+        put_header(piece, sheet, {}, top_height + bands * band_height);
+        // The body as the spool holds it, in large pieces.
+        do {
+            whole = std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+            piece.clear();
+        } while (whole && read_piece(sheet, piece));
+        whole = whole && !sheet.spool_failed && std::fputs("</svg>\n", out) >= 0;
         whole = std::fflush(out) == 0 && std::ferror(out) == 0 && whole;
+    } else if (sheet.spool_failed) {
+        errno = sheet.spool_error;
     }
-    std::fclose(spool);
-    spool = nullptr;
+    const int error = errno;
+    close_sheet(sheet);
+    errno = error;
     return whole;
+}
+
+long long count_sheet_pages(const sheet_state& sheet)
+{
+    return std::max(1LL, (sheet.settings + settings_per_page - 1) / settings_per_page);
+}
+
+bool rewind_sheet(sheet_state& sheet)
+{
+    write_block(sheet);
+    sheet.carry.clear();
+    sheet.spool_read = false;
+    if (!sheet.spool_failed && lseek(sheet.spool, 0, SEEK_SET) != 0) {
+        sheet.spool_failed = true;
+        sheet.spool_error = errno;
+    }
+    errno = sheet.spool_error;
+    return !sheet.spool_failed;
+}
+
+bool take_sheet_page(sheet_state& sheet, const sheet_heading& heading, std::string& document)
+{
+    document.clear();
+    if (sheet.spool_failed) {
+        errno = sheet.spool_error;
+        return false;
+    }
+    put_header(document, sheet, heading, page_height);
+    // The page is what the spool holds up to the next separator: read on
+    // until one is in, or the spool ends.
+    std::size_t end;
+    while ((end = sheet.carry.find(page_separator)) == std::string::npos && !sheet.spool_read)
+        sheet.spool_read = !read_piece(sheet, sheet.carry);
+    if (sheet.spool_failed) {
+        errno = sheet.spool_error;
+        return false;
+    }
+    const std::size_t taken = std::min(end, sheet.carry.size());
+    document.append(sheet.carry, 0, taken);
+    sheet.carry.erase(0, end == std::string::npos ? taken : taken + 1);
+    document += "</svg>\n";
+    return true;
+}
+
+void close_sheet(sheet_state& sheet)
+{
+    if (sheet.spool >= 0)
+        close(sheet.spool);
+    sheet.spool = -1;
+    sheet.block.clear();
+    sheet.carry.clear();
+}
+
+std::string name_sheet_source(std::string_view command, const char* const* operands, std::size_t count,
+                              const char* shift)
+{
+    // A file by its name alone: the folders above it would crowd the title.
+    if (command == "channels" && count == 1 && std::string_view(operands[0]) != "-") {
+        const std::string_view path = operands[0];
+        const std::size_t slash = path.find_last_of('/');
+        const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        return std::string(name.empty() ? path : name);
+    }
+    std::string source = "kelmor-plan ";
+    source += command;
+    for (std::size_t i = 0; i < count; ++i) {
+        source += ' ';
+        source += operands[i];
+    }
+    if (shift != nullptr) {
+        source += " --shift=";
+        source += shift;
+    }
+    return source;
 }

@@ -22,7 +22,10 @@ void begin_rows(row_writer& rows)
         append_json_start(output.pending);
         break;
     case output_format::svg:
-        begin_svg_sheet(stdout);
+        begin_svg_sheet(rows.sheet, stdout);
+        return;
+    case output_format::pdf:
+        begin_svg_sheet(rows.sheet, stdout, sheet_layout::pages);
         return;
     }
     flush_to_output(output, output.pending);
@@ -44,7 +47,8 @@ bool write_row(row_writer& rows, const setting_row& row)
         append_json_row(output.pending, row, rows.first_row);
         break;
     case output_format::svg:
-        add_svg_setting(row);
+    case output_format::pdf:
+        add_svg_setting(rows.sheet, row);
         rows.first_row = false;
         return !output.failed;
     }
@@ -67,7 +71,10 @@ void end_rows(row_writer& rows)
         append_json_end(output.pending, rows.first_row);
         break;
     case output_format::svg:
-        written = end_svg_sheet();
+        written = end_svg_sheet(rows.sheet);
+        break;
+    case output_format::pdf:
+        written = end_pdf_pages(rows.run, rows.sheet, rows.choice.pdf, stdout);
         break;
     }
     written = flush_to_output(output, output.pending) && written;

@@ -1,18 +1,21 @@
 // Writing the rows of a run to standard output, one at a time as they are
 // made, in the format asked for: hands each row to the writer of its format
-// (text_writer.h, csv_writer.h, json_writer.h, svg.h).
+// (text_writer.h, csv_writer.h, json_writer.h, svg.h, pdf.h).
 #pragma once
 
 #include "plan/output.h"
+#include "plan/pdf.h"
 #include "plan/rows.h"
+#include "plan/svg.h"
 #include "plan/text_writer.h"
 
-enum class output_format { text, csv, json, svg };
+enum class output_format { text, csv, json, svg, pdf };
 
 struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
+    pdf_request pdf;       // pdf only: the paper, the title, the renderer
 };
 
 // The rows of one run on their way out.
@@ -23,6 +26,8 @@ struct row_writer {
     bool first_row = true;
     // The text format's columns, from its headings.
     text_columns columns{};
+    // svg and pdf: the sheet being made.
+    sheet_state sheet{};
 };
 
 // Starts the output: the headings, the header row, the opening bracket or

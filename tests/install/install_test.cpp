@@ -133,13 +133,17 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
 
     // Exactly the two programs, their pages compressed, kelmor-plan's
-    // catalogue and completion, the web page, and the package's documents,
+    // page renderer, catalogue and completion, the web page, and the package's documents,
     // under /usr.
     const outcome listing = run("dpkg-deb -c " + quote(deb) + " | awk '$1 !~ /^d/ {print $1, $6}' | LC_ALL=C sort -k 2", scratch);
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::string expected =
         "-rwxr-xr-x ./usr/bin/kelmor\n"
-        "-rwxr-xr-x ./usr/bin/kelmor-plan\n"
+        "-rwxr-xr-x ./usr/bin/kelmor-plan\n";
+#if KELMOR_PLAN_HAS_PDF
+    expected += "-rw-r--r-- ./usr/" KELMOR_PLAN_PDF_MODULE_DIR "/kelmor-plan-pdf.so\n";
+#endif
+    expected +=
         "-rw-r--r-- ./usr/share/bash-completion/completions/kelmor-plan\n"
         "-rw-r--r-- ./usr/share/doc/kelmor/changelog.gz\n"
         "-rw-r--r-- ./usr/share/doc/kelmor/copyright\n";

@@ -59,7 +59,17 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
                                                     " && COMP_WORDS=(kelmor-plan -f '') COMP_CWORD=2"
                                                     " && _kelmor_plan && echo \"${COMPREPLY[*]}\""),
                                  scratch);
-    EXPECT_EQ(complete.out, "text csv json svg\n") << complete.err;
+    EXPECT_EQ(complete.out, "text csv json svg pdf\n") << complete.err;
+
+#if KELMOR_PLAN_HAS_PDF
+    // The tool finds its page renderer where it was installed.
+    const fs::path renderer = root / KELMOR_PLAN_PDF_MODULE_DIR / "kelmor-plan-pdf.so";
+    EXPECT_TRUE(fs::exists(renderer)) << renderer;
+    const outcome pages = run(quote(program) + " -f pdf tx 145925 > " + quote(scratch / "pages.pdf"), scratch);
+    EXPECT_EQ(pages.status, 0) << pages.err;
+    EXPECT_EQ(pages.err, "");
+    EXPECT_EQ(read_file(scratch / "pages.pdf").rfind("%PDF-", 0), 0u);
+#endif
 
 #if KELMOR_PLAN_CATALOGUE
     const fs::path catalogue = root / "share/locale/es/LC_MESSAGES/kelmor-plan.mo";
@@ -101,6 +111,9 @@ TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
                                        "./usr/share/bash-completion/completions/kelmor-plan"};
 #if KELMOR_PLAN_CATALOGUE
     wanted.push_back("./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo");
+#endif
+#if KELMOR_PLAN_HAS_PDF
+    wanted.push_back("./usr/" KELMOR_PLAN_PDF_MODULE_DIR "/kelmor-plan-pdf.so");
 #endif
     for (const std::string& path : wanted)
         EXPECT_NE(listing.out.find(" " + path), std::string::npos) << path << " is not in the package";
@@ -146,10 +159,10 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
         // commands
         ".B tx\n", ".B rx\n", ".B decode\n", ".B band\n", ".B channels\n", ".B change\n",
         // options
-        ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BR \\-h \", \" \\-\\-help",
-        ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
+        ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BI \\-\\-paper ",
+        ".BR \\-h \", \" \\-\\-help", ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
         // formats
-        ".B text\n", ".B csv\n", ".B json\n", ".B svg\n",
+        ".B text\n", ".B csv\n", ".B json\n", ".B svg\n", ".B pdf\n",
         // fields
         ".B channel\n", ".B name\n", ".B direction\n", ".B requested_khz\n", ".B reached_khz\n",
         ".B matrix_khz\n", ".B bits\n", ".B open\n", ".B status\n",

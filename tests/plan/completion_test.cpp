@@ -26,11 +26,19 @@ struct completion_case {
 };
 
 const completion_case completion_cases[] = {
-    {"kelmor-plan -f ''", "text|csv|json|svg|"},
-    {"kelmor-plan --format ''", "text|csv|json|svg|"},
-    {"kelmor-plan --format =", "text|csv|json|svg|"},
+    {"kelmor-plan -f ''", "text|csv|json|svg|pdf|"},
+    {"kelmor-plan --format ''", "text|csv|json|svg|pdf|"},
+    {"kelmor-plan --format =", "text|csv|json|svg|pdf|"},
     {"kelmor-plan --format = j", "json|"},
     {"kelmor-plan tx 145925 -f s", "svg|"},
+    {"kelmor-plan tx 145925 -f p", "pdf|"},
+    {"kelmor-plan -f pdf --paper ''", "a4|letter|"},
+    {"kelmor-plan --paper l", "letter|"},
+    {"kelmor-plan --paper =", "a4|letter|"},
+    {"kelmor-plan --paper = a", "a4|"},
+    {"kelmor-plan --paper letter ''", "tx|rx|decode|band|channels|change|"},
+    {"kelmor-plan --paper = a4 -f pdf ch", "channels|change|"},
+    {"kelmor-plan --pa", "--paper|"},
     {"kelmor-plan ''", "tx|rx|decode|band|channels|change|"},
     {"kelmor-plan d", "decode|"},
     {"kelmor-plan -f csv ch", "channels|change|"},
@@ -106,6 +114,14 @@ std::string table_commands()
     return joined(names, " ");
 }
 
+std::string table_papers()
+{
+    std::vector<std::string> names;
+    for (const paper_entry& paper : plan_papers())
+        names.push_back(paper.name);
+    return joined(names, " ");
+}
+
 std::string table_formats()
 {
     std::vector<std::string> names;
@@ -134,6 +150,7 @@ TEST(BashCompletion, OffersTheWordsOfTheProgramsTables)
     const std::string file = sheet::read_file(completion_file);
     EXPECT_EQ(quoted_words(file, "local commands='"), table_commands());
     EXPECT_EQ(quoted_words(file, "local formats='"), table_formats());
+    EXPECT_EQ(quoted_words(file, "local papers='"), table_papers());
     EXPECT_EQ(quoted_words(file, "local options='"), joined(table_options(false), " "));
     // The options whose argument is the next word, which is no operand.
     const std::string skipped = joined(table_options(true), " | ") + ") ((i++)) ;;";

@@ -3,8 +3,10 @@
 
     svg_check.py sheet SHEET.svg
         prints the root's size, the legend's words, and for each element of
-        class "setting" in document order: its place, the texts of its
-        heading (one JSON string a line) and its marks;
+        class "setting" in document order: its place and right edge (the
+        frame's line included), the texts of its heading (one JSON string a
+        line), its marks, the digit beside each mark, and how many digits
+        stand elsewhere than just right of their mark on its row;
     svg_check.py pixels IMAGE.png X Y [X Y ...]
         prints the size of the image and the grey level (0 black, 255 white)
         of each pixel asked for.
@@ -29,8 +31,18 @@ def put(*words):
     sys.stdout.write(" ".join(str(w) for w in words) + "\n")
 
 
+def frame_stroke(root):
+    """The width of the frames' line, from the document's style."""
+    for style in root.iter(SVG + "style"):
+        match = re.search(r"\.frame\s*\{[^}]*stroke-width:\s*(\d+)", style.text or "")
+        if match:
+            return int(match.group(1))
+    return 1
+
+
 def sheet(path):
     root = ET.parse(path).getroot()  # raises on a document that is not well-formed
+    half_stroke = frame_stroke(root) / 2
     put("root", root.tag, root.get("width"), root.get("height"), root.get("viewBox"))
     legend = [e for e in root.iter() if "legend" in classes(e)]
     for group in legend:
@@ -42,19 +54,31 @@ def sheet(path):
         match = re.fullmatch(r"translate\((-?\d+),(-?\d+)\)", setting.get("transform", ""))
         x, y = (int(match.group(1)), int(match.group(2))) if match else (None, None)
         frames = [e for e in setting.iter(SVG + "rect") if "frame" in classes(e)]
-        right = x + max(int(f.get("x")) + int(f.get("width")) for f in frames) if frames and x is not None else None
-        put("setting", x, y, "right", right)
+        right = (x + max(int(f.get("x")) + int(f.get("width")) for f in frames) + half_stroke
+                 if frames and x is not None else None)
+        put("setting", x, y, "right", "%g" % right if right is not None else None)
         for text in setting.iter(SVG + "text"):
-            put("text", json.dumps("".join(text.itertext()), ensure_ascii=False))
-        marks = []
-        for mark in setting.iter():
-            if "diode" not in classes(mark):
-                continue
-            inside.add(mark)
-            state = [c for c in classes(mark) if c in ("open", "closed")]
-            marks.append("%s:%s@%s,%s" % (mark.get("data-diode"), "/".join(state) or "none",
-                                          mark.get("cx"), mark.get("cy")))
+            if "digit" not in classes(text):
+                put("text", json.dumps("".join(text.itertext()), ensure_ascii=False))
+        marks, digits, misplaced, last = [], [], 0, None
+        for element in setting.iter():
+            if "diode" in classes(element):
+                inside.add(element)
+                state = [c for c in classes(element) if c in ("open", "closed")]
+                marks.append("%s:%s@%s,%s" % (element.get("data-diode"), "/".join(state) or "none",
+                                              element.get("cx"), element.get("cy")))
+                last = element
+            elif "digit" in classes(element):
+                digits.append("".join(element.itertext()))
+                # Beside the mark before it: on its row, clear of its circle.
+                beside = (last is not None and
+                          abs(int(element.get("y")) - 10 - int(last.get("cy"))) <= 2 and
+                          int(element.get("x")) - int(last.get("cx")) >= 2 * int(last.get("r")))
+                misplaced += not beside
+                last = None
         put("marks", *marks)
+        put("digits", *digits)
+        put("digits-misplaced", misplaced)
     strays = [e for e in root.iter() if "diode" in classes(e) and e not in inside]
     put("marks-outside-settings", len(strays))
 

@@ -40,10 +40,11 @@ bool write_sheet(const std::vector<setting_row>& rows, const fs::path& path)
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (out == nullptr)
         return false;
-    begin_svg_sheet(out);
+    sheet_state sheet;
+    begin_svg_sheet(sheet, out);
     for (const setting_row& row : rows)
-        add_svg_setting(row);
-    const bool whole = end_svg_sheet();
+        add_svg_setting(sheet, row);
+    const bool whole = end_svg_sheet(sheet);
     return std::fclose(out) == 0 && whole;
 }
 
@@ -72,6 +73,8 @@ void expect_columns_match(const sheet::facts& facts, const std::vector<setting_r
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("setting " + std::to_string(i + 1));
         EXPECT_EQ(sheet::marks_of(facts.columns[i]), sheet::expected_marks(rows[i].set, rows[i].bits));
+        EXPECT_EQ(facts.columns[i].digits, sheet::expected_digits(rows[i].set, rows[i].bits));
+        EXPECT_EQ(facts.columns[i].digits_misplaced, 0);
     }
     EXPECT_EQ(facts.marks_outside, 0);
 }
@@ -102,7 +105,44 @@ TEST(SvgSheet, HoldsAColumnPerSettingWithAMarkPerDiode)
     EXPECT_EQ(facts.columns[8].texts, (texts{"\"9\"", "\"TX\"", "\"446.00625\"", "\"out of range\""}));
     EXPECT_EQ(facts.columns[9].texts,
               (texts{"\"10\"", "\"12.5k\"", "\"RX\"", "\"145.6125\"", "\"145.610\"", "\"off-grid\""}));
-    EXPECT_EQ(facts.legend, (texts{"\"open\"", "\"closed\"", "\"out of range: nothing is set, no marks\""}));
+    // The samples of an open and a closed mark with their digits; both kinds
+    // of out-of-range column are on this sheet, so both are explained.
+    EXPECT_EQ(facts.legend, (texts{"\"1\"", "\"0\"", "\"1 = open, 0 = closed\"",
+                                   "\"out of range: nothing is set, no marks; out of range: the pattern sets a "
+                                   "frequency outside the range\""}));
+}
+
+// The legend explains the out-of-range columns that the sheet holds, and no
+// other: a frequency out of range leaves its column without marks, while a
+// decoded pattern out of range keeps its marks.
+TEST(SvgSheet, TheLegendExplainsTheOutOfRangeColumnsItHolds)
+{
+    std::string why;
+    if (!sheet::have_tool("xmllint", "libxml2-utils", why) || !sheet::have_tool(sheet::python, "python3", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("svg-legend");
+    const std::vector<setting_row> all = kinds_of_rows();
+    struct legend_case {
+        const char* what;
+        std::vector<setting_row> rows;
+        std::vector<std::string> notes;
+    };
+    const std::string unset = "\"out of range: nothing is set, no marks\"";
+    const std::string marked = "\"out of range: the pattern sets a frequency outside the range\"";
+    const legend_case cases[] = {
+        {"all in range", {all[0], all[1], all[3]}, {}},
+        {"a frequency out of range", {all[0], all[2]}, {unset}},
+        {"a decoded pattern out of range", {all[5], all[7]}, {marked}},
+    };
+    for (const legend_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_sheet(c.rows, scratch / "sheet.svg"));
+        const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+        expect_columns_match(facts, c.rows);
+        std::vector<std::string> legend = {"\"1\"", "\"0\"", "\"1 = open, 0 = closed\""};
+        legend.insert(legend.end(), c.notes.begin(), c.notes.end());
+        EXPECT_EQ(facts.legend, legend);
+    }
 }
 
 TEST(SvgSheet, AnEmptySheetIsADocumentWithNoColumns)
@@ -256,6 +296,7 @@ TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
     std::vector<int> band_tops;
     std::vector<int> band_counts;
     int previous_x = -1;
+    // The frame's line is inside the page: no edge cuts it.
     for (const sheet::column& c : facts.columns) {
         EXPECT_LE(c.right, view_width) << c.x;
         if (band_tops.empty() || c.y != band_tops.back()) {
@@ -328,26 +369,16 @@ TEST(SvgSheet, RendersWithOpenDiodesBlackAndClosedOnesWhite)
             expected.push_back(point + ' ' + m.state);
         }
     ASSERT_FALSE(expected.empty());
-    const sheet::outcome pixels = sheet::run(
-        quote(sheet::python) + " " + quote(sheet::checker) + " pixels " + quote(scratch / "sheet.png") + points,
-        scratch);
-    ASSERT_EQ(pixels.status, 0) << pixels.err;
-    std::istringstream lines(pixels.out);
-    std::string word;
-    int width = 0, height = 0;
-    lines >> word >> width >> height;
-    EXPECT_EQ(word, "image");
-    EXPECT_NEAR(width, expected_width, 1.0);
-    EXPECT_NEAR(height, expected_height, 1.0);
-    for (const std::string& point : expected) {
-        int x = 0, y = 0, grey = -1;
-        lines >> word >> x >> y >> grey;
-        SCOPED_TRACE(point);
-        ASSERT_EQ(word, "pixel");
-        if (point.ends_with(" open"))
-            EXPECT_LT(grey, 64);
+    const sheet::picture picture = sheet::read_pixels(scratch / "sheet.png", points, scratch);
+    EXPECT_NEAR(picture.width, expected_width, 1.0);
+    EXPECT_NEAR(picture.height, expected_height, 1.0);
+    ASSERT_EQ(picture.greys.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        if (expected[i].ends_with(" open"))
+            EXPECT_LT(picture.greys[i], 64);
         else
-            EXPECT_GT(grey, 192);
+            EXPECT_GT(picture.greys[i], 192);
     }
 }
 
@@ -355,10 +386,11 @@ TEST(SvgSheet, AWriteThatFailsIsReported)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    begin_svg_sheet(full);
+    sheet_state sheet;
+    begin_svg_sheet(sheet, full);
     for (const setting_row& row : kinds_of_rows())
-        add_svg_setting(row);
-    EXPECT_FALSE(end_svg_sheet());
+        add_svg_setting(sheet, row);
+    EXPECT_FALSE(end_svg_sheet(sheet));
     std::fclose(full);
 }
 
@@ -370,9 +402,10 @@ TEST(SvgSheet, ASpoolThatCannotBeMadeIsReported)
     setenv("TMPDIR", (scratch / "missing").c_str(), 1);
     std::FILE* out = std::fopen((scratch / "sheet.svg").c_str(), "w");
     ASSERT_NE(out, nullptr);
-    begin_svg_sheet(out);
-    add_svg_setting(tx_row("1", "145925"));
-    EXPECT_FALSE(end_svg_sheet());
+    sheet_state sheet;
+    begin_svg_sheet(sheet, out);
+    add_svg_setting(sheet, tx_row("1", "145925"));
+    EXPECT_FALSE(end_svg_sheet(sheet));
     std::fclose(out);
     if (kept == nullptr)
         unsetenv("TMPDIR");
@@ -392,20 +425,21 @@ TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
     ASSERT_NE(out, nullptr);
     const std::vector<setting_row> rows = kinds_of_rows();
     const std::string long_name(1 << 20, 'x');
-    begin_svg_sheet(out);
+    sheet_state sheet;
+    begin_svg_sheet(sheet, out);
     for (const setting_row& row : rows)
-        add_svg_setting(row);
+        add_svg_setting(sheet, row);
     const std::size_t before = mallinfo2().uordblks;
     std::size_t most = before;
     setting_row named = tx_row("1", long_name);
     for (int i = 0; i < 20000; ++i) {
-        add_svg_setting(rows[i % rows.size()]);
+        add_svg_setting(sheet, rows[i % rows.size()]);
         if (i % 1000 == 0) {
-            add_svg_setting(named);
+            add_svg_setting(sheet, named);
             most = std::max(most, mallinfo2().uordblks);
         }
     }
-    EXPECT_TRUE(end_svg_sheet());
+    EXPECT_TRUE(end_svg_sheet(sheet));
     std::fclose(out);
     EXPECT_LT(most - before, 64u * 1024) << "heap in use grew from " << before << " to " << most << " bytes";
     EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 20000u * 16 * 50);

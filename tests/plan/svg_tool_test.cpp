@@ -17,23 +17,8 @@ using sheet::quote;
 
 const std::string program = KELMOR_PLAN_PROGRAM;
 
-// The diodes a setting opens, worked out here from the rule alone: the
-// matrix value is the frequency (transmit) or the frequency less 21600 kHz
-// (receive), brought down to a multiple of 5 kHz; bit i of value / 5 is
-// diode i. Nothing is set out of range.
-struct expected_setting {
-    bool set;
-    unsigned bits;
-};
-
-expected_setting setting_of(bool transmit, long hz)
-{
-    const long khz = hz / 1000;  // whole kHz below; the 5 kHz step comes next
-    if (transmit ? (hz < 5000 || hz > 327675000) : (hz < 21605000 || hz > 306075000))
-        return {false, 0};
-    const long value = transmit ? khz : khz - 21600;
-    return {true, static_cast<unsigned>(value / 5)};
-}
+using sheet::expected_setting;
+using sheet::setting_of;
 
 // Runs kelmor-plan with `arguments` (shell words), its output in `svg`.
 outcome make_sheet(const std::string& arguments, const fs::path& svg, const fs::path& scratch,
@@ -189,15 +174,10 @@ TEST(SheetFromTheTool, PrintsAsAPictureOfThePageWidth)
     const outcome render = sheet::run("rsvg-convert -f png -o sheet.png sheet.svg", scratch);
     ASSERT_EQ(render.status, 0) << render.err;
     EXPECT_EQ(render.err, "");
-    const outcome pixels = sheet::run(quote(sheet::python) + " " + quote(sheet::checker) + " pixels sheet.png", scratch);
-    ASSERT_EQ(pixels.status, 0) << pixels.err;
+    const sheet::picture picture = sheet::read_pixels(scratch / "sheet.png", "", scratch);
     const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
-    std::istringstream line(pixels.out);
-    std::string word;
-    int width = 0, height = 0;
-    line >> word >> width >> height;
-    EXPECT_NEAR(width, sheet::millimetres(facts.width) / 25.4 * 96, 1.0);
-    EXPECT_NEAR(height, sheet::millimetres(facts.height) / 25.4 * 96, 1.0);
+    EXPECT_NEAR(picture.width, sheet::millimetres(facts.width) / 25.4 * 96, 1.0);
+    EXPECT_NEAR(picture.height, sheet::millimetres(facts.height) / 25.4 * 96, 1.0);
     EXPECT_LE(sheet::millimetres(facts.width), 190);
 }
 
@@ -224,7 +204,8 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     EXPECT_EQ(run.status, 1);
     sheet::expect_well_formed(scratch / "sheet.svg", scratch);
     const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
-    EXPECT_EQ(facts.legend, json_texts({"abierto", "cerrado", "fuera de rango: no se ajusta nada, sin marcas"}));
+    // 145927 is off-grid, none is out of range: the legend has no note.
+    EXPECT_EQ(facts.legend, json_texts({"1", "0", "1 = abierto, 0 = cerrado"}));
     ASSERT_EQ(facts.columns.size(), 2u);
     EXPECT_EQ(facts.columns[0].texts.back(), "\"bien\"");
     EXPECT_EQ(facts.columns[1].texts.back(), "\"fuera del paso\"");
@@ -265,11 +246,8 @@ TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
 // KiB, measured by peak_memory; -1 when it cannot be measured.
 long peak_kib(const fs::path& file, const fs::path& scratch)
 {
-    const outcome run = sheet::run(quote(KELMOR_PLAN_PEAK_MEMORY) + " peak.txt " + quote(program) + " channels " +
-                                   quote(file) + " -f svg > sheet.svg", scratch);
-    EXPECT_EQ(run.status, 0) << run.err;
-    const std::string peak = sheet::read_file(scratch / "peak.txt");
-    return peak.empty() ? -1 : std::stol(peak);
+    return sheet::peak_kib(KELMOR_PLAN_PEAK_MEMORY, quote(program) + " channels " + quote(file) + " -f svg > sheet.svg",
+                           0, scratch);
 }
 
 // The body of the sheet waits in a file: ten times the channels take no

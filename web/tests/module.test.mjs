@@ -129,9 +129,11 @@ test('the Spanish runs are in Spanish, the module\'s and the native tool\'s', as
 });
 
 test('a run out of memory stops on a trap, and the next run works', async () => {
-  // No room to grow: the first block the tool asks for cannot be had.
+  // No room to grow: the sheet's block for its spool (256 KiB and more) is
+  // larger than what the memory at the start leaves beside the data and the
+  // stack, and cannot be had.
   await assert.rejects(
-    runPageModule(page, ['-f', 'json', 'channels', 'plan.csv'], { files: moduleFiles, maximumPages: page.memoryPages }),
+    runPageModule(page, ['-f', 'svg', 'channels', 'plan.csv'], { files: moduleFiles, maximumPages: page.memoryPages }),
     (error) => error instanceof WebAssembly.RuntimeError);
   const after = await runPageModule(page, ['tx', '145925'], {});
   assert.equal(after.status, 0);

@@ -1,0 +1,98 @@
+// The page renderer module: each page's SVG rendered by librsvg into a cairo
+// PDF surface that streams to the output.
+#include "plan/pdf_module.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+struct pdf_document {
+    std::FILE* out;
+    cairo_surface_t* surface;
+    cairo_t* context;
+    bool write_failed = false;
+    int write_error = 0;
+};
+
+namespace {
+
+// cairo hands the document's bytes here as it makes them. After a failed
+// write nothing more is written: the document is lost.
+cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length)
+{
+    pdf_document& document = *static_cast<pdf_document*>(closure);
+    if (!document.write_failed && std::fwrite(data, 1, length, document.out) != length) {
+        document.write_failed = true;
+        document.write_error = errno;
+    }
+    return document.write_failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+void give_reason(pdf_failure* failure, const char* reason)
+{
+    std::snprintf(failure->reason, sizeof failure->reason, "%s", reason != nullptr ? reason : "");
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) pdf_document* kelmor_pdf_begin(std::FILE* out, double width, double height,
+                                                                       const char* title)
+{
+    pdf_document* document = new pdf_document{out, nullptr, nullptr};
+    document->surface = cairo_pdf_surface_create_for_stream(write_to_output, document, width, height);
+    cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_TITLE, title);
+    cairo_pdf_surface_set_metadata(document->surface, CAIRO_PDF_METADATA_CREATOR, "kelmor-plan");
+    document->context = cairo_create(document->surface);
+    return document;
+}
+
+__attribute__((visibility("default"))) pdf_outcome kelmor_pdf_add_page(pdf_document* document, const char* svg,
+                                                                        std::size_t size, const pdf_box* box,
+                                                                        pdf_failure* failure)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg), size, &error);
+    bool rendered = handle != nullptr;
+    if (rendered) {
+        const RsvgRectangle viewport = {box->x, box->y, box->width, box->height};
+        rendered = rsvg_handle_render_document(handle, document->context, &viewport, &error) != FALSE;
+        g_object_unref(handle);
+    }
+    if (!rendered) {
+        give_reason(failure, error != nullptr ? error->message : nullptr);
+        if (error != nullptr)
+            g_error_free(error);
+        return pdf_outcome::render_failed;
+    }
+    cairo_show_page(document->context);
+    if (document->write_failed) {
+        failure->error = document->write_error;
+        return pdf_outcome::write_failed;
+    }
+    return pdf_outcome::done;
+}
+
+__attribute__((visibility("default"))) pdf_outcome kelmor_pdf_end(pdf_document* document, pdf_failure* failure)
+{
+    cairo_destroy(document->context);
+    cairo_surface_finish(document->surface);
+    const cairo_status_t status = cairo_surface_status(document->surface);
+    cairo_surface_destroy(document->surface);
+    const bool write_failed = document->write_failed;
+    failure->error = document->write_error;
+    delete document;
+    if (write_failed)
+        return pdf_outcome::write_failed;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        give_reason(failure, cairo_status_to_string(status));
+        return pdf_outcome::make_failed;
+    }
+    return pdf_outcome::done;
+}
+}
