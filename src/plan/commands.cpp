@@ -120,6 +120,8 @@ void run_channels(const command_call& call)
     if (operands.size() > 1)
         fail_usage("%s", tr("channels reads one FILE at most"));
     const char* path = operands.empty() ? "-" : operands[0];
+    row_writer rows{call.run, call.output};
+    prepare_rows(rows);
     chirp_file file;
     chirp_fault fault;
     if (!open_chirp_file(file, path, fault)) {
@@ -127,7 +129,6 @@ void run_channels(const command_call& call)
         raise_exit_status(call.run, status_trouble);
         return;
     }
-    row_writer rows{call.run, call.output};
     begin_rows(rows);
     chirp_channel channel;
     setting_row row{};

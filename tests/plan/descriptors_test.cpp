@@ -27,24 +27,57 @@ const std::string channel_file =
     "2,Simplex,145.612500,,0\n"
     "3,Hotspot,433.500000,,0\n";
 
-// A band long enough to fill a pipe of one page many times over in every
-// format.
-const std::vector<std::string> long_band = {"band", "144000", "146000", "5"};
-
-std::vector<std::string> every_format()
-{
-    std::vector<std::string> names;
-    for (const format_entry& format : plan_formats())
-        names.emplace_back(format.name);
-    return names;
-}
-
 std::vector<std::string> with_format(const std::string& format, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> full = {"-f", format};
     full.insert(full.end(), arguments.begin(), arguments.end());
     return full;
 }
+
+// A band long enough to fill a pipe of one page many times over in every
+// format.
+const std::vector<std::string> long_band = {"band", "144000", "146000", "5"};
+
+// A band in `format` whose output fills a pipe of one page some ten times
+// over, and not much more: a socket with buffers as small is slow, and so
+// are many pages.
+std::vector<std::string> long_band_in(const std::string& format)
+{
+    if (format == "svg" || format == "pdf")
+        return {"-f", format, "band", "144000", "144200", "5"};
+    return with_format(format, long_band);
+}
+
+// Every format of this build: pdf only where it has the page renderer (the
+// PDF tests say when it is missing).
+std::vector<std::string> every_format()
+{
+    std::vector<std::string> names;
+    for (const format_entry& format : plan_formats())
+        if (format.format != output_format::pdf || KELMOR_PLAN_HAS_PDF)
+            names.emplace_back(format.name);
+    return names;
+}
+
+std::vector<std::string> sheet_formats()
+{
+    std::vector<std::string> names = {"svg"};
+    if (KELMOR_PLAN_HAS_PDF)
+        names.emplace_back("pdf");
+    return names;
+}
+
+// The output with what differs from run to run blanked: the time a PDF
+// was made, in its metadata.
+std::string comparable(std::string output)
+{
+    const std::string key = "/CreationDate (D:";
+    for (std::size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1))
+        for (std::size_t i = at + key.size(); i < output.size() && output[i] != ')'; ++i)
+            output[i] = '0';
+    return output;
+}
+
 
 // A run of kelmor-plan, its input from a file and its outputs to files,
 // unless the test says otherwise.
@@ -72,15 +105,15 @@ TEST_F(Descriptors, ClosedStandardInputOrErrorChangesNoOutput)
 {
     const std::string path = file("plan.csv", channel_file);
     for (const std::string& format : every_format()) {
-        for (const std::vector<std::string>& command :
-             {std::vector<std::string>{"channels", path}, long_band, {"tx", "145612.5", "145600"}}) {
-            const std::vector<std::string> arguments = with_format(format, command);
+        for (const std::vector<std::string>& arguments :
+             {with_format(format, {"channels", path}), long_band_in(format),
+              with_format(format, {"tx", "145612.5", "145600"})}) {
             const support::run_outcome plain = support::run_checked(plan_run(arguments));
 
             support::run_options no_input = plan_run(arguments);
             no_input.input_from = support::input_source::closed;
             const support::run_outcome without_input = support::run_checked(no_input);
-            EXPECT_EQ(without_input.output, plain.output) << describe(arguments);
+            EXPECT_EQ(comparable(without_input.output), comparable(plain.output)) << describe(arguments);
             EXPECT_EQ(without_input.errors, plain.errors) << describe(arguments);
             EXPECT_EQ(without_input.exit_status, plain.exit_status) << describe(arguments);
 
@@ -88,7 +121,7 @@ TEST_F(Descriptors, ClosedStandardInputOrErrorChangesNoOutput)
             support::run_options no_errors = plan_run(arguments);
             no_errors.errors_closed = true;
             const support::run_outcome without_errors = support::run_checked(no_errors);
-            EXPECT_EQ(without_errors.output, plain.output) << describe(arguments);
+            EXPECT_EQ(comparable(without_errors.output), comparable(plain.output)) << describe(arguments);
             EXPECT_EQ(without_errors.exit_status, plain.exit_status) << describe(arguments);
             EXPECT_NE(plain.output, "") << describe(arguments);
         }
@@ -147,7 +180,7 @@ TEST_F(Descriptors, NonBlockingInputWithASlowWriterIsWaitedFor)
             options.pieces = {{"", empty_at_start ? channel_file : channel_file.substr(cut)}};
             options.while_running = [](pid_t) { std::this_thread::sleep_for(300ms); };
             const support::run_outcome outcome = support::run_checked(options);
-            EXPECT_EQ(outcome.output, plain.output) << format << ' ' << empty_at_start;
+            EXPECT_EQ(comparable(outcome.output), comparable(plain.output)) << format << ' ' << empty_at_start;
             EXPECT_EQ(outcome.errors, plain.errors) << format << ' ' << empty_at_start;
             EXPECT_EQ(outcome.exit_status, plain.exit_status) << format << ' ' << empty_at_start;
         }
@@ -158,7 +191,7 @@ TEST_F(Descriptors, NonBlockingOutputWithASlowReaderIsWaitedFor)
 {
     std::vector<std::vector<std::string>> runs = {{"--help"}};
     for (const std::string& format : every_format())
-        runs.push_back(with_format(format, long_band));
+        runs.push_back(long_band_in(format));
     for (const std::vector<std::string>& arguments : runs) {
         const support::run_outcome plain = support::run_checked(plan_run(arguments));
         ASSERT_GT(plain.output.size(), arguments.size() == 1 ? 1000u : 40000u) << describe(arguments);
@@ -168,7 +201,7 @@ TEST_F(Descriptors, NonBlockingOutputWithASlowReaderIsWaitedFor)
             options.non_blocking_output = true;
             options.output_unread_for = 400ms;
             const support::run_outcome outcome = support::run_checked(options);
-            EXPECT_EQ(outcome.output, plain.output) << describe(arguments);
+            EXPECT_EQ(comparable(outcome.output), comparable(plain.output)) << describe(arguments);
             EXPECT_EQ(outcome.errors, plain.errors) << describe(arguments);
             EXPECT_EQ(outcome.exit_status, plain.exit_status) << describe(arguments);
         }
@@ -190,8 +223,43 @@ TEST_F(Descriptors, RowsReadBeforeABrokenInputAreWrittenBeforeItsMessage)
         options.input_from = support::input_source::broken_socket;
         options.errors_with_output = true;
         const support::run_outcome outcome = support::run_checked(options);
-        EXPECT_EQ(outcome.output, plain.output + "kelmor-plan: -: Connection reset by peer\n") << format;
+        EXPECT_EQ(comparable(outcome.output), comparable(plain.output) + "kelmor-plan: -: Connection reset by peer\n") << format;
         EXPECT_EQ(outcome.exit_status, 2) << format;
+    }
+}
+
+TEST_F(Descriptors, ASpoolThatCannotBeMadeStopsTheRunBeforeAnyInput)
+{
+    const std::string path = file("plan.csv", channel_file);
+    const std::string not_a_folder = file("not-a-folder", "");
+    struct folder_case {
+        std::string tmpdir;
+        std::string reason;
+    };
+    const std::vector<folder_case> folders = {
+        {folder + "/missing", "No such file or directory"},
+        {not_a_folder, "Not a directory"},
+    };
+    for (const std::string& format : sheet_formats()) {
+        for (const folder_case& place : folders) {
+            const std::string message = "kelmor-plan: cannot make the temporary file of the sheet in " + place.tmpdir +
+                                        " (from TMPDIR): " + place.reason + "\n";
+            // Standard input is endless and never ends a field: only a run
+            // that reads nothing of it ends.
+            for (const std::vector<std::string>& command :
+                 {std::vector<std::string>{"channels"}, {"channels", path}, {"tx", "145612.5"}}) {
+                const std::vector<std::string> arguments = with_format(format, command);
+                support::run_options options = plan_run(arguments);
+                options.input_from = support::input_source::device;
+                options.input_path = "/dev/zero";
+                options.environment.push_back("TMPDIR=" + place.tmpdir);
+                options.time_limit = 20s;
+                const support::run_outcome outcome = support::run_checked(options);
+                EXPECT_EQ(outcome.errors, message) << describe(arguments);
+                EXPECT_EQ(outcome.output, "") << describe(arguments);
+                EXPECT_EQ(outcome.exit_status, 2) << describe(arguments);
+            }
+        }
     }
 }
 
