@@ -167,7 +167,5 @@ int main(int argc, char** argv)
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});
-    // Ended here rather than by a return: stdio's buffer for standard output
-    // lies in `run`, and must last as long as the stream.
     std::exit(run.exit_status);
 }

@@ -26,8 +26,6 @@ void start_row_output(output_state& output)
         output.failed = true;
         output.error = EBADF;
     }
-    if (!output.on_terminal)
-        std::setvbuf(stdout, output.stdio_buffer.data(), _IOFBF, output.stdio_buffer.size());
 }
 
 bool flush_to_output(output_state& output, std::string& bytes)
