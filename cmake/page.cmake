@@ -14,8 +14,11 @@ include(ExternalProject)
 
 set(KELMOR_PAGE_TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake)
 set(KELMOR_PAGE ${PROJECT_BINARY_DIR}/kelmor.html)
-# The module's memory at its start: its data and its stack of 512 KiB.
-set(KELMOR_PAGE_MEMORY_PAGES 10)
+# The module's memory at its start, in pages of 64 KiB: its stack of 512 KiB
+# and its data (under 64 KiB; the link fails if it ever outgrows this). The
+# heap lies beyond, in memory the module grows as the tool asks for it, up to
+# the ceiling the page sets.
+set(KELMOR_PAGE_MEMORY_PAGES 9)
 
 # The tool chain is tried once by building a small program with it; a
 # success is kept, a failure is tried again at the next configure (the

@@ -36,7 +36,8 @@ add_library(kelmor_plan_input_fuzz STATIC
   ${PROJECT_SOURCE_DIR}/src/plan/csv_reader.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/descriptors.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/frequency.cpp
-  ${PROJECT_SOURCE_DIR}/src/plan/pattern.cpp)
+  ${PROJECT_SOURCE_DIR}/src/plan/pattern.cpp
+  ${PROJECT_SOURCE_DIR}/src/plan/utf8.cpp)
 target_include_directories(kelmor_plan_input_fuzz PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(kelmor_plan_input_fuzz PUBLIC ${KELMOR_WARNINGS} ${fuzz_flags})
 target_compile_definitions(kelmor_plan_input_fuzz PRIVATE KELMOR_CSV_BUFFER_SIZE=61)

@@ -6,7 +6,12 @@
 // - the channel file: the whole input is cut into records and fields by a
 //   transition table over byte classes, line numbers are counted over the
 //   whole input apart from the quoting, and the row rules are applied to the
-//   records. The readers are built with a 61-byte read buffer, so that rows
+//   records. Before the header, each row's separator is chosen from its raw
+//   first line (a `;` without a comma), that one record is cut with it, and
+//   the header's separator cuts the rest; names match in lower case; a `;`
+//   file's numbers have their comma made a point; names that are not UTF-8
+//   (checked by decoding each code point) turn every name from that row on
+//   into Windows-1252 through a table of the characters as UTF-8 text. The readers are built with a 61-byte read buffer, so that rows
 //   lie across refills, and rows both inside and across one are read. The
 //   CSV reader alone must give the model's records: their lines, their
 //   faults, how many fields they hold, whether they are empty, and the text
@@ -21,10 +26,12 @@
 //   byte 0   bits 0-1: 0 channel file, 1 FREQUENCY operand (bit 2: with a
 //            sign allowed, an OFFSET; bit 3: a STEP instead), 2 MHz field,
 //            3 PATTERN
-//            channel file, bits 2-4: 0-3 the input is the whole file, 4-7 a
-//            header row is put before it (4: CHIRP's, 5: the five columns in
-//            another order, 6: with blanks in a name, 7: CHIRP's with CR line
-//            ends); bits 5-7: the fields the CSV reader alone keeps, one of
+//            channel file, bits 2-4: 0-1 the input is the whole file, 2-7 a
+//            header row is put before it (2: CHIRP's, 3: the five columns in
+//            another order, 4: with blanks in a name, 5: CHIRP's with CR line
+//            ends, 6: a spreadsheet's with `;` in mixed case, 7: quoted with
+//            `;`); bit 2 also: the CSV reader alone reads with `;` instead of
+//            commas; bits 5-7: the fields the CSV reader alone keeps, one of
 //            eight sets of positions
 //   the rest the text
 #include <sys/mman.h>
@@ -258,11 +265,12 @@ constexpr transition table[states][byte_classes] = {
     /* cr_quoted */   {{quoted, again},      {quoted, again},         {quoted, again},          {quoted, again},           {quoted, append}},
 };
 
-byte_class class_of(char c)
+byte_class class_of(char c, char separator)
 {
+    if (c == separator)
+        return comma_byte;
     switch (c) {
     case '"': return quote_byte;
-    case ',': return comma_byte;
     case '\r': return cr_byte;
     case '\n': return lf_byte;
     default: return other_byte;
@@ -277,7 +285,7 @@ struct model_record {
     model_fault fault = model_fault::none;
 };
 
-std::vector<model_record> cut_records(std::string_view input)
+std::vector<model_record> cut_records(std::string_view input, char separator)
 {
     std::vector<model_record> records;
     model_record record;
@@ -304,7 +312,7 @@ std::vector<model_record> cut_records(std::string_view input)
     for (std::size_t i = 0; i < input.size(); ++i) {
         const char c = input[i];
         for (;;) {
-            const transition t = table[state][class_of(c)];
+            const transition t = table[state][class_of(c, separator)];
             if (t.act != take_lf && t.act != again)
                 begun = true;
             state = t.next;
@@ -393,6 +401,13 @@ std::string chirp_fault_words(const chirp_fault& fault)
     case chirp_problem::bad_frequency: return column + " bad [" + field + "]";
     case chirp_problem::bad_duplex: return column + " bad [" + field + "]";
     case chirp_problem::bad_offset: return column + " bad [" + field + "]";
+    case chirp_problem::no_chirp_column: {
+        std::string words = "no chirp column:";
+        for (int i = 0; i < fault.name_count; ++i)
+            words += " [" + fault.names[i] + "]";
+        return words + " of " + std::to_string(fault.header_fields);
+    }
+    case chirp_problem::not_utf8: return "notice";
     }
     return "?";
 }
@@ -402,12 +417,79 @@ struct model_records {
     std::vector<long> line_at;  // of each offset of the body
 };
 
-// The records of a file, after a byte order mark at its very start.
-model_records model_csv(std::string_view input)
+std::string_view body_of(std::string_view input)
 {
     const bool bom = input.substr(0, 3) == "\xef\xbb\xbf";
-    const std::string_view body = bom ? input.substr(3) : input;
-    return {cut_records(body), lines_of(body)};
+    return bom ? input.substr(3) : input;
+}
+
+// The records of a file, after a byte order mark at its very start.
+model_records model_csv(std::string_view input, char separator = ',')
+{
+    const std::string_view body = body_of(input);
+    return {cut_records(body, separator), lines_of(body)};
+}
+
+// The separator of a header row beginning at `start`: its raw first line
+// up to a CR or LF decides.
+char separator_at(std::string_view body, std::size_t start)
+{
+    const std::string_view rest = body.substr(start);
+    const std::string_view first_line = rest.substr(0, rest.find_first_of("\r\n"));
+    const bool comma = first_line.find(',') != std::string_view::npos;
+    const bool semicolon = first_line.find(';') != std::string_view::npos;
+    return !comma && semicolon ? ';' : ',';
+}
+
+// UTF-8 by decoding: the count of leading ones gives the length, each
+// continuation adds six bits, and the value must need that length, be no
+// surrogate and be at most U+10FFFF.
+bool model_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        while (length < 8 && (lead << length & 0x80) != 0)
+            ++length;
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        if (length == 1 || length > 4 || i + length > text.size())
+            return false;
+        std::uint32_t value = lead & (0xFFu >> (length + 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2)
+                return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        const std::uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < least[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Windows-1252 as UTF-8 text: the characters of 80 to 9F written out, the
+// rest of the upper half Latin-1.
+std::string model_windows_1252(std::string_view text)
+{
+    static const char* const row_80[32] = {
+        "€", "\uFFFD", "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š", "‹", "Œ", "\uFFFD", "Ž", "\uFFFD",
+        "\uFFFD", "‘", "’", "“", "”", "•", "–", "—", "˜", "™", "š", "›", "œ", "\uFFFD", "ž", "Ÿ"};
+    std::string out;
+    for (const char c : text) {
+        const unsigned byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            out += c;
+        else if (byte < 0xA0)
+            out += row_80[byte - 0x80];
+        else
+            out += std::string{static_cast<char>(0xC0 + byte / 64), static_cast<char>(0x80 + byte % 64)};
+    }
+    return out;
 }
 
 bool all_empty(const model_record& r)
@@ -424,29 +506,49 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
                                     std::string& header_words)
 {
     std::vector<std::string> outcomes;
-    const model_records model = model_csv(input);
-    const std::vector<model_record>& records = model.records;
-    std::size_t next = 0;
-    while (next < records.size() && records[next].fault == model_fault::none && all_empty(records[next]))
-        ++next;
+    const std::string_view body = body_of(input);
+    const std::vector<long> line_at = lines_of(body);
     opened = false;
     header_line = 0;
-    if (next == records.size()) {
-        header_words = "no rows";
-        return outcomes;
+    // Row by row up to the header, each cut with its own separator.
+    std::size_t start = 0;
+    model_record header;
+    char separator = ',';
+    for (;;) {
+        if (start >= body.size()) {
+            header_words = "no rows";
+            return outcomes;
+        }
+        separator = separator_at(body, start);
+        const std::vector<model_record> cut = cut_records(body.substr(start), separator);
+        header = cut.at(0);
+        header.start += start;
+        start = cut.size() > 1 ? start + cut[1].start : body.size();
+        if (header.fault != model_fault::none || !all_empty(header))
+            break;
     }
-    const model_record& header = records[next++];
-    header_line = model.line_at[header.start];
+    header_line = line_at[header.start];
     if (header.fault != model_fault::none) {
         header_words = model_fault_name(header.fault);
         return outcomes;
     }
     long position[chirp_used_columns];
+    bool any = false;
     for (int column = 0; column < chirp_used_columns; ++column) {
         position[column] = -1;
         for (std::size_t i = header.fields.size(); i-- > 0;)
-            if (header.fields[i] == used_names[column])
+            if (lower_ascii(header.fields[i]) == lower_ascii(used_names[column]))
                 position[column] = static_cast<long>(i);
+        any = any || position[column] >= 0;
+    }
+    if (!any) {
+        header_words = "no chirp column:";
+        for (std::size_t i = 0; i < header.fields.size() && i < 8; ++i)
+            header_words += " [" + (model_utf8(header.fields[i]) ? header.fields[i] : model_windows_1252(header.fields[i])) + "]";
+        header_words += " of " + std::to_string(header.fields.size());
+        return outcomes;
+    }
+    for (int column = 0; column < chirp_used_columns; ++column) {
         if (position[column] < 0) {
             header_words = std::string("no column ") + used_names[column];
             return outcomes;
@@ -454,7 +556,19 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
     }
     opened = true;
     header_line = 0;
-    for (; next < records.size(); ++next) {
+    // The rest of the file with the header's separator; a `;` file's
+    // numbers with their comma as the point.
+    std::vector<model_record> records = cut_records(body.substr(start), separator);
+    for (model_record& r : records)
+        r.start += start;
+    auto number = [&](std::string text) {
+        if (separator == ';')
+            std::replace(text.begin(), text.end(), ',', '.');
+        return model_mhz_field(text);
+    };
+    bool windows_1252 = false;
+    const model_records model{records, line_at};
+    for (std::size_t next = 0; next < records.size(); ++next) {
         const model_record& r = records[next];
         const std::string line = std::to_string(model.line_at[r.start]) + ": ";
         if (r.fault != model_fault::none) {
@@ -476,7 +590,7 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
             continue;
         }
         auto field = [&](int column) { return r.fields[static_cast<std::size_t>(position[column])]; };
-        const std::optional<hertz> receive = model_mhz_field(field(2));
+        const std::optional<hertz> receive = number(field(2));
         if (!receive) {
             outcomes.push_back(line + "malformed Frequency bad [" + field(2) + "]");
             continue;
@@ -494,14 +608,20 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
         }
         hertz offset = 0;
         if (mode >= 1 && mode <= 3) {
-            const std::optional<hertz> value = model_mhz_field(field(4));
+            const std::optional<hertz> value = number(field(4));
             if (!value) {
                 outcomes.push_back(line + "malformed Offset bad [" + field(4) + "]");
                 continue;
             }
             offset = *value;
         }
-        outcomes.push_back(line + field(0) + "|" + field(1) + "|" + std::to_string(*receive) + "|" +
+        if (!windows_1252 && !(model_utf8(field(0)) && model_utf8(field(1)))) {
+            windows_1252 = true;
+            outcomes.push_back(line + "notice");
+        }
+        const std::string location = windows_1252 ? model_windows_1252(field(0)) : field(0);
+        const std::string name = windows_1252 ? model_windows_1252(field(1)) : field(1);
+        outcomes.push_back(line + location + "|" + name + "|" + std::to_string(*receive) + "|" +
                            shown[mode] + "|" + std::to_string(offset));
     }
     return outcomes;
@@ -546,9 +666,9 @@ std::string record_words(long line, const char* fault, long fields, bool empty, 
            ", empty " + (empty ? "yes" : "no") + kept;
 }
 
-void check_csv_records(std::string_view input, const kept_set& set)
+void check_csv_records(std::string_view input, const kept_set& set, char separator)
 {
-    const model_records model = model_csv(input);
+    const model_records model = model_csv(input, separator);
     long last = -1;
     for (int i = 0; i < set.count; ++i)
         last = std::max(last, set.positions[i]);
@@ -567,6 +687,7 @@ void check_csv_records(std::string_view input, const kept_set& set)
     csv_file file;
     int error = 0;
     check(open_csv_file(file, path.c_str(), error), "the CSV reader opens a memory file");
+    set_csv_separator(file, separator);
     keep_csv_fields(file, set.positions, set.count);
     const std::string shown_input = "input of " + std::to_string(input.size()) + " bytes";
     csv_record record;
@@ -618,6 +739,14 @@ void check_channel_file(std::string_view input)
     std::size_t index = 0;
     for (;;) {
         const chirp_read outcome = read_chirp_channel(file, channel, fault);
+        if (file.notice.problem != chirp_problem::none) {
+            check(index < expected.size(), "no more outcomes than the model", shown_input);
+            const std::string got = std::to_string(file.notice.line) + ": " + chirp_fault_words(file.notice);
+            check(got == expected[index], "a notice as the model has it", "reader: " + got + "; model: " + expected[index]);
+            ++index;
+            file.notice.problem = chirp_problem::none;
+            check(outcome == chirp_read::channel, "a notice comes with a channel", shown_input);
+        }
         if (outcome == chirp_read::end)
             break;
         check(outcome != chirp_read::failed, "no read failure from memory", chirp_fault_words(fault));
@@ -649,6 +778,8 @@ const char* const headers[] = {
     "Offset,Duplex,Mode,\"Frequency\",Name,Location\n",
     "Location, Name,Name,Frequency,Duplex,Offset\n",
     "Location,Name,Frequency,Duplex,Offset,Tone\r",
+    "location;NAME;Frequency;dUPLEX;offset;Tone\r\n",
+    "\"Location\";\"Name\";\"Frequency\";\"Duplex\";\"Offset\"\n",
 };
 
 }  // namespace
@@ -661,10 +792,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (selector & 3) {
     case 0: {
-        const std::string file = (selector >> 2 & 7) >= 4
-                                     ? std::string(headers[(selector >> 2) & 3]) + std::string(text)
-                                     : std::string(text);
-        check_csv_records(file, kept_sets[selector >> 5 & 7]);
+        const unsigned header = selector >> 2 & 7;
+        const std::string file = header >= 2 ? std::string(headers[header - 2]) + std::string(text) : std::string(text);
+        check_csv_records(file, kept_sets[selector >> 5 & 7], (header & 1) != 0 ? ';' : ',');
         check_channel_file(file);
         break;
     }

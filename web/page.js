@@ -100,8 +100,12 @@
       const weight = document.createElement('span');
       weight.className = 'diode-weight';
       weight.id = 'diode-weight-' + i;
-      box.setAttribute('aria-describedby', weight.id);
-      cell.append(box, name, weight);
+      // What the target asks of the diode, in words as well as in colour.
+      const change = document.createElement('span');
+      change.className = 'diode-change';
+      change.id = 'diode-change-' + i;
+      box.setAttribute('aria-describedby', weight.id + ' ' + change.id);
+      cell.append(box, name, weight, change);
       grid.append(cell);
       diodeBoxes[i] = box;
       diodeLabels[i] = name;
@@ -213,7 +217,14 @@
   // The diodes to open and close to reach the target, as `change` says.
   async function targetEntered() {
     const text = operandOf($('target').value);
-    for (const cell of diodeCells) cell.classList.remove('to-open', 'to-close');
+    const mark = (n, change) => {
+      diodeCells[n].classList.add('to-' + change);
+      $('diode-change-' + n).textContent = change === 'open' ? words().toOpen : words().toClose;
+    };
+    for (const [n, cell] of diodeCells.entries()) {
+      cell.classList.remove('to-open', 'to-close');
+      $('diode-change-' + n).textContent = '';
+    }
     if (text === '' || boardKhz === null) {
       $('change').textContent = '';
       return;
@@ -229,8 +240,8 @@
     const lines = decoder.decode(listed.stdout).split('\n');
     if (lines.length > 1 && lines[1] !== '') {
       const fields = lines[1].split(',');
-      for (const n of fields[3].split(' ').filter(Boolean)) diodeCells[Number(n)].classList.add('to-open');
-      for (const n of fields[4].split(' ').filter(Boolean)) diodeCells[Number(n)].classList.add('to-close');
+      for (const n of fields[3].split(' ').filter(Boolean)) mark(Number(n), 'open');
+      for (const n of fields[4].split(' ').filter(Boolean)) mark(Number(n), 'close');
     }
   }
 
@@ -245,32 +256,35 @@
     return (stem || 'kelmor') .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
   }
 
+  // The plan could not be made: the page says why, and offers no download.
+  function planFailed(problem) {
+    $('plan-summary').textContent = problem;
+    for (const button of document.querySelectorAll('.downloads button')) button.disabled = true;
+    $('plan').dataset.state = 'failed';
+  }
+
   async function showPlan(title, args, files, stdin, fileStem) {
     const w = words();
     const thisPlan = { title: title, args: args, files: files, stdin: stdin, stem: fileStem, made: {} };
     plan = thisPlan;
+    // The plan's state, for whoever waits on it: working, shown, failed.
     $('plan').hidden = false;
+    $('plan').dataset.state = 'working';
     $('plan-title').textContent = title;
     $('plan-summary').textContent = w.working_;
-    const [json, svg] = await Promise.all([
-      runTool(['-f', 'json'].concat(args), files, stdin),
-      runTool(['-f', 'svg'].concat(args), files, stdin),
-    ]);
+    // The rows first, shown as soon as they are made; the sheet after them.
+    const json = await runTool(['-f', 'json'].concat(args), files, stdin);
     if (plan !== thisPlan) return;
-    const problem = runProblem(json) || runProblem(svg);
     const list = $('problems');
     list.replaceChildren();
-    const body = $('settings').tBodies[0];
-    body.replaceChildren();
-    $('sheet').replaceChildren();
+    clearTable();
+    clearSheet();
+    let problem = runProblem(json);
     if (problem) {
-      $('plan-summary').textContent = problem;
-      for (const button of document.querySelectorAll('.downloads button')) button.disabled = true;
+      planFailed(problem);
       return;
     }
-    for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     thisPlan.made.json = json.stdout;
-    thisPlan.made.svg = svg.stdout;
     let rows = [];
     try {
       rows = json.stdout.length > 0 ? JSON.parse(decoder.decode(json.stdout)) : [];
@@ -278,20 +292,35 @@
       rows = [];
     }
     const messages = json.stderr.split('\n').filter((line) => line !== '');
+    const items = document.createDocumentFragment();
     for (const message of messages) {
       const item = document.createElement('li');
       item.textContent = message;
-      list.append(item);
+      items.append(item);
     }
     if (messages.length === 0) {
       const item = document.createElement('li');
       item.className = 'no-problems';
       item.textContent = w.noProblems;
-      list.append(item);
+      items.append(item);
     }
+    list.append(items);
+    fillTable(rows);
+    // Let the table show before the sheet is made.
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    if (plan !== thisPlan) return;
+    const svg = await runTool(['-f', 'svg'].concat(args), files, stdin);
+    if (plan !== thisPlan) return;
+    problem = runProblem(svg);
+    if (problem) {
+      planFailed(problem);
+      return;
+    }
+    thisPlan.made.svg = svg.stdout;
+    for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     $('plan-summary').textContent = w.settingCount(rows.length) + ', ' + w.exitStatus + ' ' + json.status;
-    fillTable(body, rows);
     drawSheet(decoder.decode(svg.stdout), title);
+    $('plan').dataset.state = 'shown';
   }
 
   function mhzText(khz) {
@@ -307,90 +336,194 @@
 
   function groupedBits(bits) { return bits ? bits.replace(/(\d{4})(?=\d)/g, '$1 ') : ''; }
 
-  // The rows are put in a few hundred at a time, the first at once and the
-  // others after it, so that a long plan shows without waiting for its last
-  // row.
-  const rowsAtOnce = 256;
-  let currentTable = null;
+  // The table of a long plan holds only the rows near the screen: its rows
+  // are in groups, each a tbody of its own, and a group far from the screen
+  // holds one empty row as tall as its rows would be. A plan of no more
+  // than `rowsAtOnce` rows is put in whole. The table says how many rows it
+  // has and each row its place (aria-rowcount, aria-rowindex), so that a
+  // screen reader tells the whole table.
+  const rowsInGroup = 128;
+  const rowsAtOnce = 512;
+  let tableView = null;
 
-  function fillTable(body, rows) {
-    const w = words();
-    const filling = currentTable = {};
+  function clearTable() {
+    if (tableView && tableView.observer) tableView.observer.disconnect();
+    tableView = null;
     const table = $('settings');
+    for (const body of Array.from(table.tBodies)) body.remove();
+    table.removeAttribute('aria-rowcount');
     table.dataset.complete = 'false';
-    let next = 0;
-    const putUpTo = (end) => {
-      const fragment = document.createDocumentFragment();
-      for (; next < Math.min(end, rows.length); ++next) {
-        const row = rows[next];
-        const line = document.createElement('tr');
-        line.className = 'status-' + row.status;
-        const cells = [String(row.channel), row.name, row.direction.toUpperCase(), mhzText(row.requested_khz),
-          mhzText(row.reached_khz), row.matrix_khz === null ? '' : String(row.matrix_khz), groupedBits(row.bits),
-          w.statusWords[row.status] || row.status, (row.open || []).join(' ')];
-        cells.forEach((text, i) => {
-          const cell = document.createElement(i === 0 ? 'th' : 'td');
-          if (i === 0) cell.scope = 'row';
-          // Text nodes only: a name from a file is never markup.
-          cell.textContent = text;
-          line.append(cell);
-        });
-        fragment.append(line);
-      }
-      body.append(fragment);
-      if (next >= rows.length) table.dataset.complete = 'true';
-    };
-    putUpTo(rowsAtOnce);
-    const more = () => {
-      if (currentTable !== filling || next >= rows.length) return;
-      putUpTo(next + rowsAtOnce * 4);
-      setTimeout(more, 0);
-    };
-    setTimeout(more, 0);
+    const wrap = $('table-wrap');
+    wrap.classList.remove('long');
+    for (const name of ['tabindex', 'role', 'aria-labelledby']) wrap.removeAttribute(name);
   }
 
-  // The sheet's pages: the first at once, the others a few at a time
-  // after it, so that a long plan shows without waiting for its last page;
-  // printing makes those not yet made first.
-  let finishSheet = () => {};
+  function makeRow(row, index, w) {
+    const line = document.createElement('tr');
+    line.className = 'status-' + row.status;
+    line.setAttribute('aria-rowindex', String(index + 2));
+    const cells = [String(row.channel), row.name, row.direction.toUpperCase(), mhzText(row.requested_khz),
+      mhzText(row.reached_khz), row.matrix_khz === null ? '' : String(row.matrix_khz), groupedBits(row.bits),
+      w.statusWords[row.status] || row.status, (row.open || []).join(' ')];
+    cells.forEach((text, i) => {
+      const cell = document.createElement(i === 0 ? 'th' : 'td');
+      if (i === 0) cell.scope = 'row';
+      // Text nodes only: a name from a file is never markup.
+      cell.textContent = text;
+      line.append(cell);
+    });
+    return line;
+  }
+
+  function fillGroup(view, group) {
+    const w = words();
+    const fragment = document.createDocumentFragment();
+    for (let i = group.start; i < group.end; ++i) fragment.append(makeRow(view.rows[i], i, w));
+    group.body.replaceChildren(fragment);
+    group.filled = true;
+  }
+
+  // The group's rows taken out, an empty row of `height` pixels in their
+  // place.
+  function emptyGroup(view, group, height) {
+    const line = document.createElement('tr');
+    line.className = 'rows-later';
+    line.setAttribute('aria-hidden', 'true');
+    const cell = document.createElement('td');
+    cell.colSpan = words().columns.length;
+    cell.style.height = height + 'px';
+    line.append(cell);
+    group.body.replaceChildren(line);
+    group.filled = false;
+  }
+
+  function fillTable(rows) {
+    const table = $('settings');
+    table.setAttribute('aria-rowcount', String(rows.length + 1));
+    const view = tableView = { rows: rows, groups: [], observer: null };
+    const fragment = document.createDocumentFragment();
+    for (let start = 0; start < rows.length; start += rowsInGroup) {
+      const body = document.createElement('tbody');
+      body.dataset.group = String(view.groups.length);
+      view.groups.push({ body: body, start: start, end: Math.min(rows.length, start + rowsInGroup), filled: false });
+      fragment.append(body);
+    }
+    const whole = rows.length <= rowsAtOnce;
+    for (const [i, group] of view.groups.entries())
+      if (whole || i === 0) fillGroup(view, group);
+    table.append(fragment);
+    if (!whole) {
+      // A long table scrolls in a box of its own, so that the sheet below
+      // it stays within reach; the box takes the focus, so that the keys
+      // scroll it.
+      const wrap = $('table-wrap');
+      wrap.classList.add('long');
+      wrap.tabIndex = 0;
+      wrap.setAttribute('role', 'region');
+      wrap.setAttribute('aria-labelledby', 'settings-caption');
+      wrap.scrollTop = 0;
+      // The other groups as tall as the first one's rows make them.
+      const first = view.groups[0];
+      const rowHeight = first.body.getBoundingClientRect().height / (first.end - first.start) || 24;
+      for (const group of view.groups.slice(1)) emptyGroup(view, group, (group.end - group.start) * rowHeight);
+      view.observer = new IntersectionObserver((entries) => {
+        if (tableView !== view) return;
+        for (const entry of entries) {
+          const group = view.groups[Number(entry.target.dataset.group)];
+          if (entry.isIntersecting && !group.filled) fillGroup(view, group);
+          else if (!entry.isIntersecting && group.filled) emptyGroup(view, group, entry.boundingClientRect.height);
+        }
+      }, { root: wrap, rootMargin: '1500px 0px' });
+      for (const group of view.groups) view.observer.observe(group.body);
+    }
+    table.dataset.complete = 'true';
+  }
+
+  // The sheet's pages: each a figure of the page's size from the start, its
+  // drawing made when it comes near the screen and dropped when it leaves
+  // it, so that a long plan costs no more than its first pages. A sheet of
+  // no more than `pagesAtOnce` pages is drawn whole, a longer one its first
+  // `pagesFirst` at once; printing draws every page first.
+  const pagesAtOnce = 16;
+  const pagesFirst = 2;
+  let sheetView = null;
+
+  function clearSheet() {
+    if (sheetView && sheetView.observer) sheetView.observer.disconnect();
+    sheetView = null;
+    $('sheet').replaceChildren();
+    $('sheet').dataset.complete = 'false';
+  }
+
+  function drawPage(view, index) {
+    const slot = view.slots[index];
+    if (slot.firstChild) return;
+    const page = view.sheet.make(index, view.label(index + 1));
+    if (page) slot.append(page);
+  }
 
   function drawSheet(text, title) {
     const w = words();
-    const label = (page, pages) => title + ' — ' + w.page + ' ' + page + ' ' + w.of + ' ' + pages;
     const sheet = KelmorSheet.splitSheet(text);
     const out = $('sheet');
-    out.dataset.complete = 'false';
-    const figures = [];
+    const view = sheetView = {
+      sheet: sheet, slots: [], observer: null, printing: false,
+      label: (page) => title + ' — ' + w.page + ' ' + page + ' ' + w.of + ' ' + sheet.count,
+    };
     const fragment = document.createDocumentFragment();
     for (let i = 0; i < sheet.count; ++i) {
       const figure = document.createElement('figure');
       figure.className = 'sheet-page';
       const caption = document.createElement('figcaption');
-      caption.textContent = label(i + 1, sheet.count);
-      figure.append(caption);
-      figures.push(figure);
+      caption.textContent = view.label(i + 1);
+      const slot = document.createElement('div');
+      slot.className = 'sheet-slot';
+      slot.dataset.page = String(i);
+      if (sheet.width > 0) slot.style.aspectRatio = sheet.width + ' / ' + sheet.height;
+      figure.append(caption, slot);
+      view.slots.push(slot);
       fragment.append(figure);
     }
+    if (sheet.count <= pagesAtOnce) {
+      for (let i = 0; i < sheet.count; ++i) drawPage(view, i);
+      out.dataset.complete = 'true';
+    } else {
+      // The first pages are there at once wherever the sheet is, and stay.
+      for (let i = 0; i < pagesFirst; ++i) drawPage(view, i);
+      view.observer = new IntersectionObserver((entries) => {
+        if (sheetView !== view || view.printing) return;
+        for (const entry of entries) {
+          const index = Number(entry.target.dataset.page);
+          if (entry.isIntersecting) drawPage(view, index);
+          else if (index >= pagesFirst) entry.target.replaceChildren();
+        }
+        out.dataset.complete = view.slots.every((slot) => slot.firstChild) ? 'true' : 'false';
+      }, { rootMargin: '1000px 0px' });
+      for (const slot of view.slots) view.observer.observe(slot);
+    }
     out.append(fragment);
-    let next = 0;
-    const makeUpTo = (end) => {
-      for (; next < Math.min(end, sheet.count); ++next) {
-        const page = sheet.make(next, label(next + 1, sheet.count));
-        if (page) figures[next].append(page);
-      }
-      if (next >= sheet.count) out.dataset.complete = 'true';
-    };
-    const drawn = currentSheet = {};
-    finishSheet = () => makeUpTo(sheet.count);
-    makeUpTo(2);
-    const more = () => {
-      if (currentSheet !== drawn || next >= sheet.count) return;
-      makeUpTo(next + 8);
-      setTimeout(more, 0);
-    };
-    setTimeout(more, 0);
   }
-  let currentSheet = null;
+
+  // Printing: every page drawn first; afterwards those far from the screen
+  // are dropped again.
+  function sheetForPrint() {
+    const view = sheetView;
+    if (!view) return;
+    view.printing = true;
+    for (let i = 0; i < view.slots.length; ++i) drawPage(view, i);
+    $('sheet').dataset.complete = 'true';
+  }
+
+  function sheetAfterPrint() {
+    const view = sheetView;
+    if (!view || !view.printing) return;
+    view.printing = false;
+    if (view.observer) {
+      // Observed anew, each page is told whether it is near the screen.
+      view.observer.disconnect();
+      for (const slot of view.slots) view.observer.observe(slot);
+    }
+  }
 
   async function download(format) {
     if (!plan) return;
@@ -419,9 +552,14 @@
   async function openFile(file) {
     if (!file) return;
     if (file.size > 256 * 1024 * 1024) {
+      // Nothing of the plan shown before stays beside this file's name.
+      plan = null;
+      $('problems').replaceChildren();
+      clearTable();
+      clearSheet();
       $('plan').hidden = false;
       $('plan-title').textContent = file.name;
-      $('plan-summary').textContent = words().fileTooBig;
+      planFailed(words().fileTooBig);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -483,7 +621,11 @@
       $('drop-hint').textContent = words().drop;
       openFile(event.dataTransfer.files[0]);
     });
-    window.addEventListener('beforeprint', () => finishSheet());
+    window.addEventListener('beforeprint', sheetForPrint);
+    window.addEventListener('afterprint', sheetAfterPrint);
+    // Some ways of printing only switch the media to print.
+    const printMedia = window.matchMedia('print');
+    printMedia.addEventListener('change', () => (printMedia.matches ? sheetForPrint() : sheetAfterPrint()));
     // A file dropped beside the zone is not opened by the browser instead.
     window.addEventListener('dragover', (event) => event.preventDefault());
     window.addEventListener('drop', (event) => event.preventDefault());

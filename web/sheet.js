@@ -16,10 +16,11 @@
   const bandStart = '<g class="labels"';
 
   // The sheet `text` cut into its pages, each made into SVG only when asked
-  // for: {count, make(index, name) -> an SVG element of this document, or
-  // null when the text is no SVG document}. The cuts are made in the text
-  // at the start of each band: the tool escapes every "<" of a name, so that
-  // string stands nowhere else.
+  // for: {count, width, height (of a page, in the sheet's units; 0 when the
+  // text is no sheet), make(index, name) -> an SVG element of this
+  // document, or null when the text is no SVG document}. The cuts are made
+  // in the text at the start of each band: the tool escapes every "<" of a
+  // name, so that string stands nowhere else.
   function splitSheet(text) {
     const first = text.indexOf(bandStart);
     const end = text.lastIndexOf('</svg>');
@@ -34,47 +35,63 @@
       }
     }
     const count = Math.max(1, Math.ceil(bands.length / bandsPerPage));
+    const size = pageSize(head, bands);
     return {
       count: count,
-      make: (index, name) => makePage(head, bands, index, name),
+      width: size.width,
+      height: size.height,
+      make: (index, name) => makePage(head, bands, size, index, name),
     };
   }
 
-  function makePage(head, bands, index, name) {
+  // The sheet's viewBox as read from the text of its head: [x, y, width,
+  // height], or null.
+  function viewBoxOfText(head) {
+    const match = /<svg\b[^>]*\sviewBox="([^"]*)"/.exec(head);
+    if (!match) return null;
+    const box = match[1].trim().split(/[\s,]+/).map(Number);
+    return box.length === 4 && box.every((n) => Number.isFinite(n)) ? box : null;
+  }
+
+  // The size of one page: the sheet's width, and its head with two bands
+  // (the bands of the whole sheet share its height below the head).
+  function pageSize(head, bands) {
+    const box = viewBoxOfText(head);
+    if (!box) return { width: 0, height: 0, bandTop: 0 };
+    const top = bands.length > 0 ? bandTopOfText(bands[0]) : box[3];
+    const bandHeight = bands.length > 0 ? (box[3] - top) / bands.length : 0;
+    return { width: box[2], height: top + bandsPerPage * bandHeight, bandTop: top };
+  }
+
+  function makePage(head, bands, size, index, name) {
     const own = bands.slice(index * bandsPerPage, (index + 1) * bandsPerPage).join('');
     const parsed = new DOMParser().parseFromString(head + own + '</svg>', 'image/svg+xml');
     const sheet = parsed.documentElement;
     if (!sheet || sheet.namespaceURI !== svgNamespace || sheet.localName !== 'svg' ||
-        parsed.getElementsByTagName('parsererror').length > 0)
+        parsed.getElementsByTagName('parsererror').length > 0 || size.width <= 0)
       return null;
-    const viewBox = (sheet.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(Number);
-    if (viewBox.length !== 4 || viewBox.some((n) => !Number.isFinite(n))) return null;
-    const width = viewBox[2];
     const headPart = [];
     const bandParts = [];
     for (const child of Array.from(sheet.children)) {
       if (child.localName === 'g' && child.classList.contains('labels')) bandParts.push(child);
       else if (bandParts.length === 0) headPart.push(child);
     }
-    // The bands of the whole sheet share its height below the head.
-    const bandHeight = bands.length > 0 ? (viewBox[3] - bandTopOfText(bands[0])) / bands.length : 0;
-    const pageHeight = (bands.length > 0 ? bandTopOfText(bands[0]) : viewBox[3]) + bandsPerPage * bandHeight;
     const page = document.createElementNS(svgNamespace, 'svg');
-    page.setAttribute('viewBox', '0 0 ' + width + ' ' + pageHeight);
+    page.setAttribute('viewBox', '0 0 ' + size.width + ' ' + size.height);
     page.setAttribute('role', 'img');
     page.setAttribute('aria-label', name);
     const clipName = 'heading-' + (index + 1);
     for (const element of headPart) {
       if (element.localName === 'title') continue;  // the page's name says it
       if (element.localName === 'rect' && element.classList.contains('page'))
-        element.setAttribute('height', String(pageHeight));
+        element.setAttribute('height', String(size.height));
       for (const clip of element.localName === 'defs' ? element.querySelectorAll('clipPath') : [])
         if (clip.getAttribute('id') === 'heading') clip.setAttribute('id', clipName);
       page.appendChild(element);
     }
     const body = document.createElementNS(svgNamespace, 'g');
     if (bandParts.length > 0)
-      body.setAttribute('transform', 'translate(0,' + (bandTopOfText(bands[0]) - bandTop(bandParts[0])) + ')');
+      body.setAttribute('transform', 'translate(0,' + (size.bandTop - bandTop(bandParts[0])) + ')');
     for (const element of Array.from(sheet.children))
       if (!headPart.includes(element)) body.appendChild(element);
     for (const clipped of body.querySelectorAll('[clip-path="url(#heading)"]'))

@@ -72,7 +72,7 @@
     return parts.join('/');
   }
 
-  // runModule(module, options) -> {status, stdout, stderr, files}
+  // runModule(module, options) -> {status, stdout, stderr, files, pages}
   //   module: a compiled WebAssembly.Module of the tool
   //   options.args: the arguments after the program's name
   //   options.env: {NAME: value}
@@ -82,8 +82,8 @@
   //   options.pages: the module's memory, in pages of 64 KiB: {initial,
   //     maximum}; initial is the module's own (it imports its memory), the
   //     maximum the ceiling it may grow to
-  // Resolves with the exit status; a trap (running out of memory) rejects
-  // with the WebAssembly.RuntimeError.
+  // Resolves with the exit status and the size its memory grew to (pages);
+  // a trap (running out of memory) rejects with the WebAssembly.RuntimeError.
   async function runModule(module, options) {
     const args = ['kelmor-plan'].concat(options.args || []);
     const env = Object.entries(options.env || {}).map(([name, value]) => name + '=' + value);
@@ -350,7 +350,8 @@
     }
     const left = {};
     for (const [path, file] of files) left[path] = bytesOf(file);
-    return { status: status, stdout: bytesOf(stdout), stderr: bytesOf(stderr), files: left };
+    return { status: status, stdout: bytesOf(stdout), stderr: bytesOf(stderr), files: left,
+      pages: memory.buffer.byteLength / 65536 };
   }
 
   const api = { runModule: runModule };

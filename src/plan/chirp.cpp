@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "plan/utf8.h"
+
 namespace {
 
 static_assert(chirp_used_columns <= csv_most_kept_fields, "every used column is a kept field");
@@ -60,52 +62,105 @@ bool read_duplex(std::string_view text, duplex& mode)
     return true;
 }
 
+// The fault of a header row that names none of the used columns, with the
+// names it holds.
+void set_no_chirp_column(chirp_file& file, chirp_fault& fault, csv_header& header)
+{
+    set_field_fault(fault, chirp_problem::no_chirp_column, header.line, chirp_column::location, {});
+    for (int i = 0; i < header.shown_count; ++i) {
+        std::string& name = file.header_names[i];
+        name.clear();
+        // Shown as a spreadsheet in Windows-1252 saved it, where it is
+        // not UTF-8; the file is refused, so this reads no row.
+        if (is_utf8(header.shown[i]))
+            name = std::move(header.shown[i]);
+        else
+            append_windows_1252(name, header.shown[i]);
+    }
+    fault.names = file.header_names;
+    fault.name_count = header.shown_count;
+    fault.header_fields = header.fields;
+}
+
 // Reads rows up to the header row, finds the used columns in it, and has
-// the CSV reader keep their fields.
+// the CSV reader keep their fields, with the header's separator.
 bool read_header(chirp_file& file, chirp_fault& fault)
 {
-    std::string name;
-    name.reserve(csv_field_cap);
     for (;;) {
-        csv_record row;
-        if (!begin_csv_record(file.csv, row)) {
+        csv_header header;
+        if (!read_csv_header(file.csv, chirp_column_names, chirp_used_columns, ',', ';', header)) {
             if (file.csv.read_error != 0)
                 set_read_failure(fault, file);
             else
                 set_fault(fault, chirp_problem::no_header, 0);
             return false;
         }
-        bool found[chirp_used_columns] = {};
-        csv_field_end end;
-        do {
-            const long position = row.fields;
-            end = read_csv_field(file.csv, row, name);
-            for (int column = 0; column < chirp_used_columns; ++column) {
-                if (!found[column] && name == chirp_column_names[column]) {
-                    found[column] = true;
-                    file.position[column] = position;
-                }
-            }
-        } while (end == csv_field_end::comma);
-        if (end == csv_field_end::data && file.csv.read_error != 0) {
-            set_read_failure(fault, file);
+        if (header.fault != csv_fault::none) {
+            set_fault(fault, problem_of(header.fault), header.line);
             return false;
         }
-        if (row.fault != csv_fault::none) {
-            set_fault(fault, problem_of(row.fault), row.line);
-            return false;
-        }
-        if (row.empty)
+        if (header.empty)
             continue;
+        int found = 0;
+        for (int column = 0; column < chirp_used_columns; ++column)
+            found += header.position[column] >= 0 ? 1 : 0;
+        if (found == 0) {
+            set_no_chirp_column(file, fault, header);
+            return false;
+        }
         for (int column = 0; column < chirp_used_columns; ++column) {
-            if (!found[column]) {
-                set_field_fault(fault, chirp_problem::no_column, row.line, static_cast<chirp_column>(column), {});
+            if (header.position[column] < 0) {
+                set_field_fault(fault, chirp_problem::no_column, header.line, static_cast<chirp_column>(column), {});
                 return false;
             }
+            file.position[column] = header.position[column];
         }
+        set_csv_separator(file.csv, header.separator);
         keep_csv_fields(file.csv, file.position, chirp_used_columns);
         return true;
     }
+}
+
+// A number of MHz from a field of a `;` file, whose comma is the decimal
+// point (a field with both is no number: two points). Kept apart so that a
+// comma file's rows pay nothing for it.
+[[gnu::noinline]] std::optional<hertz> read_comma_mhz(chirp_file& file, std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos)
+        return parse_mhz_field(text);
+    file.number.assign(text);
+    for (char& c : file.number)
+        if (c == ',')
+            c = '.';
+    return parse_mhz_field(file.number);
+}
+
+inline std::optional<hertz> read_mhz(chirp_file& file, std::string_view text)
+{
+    if (file.csv.separator == ';') [[unlikely]]
+        return read_comma_mhz(file, text);
+    return parse_mhz_field(text);
+}
+
+// Takes the row's Location and Name into the channel, as UTF-8 or, from the
+// first row whose names are not UTF-8 on, as Windows-1252. The CSV reader
+// says whether a byte above 127 may be there at all: an ASCII row costs
+// nothing more.
+void take_names(chirp_file& file, chirp_channel& channel, std::string_view location, std::string_view name)
+{
+    if (file.windows_1252_from == 0 && file.row.high_bytes && !(is_utf8(location) && is_utf8(name))) {
+        file.windows_1252_from = channel.line;
+        set_fault(file.notice, chirp_problem::not_utf8, channel.line);
+    }
+    if (file.windows_1252_from == 0) {
+        channel.location.assign(location);
+        channel.name.assign(name);
+        return;
+    }
+    channel.location.clear();
+    append_windows_1252(channel.location, location);
+    channel.name.clear();
+    append_windows_1252(channel.name, name);
 }
 
 // The first used column, by position, that a row of `fields` fields stops
@@ -129,6 +184,8 @@ bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault)
         file.display_name.assign(1, '-');  // (GCC 12 warns wrongly on the literal)
     else
         file.display_name = path;
+    file.windows_1252_from = 0;
+    file.notice = chirp_fault{};
     int error = 0;
     if (!open_csv_file(file.csv, path, error)) {
         set_fault(fault, chirp_problem::cannot_open, 0);
@@ -165,7 +222,7 @@ chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fa
         }
         const std::string_view* fields = row.kept;
         const std::string_view frequency = fields[index_of(chirp_column::frequency)];
-        const std::optional<hertz> receive = parse_mhz_field(frequency);
+        const std::optional<hertz> receive = read_mhz(file, frequency);
         if (!receive) {
             set_field_fault(fault, chirp_problem::bad_frequency, row.line, chirp_column::frequency, frequency);
             return chirp_read::malformed;
@@ -179,15 +236,14 @@ chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fa
         hertz offset = 0;
         if (mode == duplex::plus || mode == duplex::minus || mode == duplex::split) {
             const std::string_view offset_text = fields[index_of(chirp_column::offset)];
-            const std::optional<hertz> value = parse_mhz_field(offset_text);
+            const std::optional<hertz> value = read_mhz(file, offset_text);
             if (!value) {
                 set_field_fault(fault, chirp_problem::bad_offset, row.line, chirp_column::offset, offset_text);
                 return chirp_read::malformed;
             }
             offset = *value;
         }
-        channel.location.assign(fields[index_of(chirp_column::location)]);
-        channel.name.assign(fields[index_of(chirp_column::name)]);
+        take_names(file, channel, fields[index_of(chirp_column::location)], fields[index_of(chirp_column::name)]);
         channel.receive = *receive;
         channel.mode = mode;
         channel.offset = offset;
@@ -196,3 +252,43 @@ chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fa
 }
 
 void close_chirp_file(chirp_file& file) { close_csv_file(file.csv); }
+
+void append_windows_1252(std::string& out, std::string_view bytes)
+{
+    // 0x80 to 0x9F; 0 where the code page defines no character.
+    static constexpr char16_t high_controls[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            out += byte;
+            continue;
+        }
+        // From 0xA0 on the code page is Latin-1: the byte is the code point.
+        const char16_t point = c >= 0xA0 ? c : high_controls[c - 0x80];
+        if (point == 0) {
+            out += replacement_character;
+        } else if (point < 0x800) {
+            out += static_cast<char>(0xC0 | point >> 6);
+            out += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | point >> 12);
+            out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (point & 0x3F));
+        }
+    }
+}
+
+bool is_utf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t length = valid_sequence_length(bytes);
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}

@@ -5,9 +5,13 @@
 // (receive, MHz), Duplex and Offset (MHz); every other column is ignored.
 // The rules, as CHIRP writes its files and spreadsheets save them again:
 //
+// - Fields are separated by commas, as CHIRP writes them, or by `;`, as
+//   spreadsheets in many languages save them: the first line of the header
+//   row decides (see read_csv_header), `;` when it holds no comma and holds
+//   a `;`. Rows before the header are each read so, and skipped when empty.
 // - The header row is the first row that is not empty. Its names are
-//   CHIRP's, matched exactly (CHIRP matches them so too). All five columns
-//   must be there; where a name stands twice, the first counts.
+//   CHIRP's, in any letter case (a spreadsheet may have changed it). All five
+//   columns must be there; where a name stands twice, the first counts.
 // - A row that is empty, or all of whose fields are empty (",,,," as a
 //   spreadsheet saves a blank row), is no channel and is skipped silently.
 // - Rows may have more or fewer fields than the header, as long as each used
@@ -15,7 +19,15 @@
 //   matter.
 // - Location and Name are taken as written, every byte, NUL bytes, line
 //   breaks and bytes that are not UTF-8 included: the writers make them safe.
-// - Frequency through parse_mhz_field. Duplex is "", "+", "-", "split" or
+// - Names that are not UTF-8 were saved as Windows-1252: from the first
+//   channel whose Location or Name is not valid UTF-8 on, every Location and
+//   Name is read as Windows-1252 and given as UTF-8 (the five bytes that
+//   stand for nothing there as U+FFFD). The rows before it stay as they
+//   were: the file is read in one pass. The reader says so once, as a
+//   notice, which is no fault.
+// - Frequency through parse_mhz_field; in a `;` file a comma in Frequency
+//   or Offset stands for the decimal point, as spreadsheets write it there.
+//   Duplex is "", "+", "-", "split" or
 //   "off", blanks around it ignored, in CHIRP's own lower case. Offset is read
 //   only where Duplex needs it (+, -, split), through parse_mhz_field.
 //
@@ -58,6 +70,7 @@ enum class chirp_problem {
     cannot_read,       // a read of the file failed: `error`
     no_header,         // the file holds no rows, not even a header row
     no_column,         // the header row has no column `column`
+    no_chirp_column,   // the header row names none of the used columns: `names` says what it holds
     long_field,        // a field is longer than csv_field_cap bytes
     open_quote,        // a quoted field is not closed by the end of the file
     text_after_quote,  // text follows the closing quote of a field
@@ -65,6 +78,7 @@ enum class chirp_problem {
     bad_frequency,     // Frequency `field` is no number of MHz
     bad_duplex,        // Duplex `field` is none of "", +, -, split, off
     bad_offset,        // Offset `field` is no number of MHz
+    not_utf8,          // a notice, no fault: names are read as Windows-1252 from the row at `line` on
 };
 
 struct chirp_fault {
@@ -75,6 +89,12 @@ struct chirp_fault {
     chirp_column column = chirp_column::location;  // of no_column, no_field and the bad fields
     std::string_view field;  // the bad field's text, valid until the next read
     int error = 0;           // errno of cannot_open and cannot_read
+    // no_chirp_column: the header's first names, as UTF-8 (read as
+    // Windows-1252 where not UTF-8), and how many fields it holds in all.
+    // Valid as long as the file's state.
+    const std::string* names = nullptr;
+    int name_count = 0;
+    long header_fields = 0;
 };
 
 // The state of one file being read. Its fields are the reader's own.
@@ -83,6 +103,14 @@ struct chirp_file {
     std::string display_name;  // the name used in messages: the path, or "-" for standard input
     long position[chirp_used_columns] = {};  // of each used column in the header row, from 0
     csv_record row;  // the row being read
+    // The line from which names are read as Windows-1252; 0 while they are
+    // UTF-8.
+    long windows_1252_from = 0;
+    // The notice of a file found not to be UTF-8 (problem not_utf8), until
+    // the caller has given it and set it back to none.
+    chirp_fault notice;
+    std::string number;  // a `;` file's number with its comma made a point
+    std::string header_names[csv_most_shown_names];  // of a no_chirp_column fault
 };
 
 enum class chirp_read {
@@ -102,3 +130,11 @@ bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fault& fault);
 
 void close_chirp_file(chirp_file& file);
+
+// Appends bytes read as Windows-1252, as UTF-8: every byte above 127
+// through the code page's table, the five bytes it leaves undefined (81, 8D,
+// 8F, 90, 9D) as U+FFFD.
+void append_windows_1252(std::string& out, std::string_view bytes);
+
+// The bytes are valid UTF-8 (see valid_sequence_length).
+bool is_utf8(std::string_view bytes);

@@ -120,22 +120,30 @@ void run_channels(const command_call& call)
     if (operands.size() > 1)
         fail_usage("%s", tr("channels reads one FILE at most"));
     const char* path = operands.empty() ? "-" : operands[0];
+    // The output is begun before the file is opened: a file that cannot be
+    // read, or holds no channel list, still gives the format's empty
+    // document, so that the next program in a pipeline gets one.
     row_writer rows{call.run, call.output};
-    prepare_rows(rows);
+    begin_rows(rows);
     chirp_file file;
     chirp_fault fault;
     if (!open_chirp_file(file, path, fault)) {
         report_chirp_fault(file.display_name, fault);
         raise_exit_status(call.run, status_trouble);
+        end_rows(rows);
         return;
     }
-    begin_rows(rows);
     chirp_channel channel;
     setting_row row{};
     bool writing = true;
     bool read_failed = false;
     while (writing) {
         const chirp_read outcome = read_chirp_channel(file, channel, fault);
+        // Said once, before the first row read so; the status stays.
+        if (file.notice.problem != chirp_problem::none) {
+            report_chirp_fault(file.display_name, file.notice);
+            file.notice.problem = chirp_problem::none;
+        }
         if (outcome == chirp_read::end)
             break;
         if (outcome == chirp_read::failed) {

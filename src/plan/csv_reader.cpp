@@ -20,17 +20,15 @@ namespace {
 constexpr std::size_t buffer_size = KELMOR_CSV_BUFFER_SIZE;
 static_assert(buffer_size >= 3, "the byte order mark must fit in the first read");
 
-// The bytes that end a run of ordinary bytes, outside and inside quotes.
+// The bytes that end a run of ordinary bytes inside quotes (outside them
+// the file's separator decides: csv_file::unquoted_stop).
 struct byte_classes {
-    bool unquoted_stop[256];
     bool quoted_stop[256];
 };
 
 constexpr byte_classes make_byte_classes()
 {
     byte_classes classes{};
-    for (const unsigned char c : {',', '\n', '\r'})
-        classes.unquoted_stop[c] = true;
     for (const unsigned char c : {'"', '\n', '\r'})
         classes.quoted_stop[c] = true;
     return classes;
@@ -172,19 +170,19 @@ csv_field_end scan_field(csv_file& file, std::string* text, csv_record& record)
             return csv_field_end::data;
         }
         const int next = peek(file);
-        if (next != -1 && next != ',' && next != '\n' && next != '\r') {
+        if (next != -1 && next != static_cast<unsigned char>(file.separator) && next != '\n' && next != '\r') {
             // The rest up to the next comma or line end belongs to this field;
             // its quotes are ordinary bytes.
             set_fault(record, csv_fault::text_after_quote);
             text = nullptr;
         }
     }
-    const int stop = take_to_stop(file, classes.unquoted_stop, text, length, record);
+    const int stop = take_to_stop(file, file.unquoted_stop, text, length, record);
     if (length > 0)
         record.empty = false;
     if (stop < 0)
         return csv_field_end::data;
-    if (stop == ',')
+    if (stop == static_cast<unsigned char>(file.separator))
         return csv_field_end::comma;
     ++file.next_line;
     if (stop == '\r' && peek(file) == '\n')
@@ -192,11 +190,14 @@ csv_field_end scan_field(csv_file& file, std::string* text, csv_record& record)
     return csv_field_end::line;
 }
 
-// The first comma from `from` on, which must come before the end of the
-// buffer's room. Eight bytes at a time: a byte equal to the comma is a zero
-// byte of the word XOR eight commas, and the lowest such byte is found
-// exactly. The buffer has a word's room past its end for the last load.
-const char* find_comma(const char* from)
+// The first separator from `from` on, which must come before the end of
+// the buffer's room. Eight bytes at a time: a byte equal to the separator
+// is a zero byte of the word XOR eight separators, and the lowest such byte
+// is found exactly. The buffer has a word's room past its end for the last
+// load. `separators` is the separator in each of the eight bytes. Every
+// byte looked at, and a few past the separator, go into `seen` (OR), which
+// tells whether a byte above 127 may be among them.
+const char* find_separator(const char* from, std::uint64_t separators, std::uint64_t& seen)
 {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101;
@@ -204,22 +205,23 @@ const char* find_comma(const char* from)
         for (;; from += sizeof(std::uint64_t)) {
             std::uint64_t word;
             std::memcpy(&word, from, sizeof word);
-            const std::uint64_t bytes = word ^ (ones * ',');
+            seen |= word;
+            const std::uint64_t bytes = word ^ separators;
             const std::uint64_t commas = (bytes - ones) & ~bytes & highs;
             if (commas != 0)
                 return from + (std::countr_zero(commas) >> 3);
         }
     } else {
-        while (*from != ',')
-            ++from;
+        for (const auto separator = static_cast<char>(separators & 0xFF); *from != separator; ++from)
+            seen |= static_cast<unsigned char>(*from);
         return from;
     }
 }
 
-bool only_commas(const char* from, const char* to)
+bool only_separators(const char* from, const char* to, char separator)
 {
     for (; from < to; ++from)
-        if (*from != ',')
+        if (*from != separator)
             return false;
     return true;
 }
@@ -254,19 +256,22 @@ bool scan_plain_record(csv_file& file, csv_record& record)
     if (size > csv_field_cap || std::memchr(from, '"', size) != nullptr ||
         std::memchr(from, '\r', size) != nullptr)
         return false;
-    // A comma in place of the line end (or of the CR before it) stops every
-    // search for a comma at the record's end; that byte is not read again.
-    data[to - data] = ',';
+    // A separator in place of the line end (or of the CR before it) stops
+    // every search for one at the record's end; that byte is not read again.
+    const char separator = file.separator;
+    data[to - data] = separator;
     // `field` is where field `position` begins.
     const char* field = from;
     long position = 0;
+    std::uint64_t seen = 0;
+    const std::uint64_t separators = 0x0101010101010101 * static_cast<unsigned char>(separator);
     record.fields = file.last_kept_position + 1;
     for (int i = 0; i < file.kept_count; ++i) {
         const int kept = file.kept_order[i];
-        const char* end = find_comma(field);
+        const char* end = find_separator(field, separators, seen);
         while (position < file.kept_position[kept] && end < to) {
             field = end + 1;
-            end = find_comma(field);
+            end = find_separator(field, separators, seen);
             ++position;
         }
         if (position < file.kept_position[kept]) {
@@ -281,8 +286,9 @@ bool scan_plain_record(csv_file& file, csv_record& record)
             ++position;
         }
     }
+    record.high_bytes = (seen & 0x8080808080808080) != 0;
     // Stops at the first byte of any record that holds something.
-    record.empty = only_commas(from, to);
+    record.empty = only_separators(from, to, separator);
     file.begin = static_cast<std::size_t>(line_feed + 1 - data);
     ++file.next_line;
     return true;
@@ -323,6 +329,7 @@ void start_record(csv_file& file, csv_record& record)
     record.fields = 0;
     record.empty = true;
     record.fault = csv_fault::none;
+    record.high_bytes = true;
 }
 
 }  // namespace
@@ -331,6 +338,7 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
 {
     close_csv_file(file);
     file.next_line = 1;
+    set_csv_separator(file, ',');
     if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
         file.descriptor = STDIN_FILENO;
         file.own_descriptor = false;
@@ -367,6 +375,15 @@ void close_csv_file(csv_file& file)
     file.buffer.reset();
     file.begin = file.end = 0;
     file.at_end = false;
+}
+
+void set_csv_separator(csv_file& file, char separator)
+{
+    file.separator = separator;
+    for (bool& stop : file.unquoted_stop)
+        stop = false;
+    for (const char c : {separator, '\n', '\r'})
+        file.unquoted_stop[static_cast<unsigned char>(c)] = true;
 }
 
 void keep_csv_fields(csv_file& file, const long* positions, int count)
@@ -408,4 +425,178 @@ csv_field_end read_csv_field(csv_file& file, csv_record& record, std::string& te
 {
     text.clear();
     return scan_field(file, &text, record);
+}
+
+namespace {
+
+// One reading of a header row, with one separator, a byte at a time: until
+// the end of its first line a header row is read two ways at once, since
+// that line decides which of them counts.
+struct header_reading {
+    enum class place { field_start, plain, quoted, quote_seen, stray };
+    csv_header header;
+    place at = place::field_start;
+    std::string field;        // the field being read, as far as it is kept
+    std::size_t length = 0;   // its length, kept or not
+    bool ended = false;       // the record has ended
+};
+
+char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view field, std::string_view name)
+{
+    if (field.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < field.size(); ++i)
+        if (fold_case(field[i]) != fold_case(name[i]))
+            return false;
+    return true;
+}
+
+void add_header_byte(header_reading& reading, char c, bool kept)
+{
+    if (++reading.length > csv_field_cap) {
+        if (reading.header.fault == csv_fault::none)
+            reading.header.fault = csv_fault::long_field;
+        return;
+    }
+    if (kept)
+        reading.field += c;
+}
+
+void end_header_field(header_reading& reading, const std::string_view* names, int count)
+{
+    csv_header& header = reading.header;
+    const long position = header.fields++;
+    if (reading.length > 0)
+        header.empty = false;
+    for (int i = 0; i < count; ++i)
+        if (header.position[i] < 0 && same_name(reading.field, names[i]))
+            header.position[i] = position;
+    if (header.shown_count < csv_most_shown_names)
+        header.shown[header.shown_count++] = reading.field;
+    reading.field.clear();
+    reading.length = 0;
+    reading.at = header_reading::place::field_start;
+}
+
+// A line end that ends the record: CR LF is one.
+void end_header_record(csv_file& file, header_reading& reading, char c)
+{
+    ++file.next_line;
+    if (c == '\r' && peek(file) == '\n')
+        ++file.begin;
+    reading.ended = true;
+}
+
+// Takes the byte `c`, already taken from the file, into the reading, as
+// scan_field reads the same bytes.
+void take_header_byte(csv_file& file, header_reading& reading, char c, const std::string_view* names, int count)
+{
+    using place = header_reading::place;
+    const char separator = reading.header.separator;
+    const bool line_end = c == '\n' || c == '\r';
+    switch (reading.at) {
+    case place::field_start:
+        if (c == '"') {
+            reading.at = place::quoted;
+            return;
+        }
+        reading.at = place::plain;
+        [[fallthrough]];
+    case place::plain:
+    case place::stray:
+        if (c == separator || line_end) {
+            end_header_field(reading, names, count);
+            if (line_end)
+                end_header_record(file, reading, c);
+            return;
+        }
+        add_header_byte(reading, c, reading.at == place::plain);
+        return;
+    case place::quoted:
+        if (c == '"') {
+            reading.at = place::quote_seen;
+            return;
+        }
+        add_header_byte(reading, c, true);
+        if (line_end) {
+            ++file.next_line;
+            if (c == '\r' && peek(file) == '\n') {
+                ++file.begin;
+                add_header_byte(reading, '\n', true);
+            }
+        }
+        return;
+    case place::quote_seen:
+        if (c == '"') {
+            add_header_byte(reading, c, true);
+            reading.at = place::quoted;
+            return;
+        }
+        if (c == separator || line_end) {
+            end_header_field(reading, names, count);
+            if (line_end)
+                end_header_record(file, reading, c);
+            return;
+        }
+        // The rest up to the next separator or line end belongs to this
+        // field, counted but not kept.
+        if (reading.header.fault == csv_fault::none)
+            reading.header.fault = csv_fault::text_after_quote;
+        reading.at = place::stray;
+        add_header_byte(reading, c, false);
+        return;
+    }
+}
+
+void end_header_at_data_end(header_reading& reading, const std::string_view* names, int count)
+{
+    if (reading.at == header_reading::place::quoted && reading.header.fault == csv_fault::none)
+        reading.header.fault = csv_fault::open_quote;
+    end_header_field(reading, names, count);
+    reading.ended = true;
+}
+
+}  // namespace
+
+bool read_csv_header(csv_file& file, const std::string_view* names, int count, char usual, char other,
+                     csv_header& header)
+{
+    if (peek(file) == -1)
+        return false;
+    header_reading readings[2];
+    readings[0].header.separator = usual;
+    readings[1].header.separator = other;
+    bool holds_usual = false;
+    bool holds_other = false;
+    for (header_reading& reading : readings) {
+        reading.header.line = file.next_line;
+        for (int i = 0; i < count; ++i)
+            reading.header.position[i] = -1;
+        reading.field.reserve(csv_field_cap);
+    }
+    // The first line, both ways: no line end comes in it, so neither
+    // reading ends there.
+    for (int c = peek(file); c != -1 && c != '\n' && c != '\r'; c = peek(file)) {
+        ++file.begin;
+        holds_usual = holds_usual || c == static_cast<unsigned char>(usual);
+        holds_other = holds_other || c == static_cast<unsigned char>(other);
+        for (header_reading& reading : readings)
+            take_header_byte(file, reading, static_cast<char>(c), names, count);
+    }
+    header_reading& chosen = !holds_usual && holds_other ? readings[1] : readings[0];
+    while (!chosen.ended) {
+        const int c = peek(file);
+        if (c == -1) {
+            if (file.read_error != 0)
+                return false;
+            end_header_at_data_end(chosen, names, count);
+            break;
+        }
+        ++file.begin;
+        take_header_byte(file, chosen, static_cast<char>(c), names, count);
+    }
+    header = std::move(chosen.header);
+    return true;
 }

@@ -22,6 +22,9 @@ constexpr std::size_t message_text_width = 40;
 // The most bytes of a field a message shows.
 constexpr std::size_t shown_field_bytes = 32;
 
+// The longest name of a header row a message shows, in characters.
+constexpr std::size_t shown_name_width = 20;
+
 // Appends the text of a printf format whose places are all "%s".
 void append_format(std::string& text, const char* format, std::va_list arguments)
 {
@@ -108,6 +111,22 @@ std::string quote_field(std::string_view text)
     }
     quoted += text.size() > shown_field_bytes ? "\"..." : "\"";
     return quoted;
+}
+
+// The names a header row holds, as a message lists them: "A, B, C", each
+// cut and made safe, an empty one as "".
+std::string header_name_list(const chirp_fault& fault)
+{
+    std::string list;
+    for (int i = 0; i < fault.name_count; ++i) {
+        if (i > 0)
+            list += ", ";
+        if (fault.names[i].empty())
+            list += "\"\"";
+        else
+            append_for_screen(list, fault.names[i], shown_name_width);
+    }
+    return list;
 }
 
 std::string setting_label(const setting_row& row)
@@ -206,6 +225,15 @@ std::string describe_chirp_fault(const chirp_fault& fault)
         return tr("no rows, not even a header row");
     case chirp_problem::no_column:
         return format_text(tr("no column %s in the header row"), column.c_str());
+    case chirp_problem::no_chirp_column:
+        if (fault.header_fields > fault.name_count)
+            return format_text(tr("the header has no column %s; it holds: %s and %s more"), column.c_str(),
+                               header_name_list(fault).c_str(),
+                               std::to_string(fault.header_fields - fault.name_count).c_str());
+        return format_text(tr("the header has no column %s; it holds: %s"), column.c_str(),
+                           header_name_list(fault).c_str());
+    case chirp_problem::not_utf8:
+        return tr("not UTF-8; read as Windows-1252 from this row on");
     case chirp_problem::long_field:
         return format_text(tr("a field is longer than %s bytes"), std::to_string(csv_field_cap).c_str());
     case chirp_problem::open_quote:

@@ -7,27 +7,24 @@
 #include "plan/json_writer.h"
 #include "plan/svg.h"
 
-void prepare_rows(row_writer& rows)
+namespace {
+
+// The sheet of svg and pdf, begun before any input is read. When its spool
+// cannot be made, nothing is read and no row made: the message says why, it
+// is the only one, and the run ends at once with status 2.
+void begin_sheet(row_writer& rows, sheet_layout layout)
 {
-    if (rows.prepared)
-        return;
-    rows.prepared = true;
-    start_row_output(rows.run.output);
-    const output_format format = rows.choice.format;
-    if (format != output_format::svg && format != output_format::pdf)
-        return;
-    // Nothing is read, and no row made, for a sheet that has nowhere to
-    // wait: the message says why, and it is the only one.
-    const sheet_layout layout = format == output_format::pdf ? sheet_layout::pages : sheet_layout::one_sheet;
     if (!begin_svg_sheet(rows.sheet, stdout, layout))
         std::exit(status_trouble);
 }
+
+}  // namespace
 
 void begin_rows(row_writer& rows)
 {
     output_state& output = rows.run.output;
     rows.first_row = true;
-    prepare_rows(rows);
+    start_row_output(output);
     switch (rows.choice.format) {
     case output_format::text:
         append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
@@ -39,7 +36,10 @@ void begin_rows(row_writer& rows)
         append_json_start(output.pending);
         break;
     case output_format::svg:
+        begin_sheet(rows, sheet_layout::one_sheet);
+        return;
     case output_format::pdf:
+        begin_sheet(rows, sheet_layout::pages);
         return;
     }
     flush_to_output(output, output.pending);

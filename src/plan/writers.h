@@ -28,18 +28,11 @@ struct row_writer {
     text_columns columns{};
     // svg and pdf: the sheet being made.
     sheet_state sheet{};
-    // prepare_rows has been done.
-    bool prepared = false;
 };
 
-// Makes ready, before any input is read, what the output needs: standard
-// output's buffer, and the spool of the svg and pdf sheets. When the spool
-// cannot be made, says so in one message and ends the run at once with
-// status 2. begin_rows does it when it has not been done.
-void prepare_rows(row_writer& rows);
-
 // Starts the output: the headings, the header row, the opening bracket or
-// the sheet.
+// the sheet. Called before any input is read: a sheet whose spool cannot be
+// made ends the run at once with status 2, after its one message.
 void begin_rows(row_writer& rows);
 
 // Writes one row. False once the output can no longer be written: the run

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "run_plan.h"
 
@@ -103,24 +104,56 @@ struct unreadable_case {
     const char* message;  // after the path
 };
 
+// The document a format gives for a file without channels: its header
+// row, `[]`, an empty sheet.
+std::string empty_document(const std::string& format, const std::string& path)
+{
+    plan_test::write_text_file(path, "Location,Name,Frequency,Duplex,Offset\n");
+    const plan_test::run_outcome outcome = plan_test::run_plan({"channels", "-f", format, path});
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.exit_status, 0);
+    return outcome.output;
+}
+
 TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
 {
     const std::vector<unreadable_case> cases = {
         {"missing column", "Location,Name,Frequency,Offset\n1,a,146.52,0\n", ":1: no column Duplex in the header row"},
         {"header late", "\n\nLocation,Name,Frequency,Duplex\n1,a,146.52,\n", ":3: no column Offset in the header row"},
         {"empty", "", ": no rows, not even a header row"},
+        {"no Location in a ; file", "Name;Frequency\n", ":1: no column Location in the header row"},
+        {"another list", "Kanal;Frequenz\n", ":1: the header has no column Location; it holds: Kanal, Frequenz"},
     };
+    // The output is still the format's document, as for a file without
+    // channels, so that the next program in a pipeline gets one.
+    std::map<std::string, std::string> empty;
+    for (const char* format : {"text", "csv", "json", "svg"})
+        empty[format] = empty_document(format, folder + "/header-only.csv");
+    EXPECT_EQ(empty["csv"], "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n");
+    EXPECT_EQ(empty["json"], "[]\n");
+    EXPECT_EQ(empty["svg"].rfind("<?xml", 0), 0u);
+    EXPECT_NE(empty["svg"].find("</svg>\n"), std::string::npos);
     for (const unreadable_case& c : cases) {
         const std::string path = file(c.name, c.bytes);
         for (const char* format : {"text", "csv", "json", "svg"}) {
             const plan_test::run_outcome outcome = run_plan({"channels", "-f", format, path});
             EXPECT_EQ(outcome.errors, "kelmor-plan: " + path + c.message + "\n") << c.name;
-            EXPECT_EQ(outcome.output, "") << c.name << ' ' << format;
+            EXPECT_EQ(outcome.output, empty[format]) << c.name << ' ' << format;
             EXPECT_EQ(outcome.exit_status, 2) << c.name;
         }
     }
-    const plan_test::run_outcome missing = run_plan({"channels", folder + "/none.csv"});
+    // Pages too, where the build has them: a document of its own each run
+    // (it holds the time it was made), so only its start is compared.
+    const plan_test::run_outcome pages = run_plan({"channels", "-f", "pdf", folder + "/header-only.csv"});
+    if (pages.exit_status == 0) {
+        const plan_test::run_outcome bad = run_plan({"channels", "-f", "pdf", file("pages.csv", "Kanal;Frequenz\n")});
+        EXPECT_EQ(bad.output.rfind("%PDF-", 0), 0u);
+        EXPECT_EQ(bad.output.rfind("%%EOF") + 6, bad.output.size());
+        EXPECT_EQ(bad.exit_status, 2);
+    }
+    const plan_test::run_outcome missing = run_plan({"channels", "-f", "json", folder + "/none.csv"});
     EXPECT_EQ(missing.errors, "kelmor-plan: " + folder + "/none.csv: No such file or directory\n");
+    EXPECT_EQ(missing.output, "[]\n");
     EXPECT_EQ(missing.exit_status, 2);
     const plan_test::run_outcome directory = run_plan({"channels", folder});
     EXPECT_EQ(directory.errors, "kelmor-plan: " + folder + ": Is a directory\n");
@@ -154,6 +187,9 @@ TEST_F(Channels, HostileNamesKeepEveryFormatValid)
     const plan_test::run_outcome json = run_plan({"channels", "-f", "json", path});
     ASSERT_EQ(csv.exit_status, 0) << csv.errors;
     ASSERT_EQ(json.exit_status, 0) << json.errors;
+    // Row 2 is not UTF-8: it and the rows after it are read as Windows-1252.
+    EXPECT_EQ(csv.errors, "kelmor-plan: " + path + ":3: not UTF-8; read as Windows-1252 from this row on\n");
+    EXPECT_EQ(json.errors, csv.errors);
     const std::string csv_path = file("out.csv", csv.output);
     const std::string json_path = file("out.json", json.output);
     // Strict UTF-8 decoding and strict parsers: any stray byte fails here.
@@ -170,17 +206,17 @@ TEST_F(Channels, HostileNamesKeepEveryFormatValid)
     EXPECT_EQ(read.output,
               "'1' 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
               "'1' 'nul\\x00byte' '1' 'nul\\ufffdbyte'\n"
-              "'2' 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
-              "'2' 'bad\\ufffd\\ufffd utf' '2' 'bad\\ufffd\\ufffd utf'\n"
+              "'2' 'bad\\xff\\xfe utf' '2' 'bad\\xff\\xfe utf'\n"
+              "'2' 'bad\\xff\\xfe utf' '2' 'bad\\xff\\xfe utf'\n"
               "'3' '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
               "'3' '<tag a=\"1\">&amp;</tag>' '3' '<tag a=\"1\">&amp;</tag>'\n"
               "'4' 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
               "'4' 'line\\nbreak, comma' '4' 'line\\nbreak, comma'\n"
               "'5' '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
               "'5' '\\x1b[31mred\\x1b[0m' '5' '\\x1b[31mred\\x1b[0m'\n"
-              "'6' '\\ufffd' '6' '\\ufffd'\n"
-              "'6' '\\ufffd' '6' '\\ufffd'\n"
-              "'7\\ufffd' 'ok' '7\\ufffd' 'ok'\n");
+              "'6' '\\xc3' '6' '\\xc3'\n"
+              "'6' '\\xc3' '6' '\\xc3'\n"
+              "'7\\u20ac' 'ok' '7\\u20ac' 'ok'\n");
 
     // The table: every line as wide as the heading up to the open diodes,
     // nothing that moves a terminal's cursor.

@@ -23,6 +23,7 @@ const std::string system_python = "/usr/bin/python3";
 const std::string stock_lists = "/usr/share/chirp/stock_configs";
 const std::string chirp_header = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
                                  "DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+const std::string csv_heading = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 
 using tools::under_ci;
 
@@ -249,6 +250,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ChannelsMalformed, testing::Values(
         chirp_header + "1,\"" + std::string(10000000, 'n') + "\",146.52,,0\r\n2,B,146.52,,0\r\n",
         {"2 rx", "2 tx"},
         malformed_line("@", 2, "a field is longer than 4096 bytes")},
+    bad_file_case{"a `;` file: its malformed rows, fields shown as written",
+        "location;name;frequency;duplex;offset\r\n"
+        "1;A;146,520,000;;0\r\n"
+        "2;B;146,52;+;0.6,0\r\n"
+        "3;C;146,52;;\r\n"
+        "4;\"D\"x;146,52;;\r\n"
+        "5;E,F;146,52\r\n",
+        {"3 rx", "3 tx"},
+        malformed_line("@", 2, "Frequency \"146,520,000\" is not a number of MHz") +
+        malformed_line("@", 3, "Offset \"0.6,0\" is not a number of MHz") +
+        malformed_line("@", 5, "text follows the closing quote of a field") +
+        malformed_line("@", 6, "no field for column Duplex")},
     bad_file_case{"what a message shows of a field: printable, at most 32 bytes",
         chirp_header + "1,A,\x1b]0;title\x07" + std::string(40, '9') + ",,0\r\n",
         {},
@@ -265,8 +278,9 @@ struct unreadable_case {
 class ChannelsUnreadable : public testing::TestWithParam<unreadable_case> {};
 
 // A file that cannot be read or is no channel list: one message naming it
-// (and the line of a header row at fault), nothing written, exit status 2.
-TEST_P(ChannelsUnreadable, SaysWhyAndWritesNothing)
+// (and the line of a header row at fault), the format's empty document,
+// exit status 2.
+TEST_P(ChannelsUnreadable, SaysWhyAndWritesTheEmptyDocument)
 {
     const unreadable_case& c = GetParam();
     const scratch folder;
@@ -280,7 +294,7 @@ TEST_P(ChannelsUnreadable, SaysWhyAndWritesNothing)
         path = folder.path() + "/" + c.name;
     const run_outcome run = run_plan({"channels", path, "-f", "csv"}, settings);
     EXPECT_EQ(run.errors, "kelmor-plan: " + path + c.message + "\n") << c.what;
-    EXPECT_EQ(run.output, "") << c.what;
+    EXPECT_EQ(run.output, csv_heading) << c.what;
     EXPECT_EQ(run.exit_status, 2) << c.what;
 }
 
@@ -290,16 +304,116 @@ INSTANTIATE_TEST_SUITE_P(Table, ChannelsUnreadable, testing::Values(
     unreadable_case{"empty standard input", "-", "", true, ": no rows, not even a header row"},
     unreadable_case{"a header without Offset", "short.csv", "Location,Name,Frequency,Duplex\r\n1,A,1,,\r\n", true,
         ":1: no column Offset in the header row"},
-    unreadable_case{"another program's CSV", "-", "\r\nname,frequency\r\nA,146.52\r\n", true,
-        ":2: no column Location in the header row"}));
+    unreadable_case{"another program's CSV, in lower case", "-", "\r\nname,frequency\r\nA,146.52\r\n", true,
+        ":2: no column Location in the header row"},
+    unreadable_case{"a list of another program", "other.csv", "Kanal;Frequenz;Ablage\r\n1;145,6;0\r\n", true,
+        ":1: the header has no column Location; it holds: Kanal, Frequenz, Ablage"},
+    unreadable_case{"a long list of another program, in Windows-1252", "-",
+        "\xd1om,\x80,\x1b]52;c;x\x07,\"\",e,f,g,h,i,j,k\r\n", true,
+        ":1: the header has no column Location; it holds: \u00d1om, \u20ac, \ufffd]52;c;x\ufffd, \"\", e, f, g, h "
+        "and 3 more"}));
 
 TEST(ChannelsUnreadable, ADirectory)
 {
     const scratch folder;
-    const run_outcome run = run_plan({"channels", folder.path()});
+    const run_outcome run = run_plan({"channels", "-f", "json", folder.path()});
     EXPECT_EQ(run.errors, "kelmor-plan: " + folder.path() + ": Is a directory\n");
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output, "[]\n");
     EXPECT_EQ(run.exit_status, 2);
+}
+
+// Lists as spreadsheets save them again, each beside the list as CHIRP
+// writes it: the same rows in every format, byte for byte, the same setting
+// messages and the same exit status. A name that is not UTF-8 adds one
+// notice, which leaves the status as it is.
+struct saved_case {
+    const char* what;
+    std::string chirp;  // as CHIRP writes it
+    std::string saved;  // as a spreadsheet saves it again
+    long notice_line;   // the notice's line, 0 for none
+    int status;
+};
+
+class ChannelsFromSpreadsheets : public testing::TestWithParam<saved_case> {};
+
+TEST_P(ChannelsFromSpreadsheets, GiveTheRowsOfTheChirpList)
+{
+    const saved_case& c = GetParam();
+    const scratch folder;
+    const std::string chirp = folder.file("chirp.csv", c.chirp);
+    const std::string saved = folder.file("saved.csv", c.saved);
+    for (const char* format : {"text", "csv", "json", "svg"}) {
+        const run_outcome want = run_plan({"channels", "-f", format, chirp});
+        const run_outcome got = run_plan({"channels", "-f", format, saved});
+        EXPECT_EQ(got.output, want.output) << c.what << ", " << format;
+        const std::string notice =
+            c.notice_line == 0 ? ""
+                               : "kelmor-plan: " + saved + ":" + std::to_string(c.notice_line) +
+                                     ": not UTF-8; read as Windows-1252 from this row on\n";
+        EXPECT_EQ(got.errors, notice + want.errors) << c.what << ", " << format;
+        EXPECT_EQ(want.exit_status, c.status) << c.what;
+        EXPECT_EQ(got.exit_status, c.status) << c.what << ", " << format;
+    }
+    // From standard input, named "-".
+    run_settings piped;
+    piped.input = c.saved;
+    const run_outcome from_pipe = run_plan({"channels", "-f", "csv"}, piped);
+    EXPECT_EQ(from_pipe.output, run_plan({"channels", "-f", "csv", chirp}).output) << c.what;
+    EXPECT_EQ(from_pipe.exit_status, c.status) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelsFromSpreadsheets, testing::Values(
+    saved_case{"`;`, decimal commas, lower-case names, CR LF",
+        chirp_header +
+        "1,Rpt; Norte,145.600000,-,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n"
+        "2,\"Rpt, Sur\",145.612500,+,0.600000,,88.5,88.5,023,NN,FM,12.50,,,,,,\r\n"
+        "3,Odd,145.500000,split,433.500000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n"
+        "4,WX,162.550000,off,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n",
+        "location;name;frequency;duplex;offset;tone;rtonefreq\r\n"
+        "1;\"Rpt; Norte\";145,600000;-;0,600000;;88,5\r\n"
+        "2;Rpt, Sur;145,6125;+;0,6;;88,5\r\n"
+        ";;;;;;\r\n"
+        "3;Odd;145,5;split;433,5;;88,5\r\n"
+        "4;WX;162,55;off;0;;88,5\r\n",
+        0, 1},
+    saved_case{"a spreadsheet's Windows-1252: Se\u00f1" "al and \u20ac",
+        "Location,Name,Frequency,Duplex,Offset\r\n"
+        "1,Plain,145.600000,,0.000000\r\n"
+        "2,Se\u00f1" "al,145.625000,-,0.600000\r\n"
+        "3,\u20ac 5 \u2013 \u201cs\u00ed\u201d,146.520000,,0.000000\r\n",
+        "Location,Name,Frequency,Duplex,Offset\r\n"
+        "1,Plain,145.600000,,0.000000\r\n"
+        "2,Se\xf1" "al,145.625000,-,0.600000\r\n"
+        "3,\x80 5 \x96 \x93s\xed\x94,146.520000,,0.000000\r\n",
+        3, 0},
+    saved_case{"all three at once, the status of an off-grid channel kept",
+        "Location,Name,Frequency,Duplex,Offset\n"
+        "1,Se\u00f1" "al,145.612500,,0.000000\n",
+        "LOCATION;NAME;FREQUENCY;DUPLEX;OFFSET\r\n"
+        "1;Se\xf1" "al;145,6125;;0\r\n",
+        2, 1}));
+
+// A Spanish spreadsheet's own save, byte for byte: `;`, decimal commas,
+// names in capitals, Windows-1252, CR LF.
+TEST(ChannelsFromSpreadsheets, ASpanishSaveByteForByte)
+{
+    const scratch folder;
+    const std::string path = folder.file("lista.csv",
+                                         "LOCATION;NAME;FREQUENCY;DUPLEX;OFFSET\r\n"
+                                         "1;Se\xf1" "al;145,6125;;0\r\n"
+                                         "2;\x80 5;145,6;-;0,6\r\n");
+    const run_outcome run = run_plan({"channels", "-f", "csv", path});
+    EXPECT_EQ(run.output,
+              csv_heading +
+              "1,Se\u00f1" "al,rx,145612.5,145610,124010,0110000011100010,1 5 6 7 13 14,off-grid\n"
+              "1,Se\u00f1" "al,tx,145612.5,145610,145610,0111000111000010,1 6 7 8 12 13 14,off-grid\n"
+              "2,\u20ac 5,rx,145600,145600,124000,0110000011100000,5 6 7 13 14,ok\n"
+              "2,\u20ac 5,tx,145000,145000,145000,0111000101001000,3 6 8 12 13 14,ok\n");
+    EXPECT_EQ(run.errors,
+              "kelmor-plan: " + path + ":2: not UTF-8; read as Windows-1252 from this row on\n"
+              "kelmor-plan: channel 1 (Se\u00f1" "al): rx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n"
+              "kelmor-plan: channel 1 (Se\u00f1" "al): tx 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n");
+    EXPECT_EQ(run.exit_status, 1);
 }
 
 // A file's name reaches standard error made safe, in the messages of its

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,27 +86,33 @@ whole_read read_file(const std::string& path)
     return result;
 }
 
-TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
+// Saves a list through CHIRP's own CSV driver into `folder` (chirp.csv and
+// chirp.expected, by chirp_files.py). Without Python or CHIRP the test is
+// skipped, or fails under CI (tools::missing); the caller returns when
+// tools::skipped_or_failed() says so.
+void save_with_chirp(const std::string& folder)
 {
     if (access(system_python, X_OK) != 0) {
-        const std::string why = missing(std::string(system_python) + " is missing");
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
+        tools::missing(missing(std::string(system_python) + " is missing"));
+        return;
     }
-    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
-    EXPECT_NE(directory.path, "");
-    const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " +
-                                directory.path;
+    const std::string command = std::string(system_python) + " " KELMOR_PLAN_TEST_DIR "/chirp_files.py " + folder;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     if (WEXITSTATUS(status) == 3) {
-        const std::string why = missing("CHIRP is not installed for " + std::string(system_python));
-        if (under_ci())
-            FAIL() << why;
-        GTEST_SKIP() << why;
+        tools::missing(missing("CHIRP is not installed for " + std::string(system_python)));
+        return;
     }
     ASSERT_EQ(WEXITSTATUS(status), 0) << command;
+}
+
+TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
+{
+    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
+    EXPECT_NE(directory.path, "");
+    save_with_chirp(directory.path);
+    if (tools::skipped_or_failed())
+        return;
 
     const whole_read read = read_file(directory.path + "/chirp.csv");
     ASSERT_EQ(read.open_failure, "");
@@ -121,6 +128,82 @@ TEST(ChirpPeer, ReadsWhatChirpsCsvDriverSaves)
     EXPECT_EQ(transcript, files::read_file(directory.path + "/chirp.expected"));
     // Channel 9's name holds one line break and its comment two more.
     EXPECT_EQ(lines, (std::vector<long>{2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19}));
+}
+
+// What CHIRP saved, saved again as a spreadsheet in a language with the
+// decimal comma saves it: `;` between fields, commas in the numbers, the
+// header in capitals, CR LF; once in UTF-8, once in Windows-1252 (with a
+// check mark made a euro sign, the channels whose names that code page
+// holds). CHIRP itself does not read
+// such files; the reader must take the same channels from them.
+TEST(ChirpPeer, ReadsWhatChirpSavedAsASpreadsheetSavesIt)
+{
+    const files::scratch_folder directory("/tmp", "kelmor-chirp-peer-");
+    EXPECT_NE(directory.path, "");
+    save_with_chirp(directory.path);
+    if (tools::skipped_or_failed())
+        return;
+    const std::string resave =
+        "import csv, sys\n"
+        "folder = sys.argv[1]\n"
+        "rows = list(csv.reader(open(folder + '/chirp.csv', newline='', encoding='utf-8')))\n"
+        "head = rows[0]\n"
+        "def saved(row):\n"
+        "    return [f.replace('.', ',') if head[i] in ('Frequency', 'Offset') else f for i, f in enumerate(row)]\n"
+        "out = [[h.upper() for h in head]] + [saved(r) for r in rows[1:]]\n"
+        "with open(folder + '/utf8.csv', 'w', newline='', encoding='utf-8') as f:\n"
+        "    csv.writer(f, delimiter=';', lineterminator='\\r\\n').writerows(out)\n"
+        "def fits(row):\n"
+        "    try:\n"
+        "        ';'.join(row).encode('cp1252')\n"
+        "        return True\n"
+        "    except UnicodeEncodeError:\n"
+        "        return False\n"
+        "euro = [[f.replace('\u2713', '\u20ac') for f in r] for r in out]\n"
+        "kept = [r for r in euro if fits(r)]\n"
+        "with open(folder + '/cp1252.csv', 'w', newline='', encoding='cp1252') as f:\n"
+        "    csv.writer(f, delimiter=';', lineterminator='\\r\\n').writerows(kept)\n"
+        "with open(folder + '/cp1252.locations', 'w') as f:\n"
+        "    f.write(''.join(r[0] + '\\n' for r in kept[1:]))\n";
+    const std::string script = directory / "resave.py";
+    ASSERT_TRUE(files::write_file(script, resave));
+    const std::string command = std::string(system_python) + " " + script + " " + directory.path;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    auto transcript_of = [](const whole_read& read) {
+        std::string transcript;
+        for (const chirp_channel& channel : read.channels)
+            transcript += channel.location + "|" + escape_line_breaks(channel.name) + "|" +
+                          std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
+                          std::to_string(channel.offset) + "\n";
+        return transcript;
+    };
+    const std::string expected = files::read_file(directory.path + "/chirp.expected");
+    const whole_read utf8 = read_file(directory.path + "/utf8.csv");
+    ASSERT_EQ(utf8.open_failure, "");
+    EXPECT_EQ(utf8.problems, std::vector<std::string>{});
+    EXPECT_EQ(transcript_of(utf8), expected);
+
+    // The expected lines of the channels the code page could hold.
+    std::string kept_expected;
+    std::istringstream locations(files::read_file(directory.path + "/cp1252.locations"));
+    std::istringstream lines(expected);
+    std::string location;
+    std::getline(locations, location);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(location + "|", 0) == 0) {
+            const std::size_t mark = line.find("\u2713");
+            if (mark != std::string::npos)
+                line.replace(mark, std::string_view("\u2713").size(), "\u20ac");
+            kept_expected += line + "\n";
+            std::getline(locations, location);
+        }
+    const whole_read windows = read_file(directory.path + "/cp1252.csv");
+    ASSERT_EQ(windows.open_failure, "");
+    EXPECT_EQ(windows.problems, std::vector<std::string>{});
+    EXPECT_EQ(transcript_of(windows), kept_expected);
+    EXPECT_GT(windows.channels.size(), 10u);
+    EXPECT_NE(kept_expected.find("\u00dcn\u00efc\u00f8d\u00e9 \u20ac"), std::string::npos);
 }
 
 TEST(ChirpPeer, ReadsEveryStockList)

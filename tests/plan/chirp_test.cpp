@@ -33,6 +33,7 @@ struct scratch_file {
 //   LINE: malformed: REASON
 //   end  /  failed: REASON
 //   open failed at LINE: REASON                  (LINE 0: not in the header)
+//   notice at LINE: REASON                       before the row it was found on
 std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
 {
     chirp_file file;
@@ -45,6 +46,11 @@ std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
     chirp_channel channel;
     for (;;) {
         const chirp_read outcome = read_chirp_channel(file, channel, fault);
+        if (file.notice.problem != chirp_problem::none) {
+            EXPECT_EQ(file.notice.problem, chirp_problem::not_utf8);
+            transcript += "notice at " + std::to_string(file.notice.line) + ": " + describe_chirp_fault(file.notice) + "\n";
+            file.notice.problem = chirp_problem::none;
+        }
         if (outcome == chirp_read::channel) {
             transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
                           "|" + std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
@@ -156,10 +162,32 @@ INSTANTIATE_TEST_SUITE_P(Quoting, ChirpFile, testing::Values(
         short_header + "\n 01 , Simplex ,146.52,,0\n",
         "2:  01 | Simplex |146520000|none|0\nend\n"}));
 
+const std::string not_utf8 = ": not UTF-8; read as Windows-1252 from this row on\n";
+
 INSTANTIATE_TEST_SUITE_P(Bytes, ChirpFile, testing::Values(
-    file_case{"NUL bytes and bytes that are not UTF-8 pass through in Name",
-        short_header + "\n1,a\0b\xff\xc3(,146.52,,0\n2,\"\0\",1,,0\n"s,
-        "2: 1|a\0b\xff\xc3(|146520000|none|0\n3: 2|\0|1000000|none|0\nend\n"s},
+    file_case{"NUL bytes and control bytes pass through in Name, valid UTF-8 as it is",
+        short_header + "\n1,a\0b\x1b\x7f,146.52,,0\n2,\"\0\",1,,0\n3,\xc3\xb1 \xe2\x82\xac \xf0\x9f\x93\xbb,1,,0\n"s,
+        "2: 1|a\0b\x1b\x7f|146520000|none|0\n3: 2|\0|1000000|none|0\n4: 3|\xc3\xb1 \xe2\x82\xac \xf0\x9f\x93\xbb|1000000|none|0\nend\n"s},
+    file_case{"names that are not UTF-8 are Windows-1252 from the first such row on, in both columns",
+        short_header + "\n1,\xc3\xb1,1,,0\n2,Se\xf1" "al \x80,2,,0\n\xe9,\xc3\xb1,3,,0\n4,\x9c,4,,0\n"s,
+        "2: 1|\xc3\xb1|1000000|none|0\nnotice at 3" + not_utf8 + "3: 2|Se\xc3\xb1" "al \xe2\x82\xac|2000000|none|0\n"
+        "4: \xc3\xa9|\xc3\x83\xc2\xb1|3000000|none|0\n5: 4|\xc5\x93|4000000|none|0\nend\n"s},
+    file_case{"the code page's row 80-9F in full, its five holes as U+FFFD",
+        short_header + "\n1,\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f,1,,0\n"
+        "2,\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d\x9e\x9f,1,,0\n3,\xa0\xbf\xc0\xff\x01,1,,0\n"s,
+        "notice at 2" + not_utf8 +
+        "2: 1|€�‚ƒ„…†‡ˆ‰Š‹Œ�Ž�|1000000|none|0\n"
+        "3: 2|�‘’“”•–—˜™š›œ�žŸ|1000000|none|0\n"
+        "4: 3| ¿Àÿ\x01|1000000|none|0\nend\n"s},
+    file_case{"a cut sequence is not UTF-8",
+        short_header + "\n1,\xe2\x82,1,,0\n"s, "notice at 2" + not_utf8 + "2: 1|â‚|1000000|none|0\nend\n"s},
+    file_case{"an overlong form is not UTF-8", short_header + "\n\xc0\xaf,A,1,,0\n"s,
+        "notice at 2" + not_utf8 + "2: À¯|A|1000000|none|0\nend\n"s},
+    file_case{"a surrogate is not UTF-8", short_header + "\n1,\xed\xa0\x80,1,,0\n"s,
+        "notice at 2" + not_utf8 + "2: 1|í €|1000000|none|0\nend\n"s},
+    file_case{"a malformed row's names decide nothing",
+        short_header + "\n1,\xff,x,,0\n2,\xc3\xb1,1,,0\n"s,
+        "2: malformed: Frequency \"x\" is not a number of MHz\n3: 2|\xc3\xb1|1000000|none|0\nend\n"s},
     file_case{"a NUL byte in Frequency is no number",
         short_header + "\n1,A,146\0.52,,0\n2,B,1,,0\n"s,
         "2: malformed: Frequency \"146\\x00.52\" is not a number of MHz\n3: 2|B|1000000|none|0\n"
@@ -215,8 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Header, ChirpFile, testing::Values(
     file_case{"no Frequency", "\nLocation,Name,Duplex,Offset\n", "open failed at 2: no column Frequency in the header row\n"},
     file_case{"no Duplex", "Location,Name,Frequency,Offset\n", "open failed at 1: no column Duplex in the header row\n"},
     file_case{"no Offset", "Location,Name,Frequency,Duplex", "open failed at 1: no column Offset in the header row\n"},
-    file_case{"names in another case are other names",
-        "location,name,frequency,duplex,offset\n1,A,1,,0\n", "open failed at 1: no column Location in the header row\n"},
+    file_case{"names in any letter case",
+        "location,NAME,FreQuency,dUPLEX,offseT\n1,A,1,,0\n", "2: 1|A|1000000|none|0\nend\n"},
+    file_case{"no other folding than A-Z: a dotless i is another letter",
+        "Locat\xc4\xb1on,Name,Frequency,Duplex,Offset\n", "open failed at 1: no column Location in the header row\n"},
     file_case{"names with blanks are other names",
         "Location, Name,Frequency,Duplex,Offset\n1,A,1,,0\n", "open failed at 1: no column Name in the header row\n"},
     file_case{"a byte order mark after the start is part of a name",
@@ -227,6 +257,55 @@ INSTANTIATE_TEST_SUITE_P(Header, ChirpFile, testing::Values(
         short_header + "," + std::string(4097, 'C') + "\n", "open failed at 1: a field is longer than 4096 bytes\n"},
     file_case{"a header not closed by the end of the file",
         "Location,Name,Frequency,Duplex,Offset,\"Tone\n", "open failed at 1: a quoted field is not closed by the end of the file\n"}));
+
+// Files as spreadsheets save them: the header's first line decides the
+// separator, and a `;` file writes its decimal point as a comma.
+INSTANTIATE_TEST_SUITE_P(Separator, ChirpFile, testing::Values(
+    file_case{"a spreadsheet's `;`, decimal commas, lower-case names, CR LF",
+        "location;name;frequency;duplex;offset;tone\r\n"
+        "1;\"Rpt; Norte\";145,600000;-;0,600000;\r\n"
+        "2;Rpt, Sur;145,6;+;0,6;\r\n"
+        "3;B;146.52;split;433,5;\r\n"
+        ";;;;;\r\n"
+        "4;C; 7,1 ;off;;\r\n",
+        "2: 1|Rpt; Norte|145600000|-|600000\n3: 2|Rpt, Sur|145600000|+|600000\n"
+        "4: 3|B|146520000|split|433500000\n6: 4|C|7100000|off|0\nend\n"},
+    file_case{"every field quoted, `;` between them",
+        "\"Location\";\"Name\";\"Frequency\";\"Duplex\";\"Offset\"\n\"1\";\"A;B\";\"146,52\";\"\";\"0\"\n",
+        "2: 1|A;B|146520000|none|0\nend\n"},
+    file_case{"blank rows of either kind before a `;` header",
+        ";;;;\r\n\r\n,,\r\n\"\";\"\"\r\nLocation;Name;Frequency;Duplex;Offset\r\n1;A;1;;0\r\n",
+        "6: 1|A|1000000|none|0\nend\n"},
+    file_case{"a comma in the first line keeps commas, and `;` is then an ordinary byte",
+        "Location,Name;x,Name,Frequency,Duplex,Offset\n1,A;b,N,146.52,,0\n2;B;146,52;;0\n",
+        "2: 1|N|146520000|none|0\n3: malformed: no field for column Name\nend\n"},
+    file_case{"a comma inside quotes counts too",
+        "Location;Name;Frequency;Duplex;Offset;\"Tone, Hz\"\n",
+        "open failed at 1: the header has no column Location; it holds: "
+        "Location;Name;Frequ\u2026,  Hz\"\n"},
+    file_case{"only the first line decides: a comma on the header's second line is part of a name",
+        "Location;\"Na\nme\";Frequency;Duplex;Offset;\"x,y\"\n1;A;1;;0\n",
+        "open failed at 1: no column Name in the header row\n"},
+    file_case{"a header of one name has commas",
+        "Location\n1;A;1;;0\n", "open failed at 1: no column Name in the header row\n"},
+    file_case{"a decimal comma only in a `;` file",
+        "Location;Name;Frequency;Duplex;Offset\n1;A;146,520,000;;0\n2;B;1.146,52;;0\n3;C;1,;+;,5\n4;D;,5;-;0,6x\n",
+        "2: malformed: Frequency \"146,520,000\" is not a number of MHz\n"
+        "3: malformed: Frequency \"1.146,52\" is not a number of MHz\n"
+        "4: 3|C|1000000|+|500000\n"
+        "5: malformed: Offset \"0,6x\" is not a number of MHz\nend\n"}));
+
+// A header that names none of CHIRP's columns: what it holds instead.
+INSTANTIATE_TEST_SUITE_P(Unknown, ChirpFile, testing::Values(
+    file_case{"another program's list",
+        "A;B;C\n1;2;3\n", "open failed at 1: the header has no column Location; it holds: A, B, C\n"},
+    file_case{"at most eight names, and how many more",
+        "\r\nn1,n2,n3,n4,n5,n6,n7,n8,n9,n10\r\n",
+        "open failed at 2: the header has no column Location; it holds: n1, n2, n3, n4, n5, n6, n7, n8 and 2 more\n"},
+    file_case{"names shown safe: cut, empty, controls, Windows-1252",
+        "Se\xf1" "al;;\x1b[2J;\xe2\x82\xac " + std::string(30, 'x') + "\n",
+        "open failed at 1: the header has no column Location; it holds: "
+        "Se\u00f1" "al, \"\", \ufffd[2J, \u20ac xxxxxxxxxxxxxxxxx\u2026\n"}));
 
 TEST(ChirpFile, FieldsUpToTheCapAreRead)
 {

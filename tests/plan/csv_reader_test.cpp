@@ -26,12 +26,13 @@ const char* fault_word(csv_fault fault)
 
 // Every record of a file, one line each: "LINE FIELDS empty|full FAULT" and
 // the kept fields in brackets; then "end" or "failed".
-std::string read_records(const std::string& path, const std::vector<long>& kept)
+std::string read_records(const std::string& path, const std::vector<long>& kept, char separator = ',')
 {
     csv_file file;
     int error = 0;
     if (!open_csv_file(file, path.c_str(), error))
         return "cannot open: " + std::to_string(error) + "\n";
+    set_csv_separator(file, separator);
     keep_csv_fields(file, kept.data(), static_cast<int>(kept.size()));
     std::string transcript;
     csv_record record;
@@ -60,6 +61,7 @@ struct record_case {
     std::string content;
     std::vector<long> kept;
     std::string expected;
+    char separator = ',';
 };
 
 class CsvRecords : public testing::TestWithParam<record_case> {};
@@ -71,7 +73,7 @@ TEST_P(CsvRecords, AreReadAsWritten)
     ASSERT_NE(folder.path, "");
     const std::string path = folder / "records.csv";
     ASSERT_TRUE(files::write_file(path, c.content));
-    EXPECT_EQ(read_records(path, c.kept), c.expected) << c.what;
+    EXPECT_EQ(read_records(path, c.kept, c.separator), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CsvRecords, testing::Values(
@@ -101,6 +103,98 @@ INSTANTIATE_TEST_SUITE_P(Table, CsvRecords, testing::Values(
         "a,b\n\"c\nd\"\ne\n", {},
         "1 0 full ok\n2 0 full ok\n4 0 full ok\nend\n"},
     record_case{"an empty file", "", {0}, "end\n"}));
+
+INSTANTIATE_TEST_SUITE_P(Semicolons, CsvRecords, testing::Values(
+    record_case{"`;` between fields; commas are ordinary bytes, in and out of quotes",
+        "a,b;c\r\n\"d;e\";f,g\r\n", {1, 0},
+        "1 2 full ok [c] [a,b]\n2 2 full ok [f,g] [d;e]\nend\n", ';'},
+    record_case{"a record of `;` alone is empty, one of commas is not",
+        ";;;\n,,,\n", {0},
+        "1 1 empty ok []\n2 1 full ok [,,,]\nend\n", ';'},
+    record_case{"a closing quote before a comma is text after the quote",
+        "\"a\",b;c\n\"x\";y\n", {0, 1},
+        "1 2 full text after quote [a] [c]\n2 2 full ok [x] [y]\nend\n", ';'},
+    record_case{"fields past the end of a record, records read byte by byte",
+        "a;b\n\"q\nr\";s;t;u\n", {2, 0},
+        "1 2 full ok [] [a]\n2 3 full ok [t] [q\nr]\nend\n", ';'}));
+
+// The header row: its separator from its first line, its names found in
+// any letter case, and what it holds.
+std::string read_header_rows(const std::string& content)
+{
+    const files::scratch_folder folder("/tmp", "kelmor-csv-");
+    EXPECT_NE(folder.path, "");
+    const std::string path = folder / "header.csv";
+    EXPECT_TRUE(files::write_file(path, content));
+    csv_file file;
+    int error = 0;
+    if (!open_csv_file(file, path.c_str(), error))
+        return "cannot open";
+    const std::string_view names[] = {"Alpha", "beta", "GAMMA"};
+    std::string transcript;
+    csv_header header;
+    while (read_csv_header(file, names, 3, ',', ';', header)) {
+        transcript += std::to_string(header.line);
+        transcript += header.separator == ';' ? " ';' " : " ',' ";
+        transcript += std::to_string(header.fields) + (header.empty ? " empty " : " full ") +
+                      fault_word(header.fault) + " at";
+        for (int i = 0; i < 3; ++i) {
+            transcript += ' ';
+            transcript += std::to_string(header.position[i]);
+        }
+        for (int i = 0; i < header.shown_count; ++i)
+            transcript += " [" + header.shown[i] + "]";
+        transcript += "\n";
+    }
+    transcript += file.read_error == 0 ? "end\n" : "failed\n";
+    // The file's own separator is the caller's to set.
+    EXPECT_EQ(file.separator, ',');
+    close_csv_file(file);
+    return transcript;
+}
+
+struct header_case {
+    const char* what;
+    std::string content;
+    std::string expected;
+};
+
+class CsvHeader : public testing::TestWithParam<header_case> {};
+
+TEST_P(CsvHeader, IsReadWithTheSeparatorOfItsFirstLine)
+{
+    EXPECT_EQ(read_header_rows(GetParam().content), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvHeader, testing::Values(
+    header_case{"commas, names in any letter case, the first of two counts",
+        "x,ALPHA,Beta,alpha,gamma\n", "1 ',' 5 full ok at 1 2 4 [x] [ALPHA] [Beta] [alpha] [gamma]\nend\n"},
+    header_case{"`;` when the first line has no comma",
+        "gamma;\"al;pha\";Alpha\r\n", "1 ';' 3 full ok at 2 -1 0 [gamma] [al;pha] [Alpha]\nend\n"},
+    header_case{"a comma anywhere in the first line, even in quotes, keeps commas",
+        "alpha;\"b,c\";beta\n", "1 ',' 2 full ok at -1 -1 -1 [alpha;\"b] [c\";beta]\nend\n"},
+    header_case{"neither: commas",
+        "Alpha\n", "1 ',' 1 full ok at 0 -1 -1 [Alpha]\nend\n"},
+    header_case{"each row decides for itself, and blank rows are given as such",
+        "\n;;\r\n,\"\"\nbeta;x\n", "1 ',' 1 empty ok at -1 -1 -1 []\n2 ';' 3 empty ok at -1 -1 -1 [] [] []\n"
+        "3 ',' 2 empty ok at -1 -1 -1 [] []\n4 ';' 2 full ok at -1 0 -1 [beta] [x]\nend\n"},
+    header_case{"the rest of the row after its first line goes by that line's choice",
+        "alpha;\"be\r\nta,\";gamma\nbeta,x\n",
+        "1 ';' 3 full ok at 0 -1 2 [alpha] [be\r\nta,] [gamma]\n3 ',' 2 full ok at -1 0 -1 [beta] [x]\nend\n"},
+    header_case{"a quote that opens a field after `;` but not after a comma",
+        "a;\"b\nc\";d\n", "1 ';' 3 full ok at -1 -1 -1 [a] [b\nc] [d]\nend\n"},
+    header_case{"the same quote in a comma row is an ordinary byte",
+        "a,b;\"c\nd\"\n", "1 ',' 2 full ok at -1 -1 -1 [a] [b;\"c]\n2 ',' 1 full ok at -1 -1 -1 [d\"]\nend\n"},
+    header_case{"faults: text after a quote, an open quote, a long name",
+        "\"a\"b;c\n\"open;x\n", "1 ';' 2 full text after quote at -1 -1 -1 [a] [c]\n"
+        "2 ';' 1 full open quote at -1 -1 -1 [open;x\n]\nend\n"},
+    header_case{"a long name", std::string(csv_field_cap + 1, 'n') + ";Alpha\n",
+        "1 ';' 2 full long field at 1 -1 -1 [" + std::string(csv_field_cap, 'n') + "] [Alpha]\nend\n"},
+    header_case{"at most eight names shown, every one counted and looked for",
+        "1;2;3;4;5;6;7;8;9;beta\n", "1 ';' 10 full ok at -1 9 -1 [1] [2] [3] [4] [5] [6] [7] [8]\nend\n"},
+    header_case{"a doubled quote, a byte order mark, no line end at the end",
+        "\xef\xbb\xbf\"a\"\"b\";gamma", "1 ';' 2 full ok at -1 -1 1 [a\"b] [gamma]\nend\n"},
+    header_case{"no rows", "", "end\n"}));
 
 // The header row's way: every field in turn, with what ends it.
 TEST(CsvFields, OneAtATime)

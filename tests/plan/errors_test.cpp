@@ -183,6 +183,17 @@ TEST(OutputFailure, IsReportedWithStatusTwo)
             << arguments[0] << ": " << outcome.errors;
         EXPECT_EQ(outcome.exit_status, 2) << arguments[0];
     }
+    // A file that is no channel list still gives its empty document, and
+    // that it cannot be written is said too, after the file's message.
+    settings.input = "Kanal;Frequenz\n";
+    for (const char* format : {"text", "csv", "json", "svg"}) {
+        const plan_test::run_outcome outcome = run_plan({"channels", "-f", format}, settings);
+        EXPECT_EQ(outcome.errors, "kelmor-plan: -:1: the header has no column Location; it holds: Kanal, Frequenz\n"
+                                  "kelmor-plan: cannot write the output: No space left on device\n")
+            << format;
+        EXPECT_EQ(outcome.exit_status, 2) << format;
+    }
+    settings.input.clear();
     for (const char* option : {"--help", "--version"}) {
         const plan_test::run_outcome outcome = run_plan({option}, settings);
         EXPECT_EQ(outcome.errors, "kelmor-plan: cannot write the output: No space left on device\n");

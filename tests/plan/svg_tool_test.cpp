@@ -158,7 +158,8 @@ TEST(SheetFromTheTool, ChannelsOfAChirpFileWithHostileNames)
     }
     const std::string fffd = "\xEF\xBF\xBD";
     EXPECT_EQ(facts.columns[0].texts[1], "\"<R&D> \\\"club\\\"\"");
-    EXPECT_EQ(facts.columns[2].texts[1], "\"a" + fffd + "b" + fffd + "c" + fffd + "\"");
+    // NUL and a control byte as U+FFFD; 0xFF, no UTF-8, read as Windows-1252.
+    EXPECT_EQ(facts.columns[2].texts[1], "\"a" + fffd + "b" + fffd + "c\u00ff\"");
     EXPECT_EQ(facts.columns[9].texts[1], "\"two" + fffd + "lines\"");
     EXPECT_EQ(facts.columns[8].texts, json_texts({"5", "Split", "TX", "435.000", "out of range"}));
 }

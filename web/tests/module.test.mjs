@@ -46,7 +46,7 @@ function runNative(args, spanish) {
   // Standard input holds the plan only where the command reads it.
   const reads = args.includes('-');
   const run = spawnSync(native, args, { cwd: folder, env: env, input: reads ? Buffer.from(files['plan.csv'], 'latin1') : undefined,
-    stdio: [reads ? 'pipe' : 'ignore', 'pipe', 'pipe'] });
+    stdio: [reads ? 'pipe' : 'ignore', 'pipe', 'pipe'], maxBuffer: 1 << 30 });
   assert.equal(run.error, undefined);
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
@@ -76,6 +76,8 @@ const commands = [
   ['-f', 'json', 'channels', 'plan.csv'],
   ['-f', 'svg', 'channels', 'plan.csv'],
   ['--explain', 'channels', 'plan.csv'],
+  ['--wide', 'channels', 'plan.csv'],
+  ['--wide', '-f', 'csv', 'tx', '145925'],
   ['-f', 'csv', 'channels', '-'],
   ['-f', 'json', 'channels', 'binary.csv'],
   ['-f', 'svg', 'channels', '--', '-dash.csv'],
@@ -128,17 +130,24 @@ test('the Spanish runs are in Spanish, the module\'s and the native tool\'s', as
   assert.notEqual(show(got.stderr), show((await runPageModule(page, ['--explain', 'tx', '145.9125'], {})).stderr));
 });
 
-test('a run out of memory stops on a trap, and the next run works', async () => {
-  // No room to grow: the sheet's block for its spool (256 KiB and more) is
-  // larger than what the memory at the start leaves beside the data and the
-  // stack, and cannot be had.
-  await assert.rejects(
-    runPageModule(page, ['-f', 'svg', 'channels', 'plan.csv'], { files: moduleFiles, maximumPages: page.memoryPages }),
-    (error) => error instanceof WebAssembly.RuntimeError);
-  const after = await runPageModule(page, ['tx', '145925'], {});
-  assert.equal(after.status, 0);
-  assert.equal(show(after.stdout), show(runNative(['tx', '145925'], false).stdout));
-});
+// The rows and messages of a plan, and the sheet's spool (blocks of
+// 256 KiB), need a heap beyond the memory the module starts with.
+for (const args of [['-f', 'json', 'channels', 'plan.csv'], ['-f', 'svg', 'channels', 'plan.csv']]) {
+  test('a run that needs more memory than the ceiling allows stops on a trap, and the next run works: ' + args.join(' '), async () => {
+    const grown = await runPageModule(page, args, { files: moduleFiles });
+    assert.ok(grown.pages > page.memoryPages, 'the run grew its memory from ' + page.memoryPages + ' to ' + grown.pages + ' pages');
+    // With no room to grow, the block the tool asks for cannot be had: the
+    // run stops on a trap, with nothing made from memory it did not get.
+    await assert.rejects(runPageModule(page, args, { files: moduleFiles, maximumPages: page.memoryPages }),
+      (error) => error instanceof WebAssembly.RuntimeError);
+    // Given the room it grew to, the same run writes what the native tool does.
+    const enough = await runPageModule(page, args, { files: moduleFiles, maximumPages: grown.pages });
+    assert.ok(Buffer.from(enough.stdout).equals(runNative(args, false).stdout));
+    const after = await runPageModule(page, ['tx', '145925'], {});
+    assert.equal(after.status, 0);
+    assert.equal(show(after.stdout), show(runNative(['tx', '145925'], false).stdout));
+  });
+}
 
 test('the page is one file of at most 400 KB', () => {
   assert.ok(page.size <= 400 * 1024, page.size + ' bytes');

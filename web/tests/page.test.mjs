@@ -30,7 +30,8 @@ const stockName = 'US Marine VHF Channels.csv';
 function runNative(args, options = {}) {
   const env = { PATH: '/usr/bin:/bin', KELMOR_PLAN_LOCALEDIR: process.env.KELMOR_PLAN_LOCALEDIR };
   if (options.spanish) Object.assign(env, { LANG: 'es_ES.UTF-8', LOCPATH: process.env.LOCPATH });
-  const run = spawnSync(process.env.KELMOR_PLAN, args, { cwd: options.cwd || folder, env: env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const run = spawnSync(process.env.KELMOR_PLAN, args, { cwd: options.cwd || folder, env: env, stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 30 });
+  assert.equal(run.error, undefined);
   return { status: run.status, stdout: run.stdout, stderr: run.stderr.toString('utf8') };
 }
 
@@ -93,10 +94,8 @@ async function downloaded(page, buttonName) {
 async function openFile(page, file) {
   const before = await page.locator('#plan-summary').textContent();
   await page.getByLabel(/CHIRP/).setInputFiles(file);
-  await page.waitForFunction((old) => {
-    const now = document.getElementById('plan-summary').textContent;
-    return now !== old && !now.endsWith('…') && document.getElementById('settings').dataset.complete !== 'false';
-  }, before);
+  await page.waitForFunction((old) => document.getElementById('plan-summary').textContent !== old &&
+    document.getElementById('plan').dataset.state !== 'working', before);
 }
 
 async function axeFaults(page) {
@@ -148,6 +147,13 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   await page.waitForFunction(() => document.getElementById('change').textContent !== '');
   assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '145935', '145800']).stdout.toString());
   assert.ok(await page.locator('label.diode.to-close').count() > 0);
+  // Each diode to change says so in words, not in colour alone.
+  const [, , , toOpen, toClose] = runNative(['-f', 'csv', 'change', 'tx', '145935', '145800']).stdout.toString().split('\n')[1].split(',');
+  for (const [list, word] of [[toOpen, 'to open'], [toClose, 'to close']])
+    for (const n of list.split(' ').filter(Boolean))
+      assert.equal(await page.locator('#diode-change-' + n).textContent(), word, 'diode ' + n);
+  assert.equal(await page.locator('.diode-change:not(:empty)').count(),
+    toOpen.split(' ').filter(Boolean).length + toClose.split(' ').filter(Boolean).length);
   assert.deepEqual(await axeFaults(page), []);
   await closePage(opened);
 });
@@ -210,6 +216,57 @@ test('a stock CHIRP list: the table, the sheet, each download and the printed pa
   await page.locator('.sheet').scrollIntoViewIfNeeded();
   await page.screenshot({ path: path.join(screens, 'desktop-en-plan.png') });
   assert.deepEqual(await axeFaults(page), []);
+  await closePage(opened);
+});
+
+test('a long plan: the table holds the rows near the screen and tells them all, the sheet draws its pages near the screen and every page for printing', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const name = 'long.csv';
+  let text = 'Location,Name,Frequency,Duplex,Offset\n';
+  for (let i = 1; i <= 400; ++i)
+    text += i + ',Ch ' + i + ',' + (145 + i * 0.0125).toFixed(4) + ',' + (i % 2 ? '-' : '') + ',0.6\n';
+  fs.writeFileSync(path.join(folder, name), text);
+  await openFile(page, path.join(folder, name));
+  const rows = JSON.parse(runNative(['-f', 'json', 'channels', name]).stdout.toString());
+  assert.equal(rows.length, 800);
+  assert.equal(await page.locator('#settings').getAttribute('aria-rowcount'), String(rows.length + 1));
+  const shownRows = page.locator('#settings tbody tr:not(.rows-later)');
+  const shown = await shownRows.count();
+  assert.ok(shown > 0 && shown < rows.length, shown + ' rows in the table');
+  // A row shown at its place says what the tool's row at that place says.
+  const rowAt = (index) => page.locator('#settings tr[aria-rowindex="' + (index + 2) + '"]');
+  const cellsOf = async (index) => (await rowAt(index).locator('th, td').allTextContents()).slice(0, 3);
+  const expected = (index) => [String(rows[index].channel), rows[index].name, rows[index].direction.toUpperCase()];
+  assert.deepEqual(await cellsOf(0), expected(0));
+  assert.equal(await rowAt(rows.length - 1).count(), 0);
+  await page.locator('#table-wrap').evaluate((wrap) => { wrap.scrollTop = wrap.scrollHeight; });
+  await rowAt(rows.length - 1).waitFor();
+  assert.deepEqual(await cellsOf(rows.length - 1), expected(rows.length - 1));
+  assert.ok(await shownRows.count() < rows.length);
+  assert.deepEqual(await axeFaults(page), []);
+
+  const pages = Math.ceil(rows.length / 16);
+  const figures = page.locator('.sheet-page');
+  assert.equal(await figures.count(), pages);
+  assert.equal(await figures.first().locator('svg text.title').count(), 1);
+  const last = figures.last();
+  assert.equal(await last.locator('svg').count(), 0, 'the last page is drawn only near the screen');
+  await last.scrollIntoViewIfNeeded();
+  await last.locator('svg').waitFor();
+  assert.equal(await last.locator('g.legend').count(), 1);
+  assert.ok((await last.textContent()).includes(rows[rows.length - 1].name));
+  // Printing draws every page, then the page goes back to those near the
+  // screen.
+  await page.evaluate(() => window.addEventListener('beforeprint', () => {
+    window.pagesPrinted = document.querySelectorAll('.sheet-slot svg').length;
+  }));
+  const pdf = await page.pdf({ format: 'A4', preferCSSPageSize: true });
+  assert.equal(await page.evaluate(() => window.pagesPrinted), pages);
+  assert.equal((pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length, pages, 'printed pages');
+  assert.ok(await page.locator('.sheet-slot svg').count() < pages);
+  const got = await downloaded(page, 'Download SVG');
+  assert.ok(got.bytes.equals(runNative(['-f', 'svg', 'channels', name]).stdout));
   await closePage(opened);
 });
 
