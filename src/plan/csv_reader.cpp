@@ -4,6 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "plan/descriptors.h"
+
 #ifndef KELMOR_CSV_BUFFER_SIZE
 #define KELMOR_CSV_BUFFER_SIZE 65536
 #endif
@@ -31,15 +36,19 @@ constexpr byte_classes make_byte_classes()
 
 constexpr byte_classes classes = make_byte_classes();
 
-// Notes that the stream has given its last byte when a read brought less
-// than it asked for, and why, when that was a failure.
-void note_short_read(csv_file& file, std::size_t got, std::size_t asked)
+// Reads up to `asked` bytes to `into`, waiting where the descriptor is not
+// ready. A read that brings less is the last: the data has ended, or the
+// read has failed (`read_error` says why). What came before a failure is
+// scanned all the same, so the records it holds are not lost.
+std::size_t read_piece(csv_file& file, char* into, std::size_t asked)
 {
+    int error = 0;
+    const std::size_t got = read_fully(file.descriptor, into, asked, error);
     if (got < asked) {
         file.at_end = true;
-        if (std::ferror(file.stream))
-            file.read_error = errno != 0 ? errno : EIO;
+        file.read_error = error;
     }
+    return got;
 }
 
 // Reads the next piece of the file into the buffer, once all before it is
@@ -49,11 +58,9 @@ bool refill(csv_file& file)
 {
     if (file.at_end)
         return false;
-    errno = 0;
     file.begin = 0;
-    file.end = std::fread(file.buffer.get(), 1, buffer_size, file.stream);
+    file.end = read_piece(file, file.buffer.get(), buffer_size);
     file.no_line_feed_from = SIZE_MAX;
-    note_short_read(file, file.end, buffer_size);
     return file.end > 0;
 }
 
@@ -65,13 +72,10 @@ bool read_more(csv_file& file)
         return false;
     const std::size_t kept = file.end - file.begin;
     std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
-    errno = 0;
-    const std::size_t room = buffer_size - kept;
-    const std::size_t got = std::fread(file.buffer.get() + kept, 1, room, file.stream);
+    const std::size_t got = read_piece(file, file.buffer.get() + kept, buffer_size - kept);
     file.begin = 0;
     file.end = kept + got;
     file.no_line_feed_from = SIZE_MAX;
-    note_short_read(file, got, room);
     return got > 0;
 }
 
@@ -336,16 +340,17 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     file.next_line = 1;
     set_csv_separator(file, ',');
     if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
-        file.stream = stdin;
-        file.own_stream = false;
+        file.descriptor = STDIN_FILENO;
+        file.own_descriptor = false;
     } else {
-        errno = 0;
-        file.stream = std::fopen(path, "rb");
-        if (file.stream == nullptr) {
-            error = errno != 0 ? errno : ENOENT;
+        do
+            file.descriptor = open(path, O_RDONLY | O_CLOEXEC);
+        while (file.descriptor < 0 && errno == EINTR);
+        if (file.descriptor < 0) {
+            error = errno;
             return false;
         }
-        file.own_stream = true;
+        file.own_descriptor = true;
     }
     file.buffer = std::make_unique<char[]>(buffer_size + sizeof(std::uint64_t));
     file.begin = file.end = 0;
@@ -363,10 +368,10 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
 
 void close_csv_file(csv_file& file)
 {
-    if (file.own_stream && file.stream != nullptr)
-        std::fclose(file.stream);
-    file.stream = nullptr;
-    file.own_stream = false;
+    if (file.own_descriptor && file.descriptor >= 0)
+        close(file.descriptor);
+    file.descriptor = -1;
+    file.own_descriptor = false;
     file.buffer.reset();
     file.begin = file.end = 0;
     file.at_end = false;
@@ -400,8 +405,6 @@ void keep_csv_fields(csv_file& file, const long* positions, int count)
 
 csv_read read_csv_record(csv_file& file, csv_record& record)
 {
-    if (file.read_error != 0)
-        return csv_read::failed;
     if (peek(file) == -1)
         return file.read_error != 0 ? csv_read::failed : csv_read::end;
     start_record(file, record);
