@@ -34,6 +34,7 @@ endforeach()
 add_library(kelmor_plan_input_fuzz STATIC
   ${PROJECT_SOURCE_DIR}/src/plan/chirp.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/csv_reader.cpp
+  ${PROJECT_SOURCE_DIR}/src/plan/descriptors.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/frequency.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/pattern.cpp
   ${PROJECT_SOURCE_DIR}/src/plan/utf8.cpp)

@@ -136,6 +136,7 @@ void run_channels(const command_call& call)
     chirp_channel channel;
     setting_row row{};
     bool writing = true;
+    bool read_failed = false;
     while (writing) {
         const chirp_read outcome = read_chirp_channel(file, channel, fault);
         // Said once, before the first row read so; the status stays.
@@ -146,8 +147,7 @@ void run_channels(const command_call& call)
         if (outcome == chirp_read::end)
             break;
         if (outcome == chirp_read::failed) {
-            report_chirp_fault(file.display_name, fault);
-            raise_exit_status(call.run, status_trouble);
+            read_failed = true;
             break;
         }
         if (outcome == chirp_read::malformed) {
@@ -167,4 +167,10 @@ void run_channels(const command_call& call)
     }
     close_chirp_file(file);
     end_rows(rows);
+    // The rows read before the file failed are out, the document whole,
+    // before the failure is told.
+    if (read_failed) {
+        report_chirp_fault(file.display_name, fault);
+        raise_exit_status(call.run, status_trouble);
+    }
 }

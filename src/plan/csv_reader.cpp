@@ -1,11 +1,13 @@
 #include "plan/csv_reader.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "plan/descriptors.h"
 
 #ifndef KELMOR_CSV_BUFFER_SIZE
 #define KELMOR_CSV_BUFFER_SIZE 65536
@@ -34,34 +36,22 @@ constexpr byte_classes make_byte_classes()
 
 constexpr byte_classes classes = make_byte_classes();
 
-// Reads at most `room` bytes of the file into `into` by one read of the
-// system: a whole buffer at a time, with no stdio buffer between (which
-// would cut each buffer into pieces of its own size), and as much as a pipe
-// or a terminal holds without waiting for more. An interrupted read is made
-// again; a descriptor left non-blocking is waited on. Notes the end of the
-// data (a read that gives nothing) and a failure (`read_error`).
-std::size_t read_some(csv_file& file, char* into, std::size_t room)
+// Reads at most `asked` bytes to `into` by one read of the system, waiting
+// where the descriptor is not ready: a whole buffer at a time from a file,
+// and from a pipe or a terminal what it holds, without waiting for more, so
+// that each record is taken as soon as it comes. A read that brings nothing
+// is the last: the data has ended, or the read has failed (`read_error`
+// says why). What came before a failure is scanned all the same, so the
+// records it holds are not lost.
+std::size_t read_piece(csv_file& file, char* into, std::size_t asked)
 {
-    const int descriptor = fileno(file.stream);
-    for (;;) {
-        const ssize_t got = read(descriptor, into, room);
-        if (got > 0)
-            return static_cast<std::size_t>(got);
-        if (got == 0) {
-            file.at_end = true;
-            return 0;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready{descriptor, POLLIN, 0};
-            poll(&ready, 1, -1);
-            continue;
-        }
+    int error = 0;
+    const std::size_t got = read_available(file.descriptor, into, asked, error);
+    if (got == 0) {
         file.at_end = true;
-        file.read_error = errno != 0 ? errno : EIO;
-        return 0;
+        file.read_error = error;
     }
+    return got;
 }
 
 // Reads the next piece of the file into the buffer, once all before it is
@@ -72,7 +62,7 @@ bool refill(csv_file& file)
     if (file.at_end)
         return false;
     file.begin = 0;
-    file.end = read_some(file, file.buffer.get(), buffer_size);
+    file.end = read_piece(file, file.buffer.get(), buffer_size);
     file.no_line_feed_from = SIZE_MAX;
     return file.end > 0;
 }
@@ -90,7 +80,7 @@ bool read_more(csv_file& file)
         file.begin = 0;
         file.end = kept;
     }
-    const std::size_t got = read_some(file, file.buffer.get() + file.end, buffer_size - file.end);
+    const std::size_t got = read_piece(file, file.buffer.get() + file.end, buffer_size - file.end);
     file.end += got;
     file.no_line_feed_from = SIZE_MAX;
     return got > 0;
@@ -355,16 +345,17 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     file.next_line = 1;
     set_csv_separator(file, ',');
     if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
-        file.stream = stdin;
-        file.own_stream = false;
+        file.descriptor = STDIN_FILENO;
+        file.own_descriptor = false;
     } else {
-        errno = 0;
-        file.stream = std::fopen(path, "rb");
-        if (file.stream == nullptr) {
-            error = errno != 0 ? errno : ENOENT;
+        do
+            file.descriptor = open(path, O_RDONLY | O_CLOEXEC);
+        while (file.descriptor < 0 && errno == EINTR);
+        if (file.descriptor < 0) {
+            error = errno;
             return false;
         }
-        file.own_stream = true;
+        file.own_descriptor = true;
     }
     file.buffer = std::make_unique<char[]>(buffer_size + sizeof(std::uint64_t));
     file.begin = file.end = 0;
@@ -386,10 +377,10 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
 
 void close_csv_file(csv_file& file)
 {
-    if (file.own_stream && file.stream != nullptr)
-        std::fclose(file.stream);
-    file.stream = nullptr;
-    file.own_stream = false;
+    if (file.own_descriptor && file.descriptor >= 0)
+        close(file.descriptor);
+    file.descriptor = -1;
+    file.own_descriptor = false;
     file.buffer.reset();
     file.begin = file.end = 0;
     file.at_end = false;
@@ -423,8 +414,6 @@ void keep_csv_fields(csv_file& file, const long* positions, int count)
 
 csv_read read_csv_record(csv_file& file, csv_record& record)
 {
-    if (file.read_error != 0)
-        return csv_read::failed;
     if (peek(file) == -1)
         return file.read_error != 0 ? csv_read::failed : csv_read::end;
     start_record(file, record);

@@ -85,18 +85,18 @@ struct csv_header {
 
 // The state of one file being read. Its fields are the reader's own.
 struct csv_file {
-    std::FILE* stream = nullptr;
+    int descriptor = -1;
     char separator = ',';
     // The bytes that end a run of ordinary bytes outside quotes: the
     // separator and the line ends.
     bool unquoted_stop[256] = {};
-    bool own_stream = false;  // opened here, so closed here
+    bool own_descriptor = false;  // opened here, so closed here
     long next_line = 1;       // the physical line the next record begins on
     // The bytes read and not yet scanned: buffer[begin, end).
     std::unique_ptr<char[]> buffer;
     std::size_t begin = 0;
     std::size_t end = 0;
-    bool at_end = false;  // the stream has given its last byte
+    bool at_end = false;  // the file has given its last byte
     // From here to `end` the buffer is known to hold no line feed, so the
     // record there is read byte by byte; SIZE_MAX when not known.
     std::size_t no_line_feed_from = SIZE_MAX;

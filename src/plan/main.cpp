@@ -4,13 +4,13 @@
 
 #include <getopt.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plan/command_table.h"
+#include "plan/descriptors.h"
 #include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/output.h"
@@ -65,25 +65,17 @@ getopt_tables make_getopt_tables()
     return tables;
 }
 
-// The end of the run after --help or --version: status 0 once the text is
+// The end of the run after --help or --version: status 0 once `text` is
 // written, else the failure said and status 2.
-[[noreturn]] void end_plain_output(run_state& run)
+[[noreturn]] void end_with_text(run_state& run, std::string text)
 {
-    finish_output(run, !std::ferror(stdout));
+    finish_output(run, flush_to_output(run.output, text));
     std::exit(run.exit_status);
 }
 
-[[noreturn]] void show_help(run_state& run)
-{
-    std::fputs(help_text().c_str(), stdout);
-    end_plain_output(run);
-}
+[[noreturn]] void show_help(run_state& run) { end_with_text(run, help_text()); }
 
-[[noreturn]] void show_version(run_state& run)
-{
-    std::fputs("kelmor-plan (KELMOR) " KELMOR_VERSION "\n", stdout);
-    end_plain_output(run);
-}
+[[noreturn]] void show_version(run_state& run) { end_with_text(run, "kelmor-plan (KELMOR) " KELMOR_VERSION "\n"); }
 
 // The name of the option at argv[index] as typed, without its argument.
 std::string typed_option(char** argv, int index)
@@ -162,6 +154,9 @@ command_line read_options(int argc, char** argv, run_state& run)
 
 int main(int argc, char** argv)
 {
+    // Before the locale and the catalogue are opened: nothing may take the
+    // number of a closed standard descriptor.
+    occupy_standard_descriptors();
     start_language();
     run_state run;
     command_line line = read_options(argc, argv, run);
@@ -175,7 +170,5 @@ int main(int argc, char** argv)
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});
-    // Ended here rather than by a return: stdio's buffer for standard output
-    // lies in `run`, and must last as long as the stream.
     std::exit(run.exit_status);
 }

@@ -1,7 +1,6 @@
 #include "plan/messages.h"
 
 #include <libintl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "plan/catalogue.h"
+#include "plan/descriptors.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -100,8 +100,7 @@ message_output reporter;
 // place left to say so.
 void write_to_errors(const char* bytes, std::size_t count)
 {
-    int error = 0;
-    write_all(STDERR_FILENO, bytes, count, error);
+    write_fully(STDERR_FILENO, bytes, count);
 }
 
 void flush_at_exit() { flush_messages(); }
@@ -316,28 +315,6 @@ void put_setting_line(const prepared_format& format, const std::string_view* val
 }
 
 }  // namespace
-
-bool write_all(int descriptor, const char* bytes, std::size_t count, int& error)
-{
-    while (count > 0) {
-        const ssize_t taken = write(descriptor, bytes, count);
-        if (taken > 0) {
-            bytes += taken;
-            count -= static_cast<std::size_t>(taken);
-            continue;
-        }
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{descriptor, POLLOUT, 0};
-            poll(&ready, 1, -1);
-            continue;
-        }
-        error = taken < 0 ? errno : ENOSPC;
-        return false;
-    }
-    return true;
-}
 
 void start_language()
 {

@@ -51,12 +51,6 @@ void append_filled(std::string& out, std::string_view pattern, std::initializer_
 // (so that a message is out no later than its row), and at the end of the
 // run. A line is never split between two writes.
 
-// Writes all of `bytes` to `descriptor`: a write taken in part goes on with
-// the rest, an interrupted one is made again, and a descriptor left
-// non-blocking is waited on. False, with errno's value in `error`, when a
-// write fails.
-bool write_all(int descriptor, const char* bytes, std::size_t count, int& error);
-
 // Writes the messages gathered so far.
 void flush_messages();
 

@@ -2,7 +2,6 @@
 // output, and the writing of that output.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -12,23 +11,17 @@
 // about this size, each in one write: few calls, each of many rows.
 inline constexpr std::size_t output_batch_size = 1 << 17;
 
-// The buffer of what goes through stdio instead (the sheet, --help).
-inline constexpr std::size_t stdio_buffer_size = 1 << 16;
-
 // Standard output of the run.
 struct output_state {
-    // The bytes of the rows made and not yet handed to stdio.
+    // The bytes of the rows made and not yet written.
     std::string pending;
     // Standard output is a terminal: each row shows as soon as it is made.
     bool on_terminal = false;
-    // A write to standard output has failed, and why (errno).
+    // A write to standard output has failed, and errno's value then.
     bool failed = false;
     int error = 0;
     // The failed output has been reported; it is reported once.
     bool failure_reported = false;
-    // stdio's buffer for standard output, once rows go there in large
-    // writes. It must live as long as the stream: till the end of the run.
-    std::array<char, stdio_buffer_size> stdio_buffer;
 };
 
 // The state of the whole run.
@@ -41,7 +34,9 @@ struct run_state {
 // Raises the exit status of the run to at least `status`.
 void raise_exit_status(run_state& run, int status);
 
-// Gives standard output the large buffer, unless it is a terminal.
+// Notes whether standard output is a terminal (each row then goes out as
+// soon as it is made, else in batches), and whether it takes no write at
+// all (closed when the run began), which fails the output before any row.
 void start_row_output(output_state& output);
 
 // Writes what `bytes` holds to standard output and empties it, after the

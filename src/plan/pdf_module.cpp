@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plan/descriptors.h"
+
 struct pdf_document {
     std::FILE* out;
     cairo_surface_t* surface;
@@ -25,7 +27,10 @@ namespace {
 cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length)
 {
     pdf_document& document = *static_cast<pdf_document*>(closure);
-    if (!document.write_failed && std::fwrite(data, 1, length, document.out) != length) {
+    // Past stdio, which cannot wait on an output left non-blocking.
+    const char* const bytes = reinterpret_cast<const char*>(data);
+    if (!document.write_failed &&
+        (std::fflush(document.out) != 0 || !write_fully(fileno(document.out), bytes, length))) {
         document.write_failed = true;
         document.write_error = errno;
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "arith/diodes.h"
+#include "plan/descriptors.h"
 #include "plan/fields.h"
 #include "plan/messages.h"
 #include "plan/utf8.h"
@@ -352,26 +353,12 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
 }
 
 // Writes `size` bytes to the descriptor, as many writes as it takes.
-bool write_all(int descriptor, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(descriptor, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Hands the waiting body bytes to the spool. Once a write has failed the
 // sheet is lost, and nothing more is written.
 void write_block(sheet_state& sheet)
 {
     if (!sheet.spool_failed && !sheet.block.empty() &&
-        !write_all(sheet.spool, sheet.block.data(), sheet.block.size())) {
+        !write_fully(sheet.spool, sheet.block.data(), sheet.block.size())) {
         sheet.spool_failed = true;
         sheet.spool_error = errno;
     }
@@ -398,7 +385,7 @@ bool read_piece(sheet_state& sheet, std::string& into)
 
 }  // namespace
 
-void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
+bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
 {
     close_sheet(sheet);
     sheet = sheet_state{};
@@ -410,7 +397,8 @@ void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
     // it is closed or the program ends in any way, and no other program can
     // open it by name meanwhile.
     const char* directory = std::getenv("TMPDIR");
-    if (directory == nullptr || *directory == '\0')
+    const bool from_tmpdir = directory != nullptr && *directory != '\0';
+    if (!from_tmpdir)
         directory = "/tmp";
     std::string path = std::string(directory) + "/kelmor-plan-sheet-XXXXXX";
 #if defined(__wasi__)
@@ -438,11 +426,15 @@ void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
     if (descriptor < 0) {
         sheet.spool_error = errno;
         sheet.spool_failed = true;
-        report(tr("cannot make the temporary file of the sheet in %s: %s"), screen_text(directory, 200).c_str(),
-               std::strerror(sheet.spool_error));
-        return;
+        // The folder as the user can find it again: named by TMPDIR, or the
+        // one taken without it.
+        report(from_tmpdir ? tr("cannot make the temporary file of the sheet in %s (from TMPDIR): %s")
+                           : tr("cannot make the temporary file of the sheet in %s: %s"),
+               screen_text(directory, 200).c_str(), std::strerror(sheet.spool_error));
+        return false;
     }
     sheet.spool = descriptor;
+    return true;
 }
 
 void add_svg_setting(sheet_state& sheet, const setting_row& row)
@@ -505,13 +497,18 @@ bool end_svg_sheet(sheet_state& sheet)
         const long long bands = (sheet.settings + columns_per_band - 1) / columns_per_band;
         std::string piece;
         put_header(piece, sheet, {}, top_height + bands * band_height);
-        // The body as the spool holds it, in large pieces.
-        do {
-            whole = std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+        // The body as the spool holds it, in large pieces, past stdio, which
+        // cannot wait on an output left non-blocking.
+        const int descriptor = fileno(out);
+        whole = std::fflush(out) == 0;
+        while (whole) {
+            whole = write_fully(descriptor, piece.data(), piece.size());
             piece.clear();
-        } while (whole && read_piece(sheet, piece));
-        whole = whole && !sheet.spool_failed && std::fputs("</svg>\n", out) >= 0;
-        whole = std::fflush(out) == 0 && std::ferror(out) == 0 && whole;
+            if (!whole || !read_piece(sheet, piece))
+                break;
+        }
+        const char end[] = "</svg>\n";
+        whole = whole && !sheet.spool_failed && write_fully(descriptor, end, sizeof end - 1);
     } else if (sheet.spool_failed) {
         errno = sheet.spool_error;
     }

@@ -44,10 +44,12 @@ struct sheet_heading {
     long long pages = 0;
 };
 
-// Starts a sheet. Nothing reaches `out` before end_svg_sheet. The spool is
-// made in $TMPDIR (else /tmp) and never takes descriptor 0, 1 or 2; when it
-// cannot be made, says so on standard error, and the end will fail.
-void begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout = sheet_layout::one_sheet);
+// Starts a sheet. Nothing reaches `out` before end_svg_sheet, which writes
+// to its descriptor. The spool is made in $TMPDIR (else /tmp) and never
+// takes descriptor 0, 1 or 2. False when it cannot be made, which is said on
+// standard error, naming the folder (and TMPDIR when it named it); the end
+// will fail.
+bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout = sheet_layout::one_sheet);
 
 // Adds the column of one setting.
 void add_svg_setting(sheet_state& sheet, const setting_row& row);

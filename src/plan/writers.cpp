@@ -1,10 +1,24 @@
 #include "plan/writers.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
 #include "plan/svg.h"
+
+namespace {
+
+// The sheet of svg and pdf, begun before any input is read. When its spool
+// cannot be made, nothing is read and no row made: the message says why, it
+// is the only one, and the run ends at once with status 2.
+void begin_sheet(row_writer& rows, sheet_layout layout)
+{
+    if (!begin_svg_sheet(rows.sheet, stdout, layout))
+        std::exit(status_trouble);
+}
+
+}  // namespace
 
 void begin_rows(row_writer& rows)
 {
@@ -22,10 +36,10 @@ void begin_rows(row_writer& rows)
         append_json_start(output.pending);
         break;
     case output_format::svg:
-        begin_svg_sheet(rows.sheet, stdout);
+        begin_sheet(rows, sheet_layout::one_sheet);
         return;
     case output_format::pdf:
-        begin_svg_sheet(rows.sheet, stdout, sheet_layout::pages);
+        begin_sheet(rows, sheet_layout::pages);
         return;
     }
     flush_to_output(output, output.pending);
@@ -50,7 +64,7 @@ bool write_row(row_writer& rows, const setting_row& row)
     case output_format::pdf:
         add_svg_setting(rows.sheet, row);
         rows.first_row = false;
-        return !std::ferror(stdout);
+        return !output.failed;
     }
     rows.first_row = false;
     // Rows are handed on in batches: fewer calls, the same bytes.

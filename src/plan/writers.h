@@ -31,7 +31,8 @@ struct row_writer {
 };
 
 // Starts the output: the headings, the header row, the opening bracket or
-// the sheet.
+// the sheet. Called before any input is read: a sheet whose spool cannot be
+// made ends the run at once with status 2, after its one message.
 void begin_rows(row_writer& rows);
 
 // Writes one row. False once the output can no longer be written: the run

@@ -20,20 +20,7 @@ using plan_test::run_plan;
 const std::string python = "/usr/bin/python3";
 const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 
-class Channels : public testing::Test {
-protected:
-    void SetUp() override { folder = plan_test::make_scratch_directory(); }
-    void TearDown() override { plan_test::remove_tree(folder); }
-
-    std::string file(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = folder + "/" + name;
-        plan_test::write_text_file(path, bytes);
-        return path;
-    }
-
-    std::string folder;
-};
+class Channels : public plan_test::scratch_folder_test {};
 
 // Every Duplex, CR LF line ends, a quoted name with a comma and doubled
 // quotes, a name over two lines, and rows that are malformed.

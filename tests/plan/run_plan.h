@@ -5,6 +5,8 @@
 // cannot be made throws, which fails the test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,24 @@ std::string make_scratch_directory();
 void remove_tree(const std::string& path);
 void write_text_file(const std::string& path, const std::string& bytes);
 std::string read_text_file(const std::string& path);
+
+// A test with a fresh folder of its own for the files it makes, removed
+// after it.
+class scratch_folder_test : public testing::Test {
+protected:
+    void SetUp() override { folder = make_scratch_directory(); }
+    void TearDown() override { remove_tree(folder); }
+
+    // Makes the file `name` in the folder with `bytes`; its path.
+    std::string file(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = folder + "/" + name;
+        write_text_file(path, bytes);
+        return path;
+    }
+
+    std::string folder;
+};
 
 // The records of a CSV text as RFC 4180 has them (quoted fields, doubled
 // quotes, line breaks inside quotes); records end with LF.

@@ -239,8 +239,8 @@ TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
     const outcome failed = sheet::run("TMPDIR=missing " + quote(program) + " tx 145925 -f svg", scratch);
     EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err.rfind("kelmor-plan: cannot make the temporary file of the sheet in missing: "
-                               "No such file or directory\n", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err, "kelmor-plan: cannot make the temporary file of the sheet in missing (from TMPDIR): "
+                          "No such file or directory\n");
 }
 
 // The peak memory of one run of kelmor-plan making a sheet of `file`, in

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -126,6 +128,25 @@ bool connect_loopback(int& program_end, int& test_end)
     return made;
 }
 
+// Whether the program has read everything sent on a broken_socket input:
+// nothing left in the test's sending queue nor in the program's receiving
+// one (`program_end`, the test's copy of the program's handle).
+bool socket_input_taken(int test_end, int program_end)
+{
+    int unsent = 0;
+    int unread = 0;
+    return ioctl(test_end, SIOCOUTQ, &unsent) == 0 && unsent == 0 && ioctl(program_end, FIONREAD, &unread) == 0
+           && unread == 0;
+}
+
+// Ends the connection with a reset rather than the orderly end of the data.
+void reset_connection(int& handle)
+{
+    const linger at_once = {1, 0};
+    setsockopt(handle, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
+    close_handle(handle);
+}
+
 }  // namespace
 
 std::string program_under_test()
@@ -148,7 +169,8 @@ run_outcome run_program(const run_options& options)
     }
 
     int child_input = -1;   // what becomes handle 0 of the program
-    int feed = -1;          // the test's end of an input pipe
+    int feed = -1;          // the test's end of an input pipe or socket
+    int watched_input = -1;  // broken_socket: the test's copy of the program's end
     switch (options.input_from) {
     case input_source::file:
         child_input = open_input_file(options.input);
@@ -170,6 +192,10 @@ run_outcome run_program(const run_options& options)
         break;
     case input_source::device:
         child_input = keep_above_standard_handles(open(options.input_path.c_str(), O_RDONLY));
+        break;
+    case input_source::broken_socket:
+        if (connect_loopback(child_input, feed))
+            watched_input = fcntl(child_input, F_DUPFD_CLOEXEC, 3);
         break;
     }
 
@@ -247,6 +273,7 @@ run_outcome run_program(const run_options& options)
         outcome.problem = std::string("could not set up the handles of the program: ") + std::strerror(errno);
         close_handle(child_input);
         close_handle(feed);
+        close_handle(watched_input);
         close_handle(child_output);
         close_handle(output_file);
         close_handle(output_pipe);
@@ -258,7 +285,8 @@ run_outcome run_program(const run_options& options)
     // The piped input, as much as the pipe holds, is there before the
     // program starts, so that its first reads take as much as fits.
     std::size_t fed = 0;  // bytes of `pending` written so far
-    std::string pending = options.input_from == input_source::pipe ? options.input : std::string();
+    const bool input_fed = options.input_from == input_source::pipe || options.input_from == input_source::broken_socket;
+    std::string pending = input_fed ? options.input : std::string();
     while (feed >= 0 && fed < pending.size()) {
         const ssize_t taken = write(feed, pending.data() + fed, pending.size() - fed);
         if (taken <= 0)
@@ -309,7 +337,10 @@ run_outcome run_program(const run_options& options)
             dup2(child_output, 1);
         else
             close(1);
-        dup2(errors_with_output ? child_output : child_errors, 2);
+        if (options.errors_closed)
+            close(2);
+        else
+            dup2(errors_with_output ? child_output : child_errors, 2);
         // Every other handle was opened close-on-exec.
         if (directory != nullptr && chdir(directory) != 0)
             _exit(126);
@@ -336,7 +367,10 @@ run_outcome run_program(const run_options& options)
     for (;;) {
         if (feed >= 0 && fed == pending.size()) {
             if (next_piece == options.pieces.size()) {
-                close_handle(feed);
+                if (options.input_from != input_source::broken_socket)
+                    close_handle(feed);
+                else if (socket_input_taken(feed, watched_input))
+                    reset_connection(feed);
             } else {
                 const std::string so_far = output_file >= 0 ? read_whole(output_file) : outcome.output;
                 const input_piece& piece = options.pieces[next_piece];
@@ -404,6 +438,7 @@ run_outcome run_program(const run_options& options)
     if (output_file >= 0)
         outcome.output = read_whole(output_file);
     close_handle(feed);
+    close_handle(watched_input);
     close_handle(output_file);
     close_handle(output_pipe);
     close_handle(error_pipe);

@@ -21,6 +21,10 @@ enum class input_source {
     closed,     // handle 0 not open
     directory,  // a directory opened for reading (`input_path`, else /tmp): every read fails
     device,     // the device `input_path` opened for reading (/dev/null, /dev/zero, ...)
+    // A TCP connection over the loopback: `input` at once, then `pieces`;
+    // once the program has read all of it, the connection is reset, so that
+    // its next read fails (ECONNRESET), as when the far end breaks off.
+    broken_socket,
 };
 
 // Where the program's standard output goes.
@@ -54,6 +58,8 @@ struct run_options {
     // Standard error on the same file as standard output (output to a file
     // only), so that the order of the two shows.
     bool errors_with_output = false;
+    // Handle 2 not open.
+    bool errors_closed = false;
     // Standard input or standard output handed over with O_NONBLOCK set, as
     // a parent may leave them.
     bool non_blocking_input = false;
