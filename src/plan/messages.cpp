@@ -297,9 +297,31 @@ void put_setting_line(const prepared_format& format, const std::string_view* val
     if (reporter.used + length > message_block_size)
         flush_messages();
     char* out = message_block() + reporter.used;
+    // The pieces are short: copied in words of fixed size in place, without
+    // a call each; past the last whole word, the last eight bytes again.
     const auto put = [&out](std::string_view text) {
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        if (size >= 8) {
+            std::size_t at = 0;
+            for (; at + 8 <= size; at += 8)
+                std::memcpy(out + at, from + at, 8);
+            if (at < size)
+                std::memcpy(out + size - 8, from + size - 8, 8);
+        } else {
+            std::size_t at = 0;
+            if ((size & 4) != 0) {
+                std::memcpy(out, from, 4);
+                at = 4;
+            }
+            if ((size & 2) != 0) {
+                std::memcpy(out + at, from + at, 2);
+                at += 2;
+            }
+            if ((size & 1) != 0)
+                out[at] = from[at];
+        }
+        out += size;
     };
     bool first = true;
     for (const format_piece& piece : format.pieces) {
