@@ -32,30 +32,6 @@ void occupy_standard_descriptors()
     }
 }
 
-std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
-{
-    error = 0;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t taken = read(descriptor, into + got, size - got);
-        if (taken > 0) {
-            got += static_cast<std::size_t>(taken);
-            continue;
-        }
-        if (taken == 0)
-            break;
-        if (errno == EINTR)
-            continue;
-        if (would_block(errno)) {
-            wait_until_ready(descriptor, POLLIN);
-            continue;
-        }
-        error = errno;
-        break;
-    }
-    return got;
-}
-
 std::size_t read_available(int descriptor, char* into, std::size_t size, int& error)
 {
     error = 0;
@@ -72,6 +48,18 @@ std::size_t read_available(int descriptor, char* into, std::size_t size, int& er
         error = errno;
         return 0;
     }
+}
+
+std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t taken = read_available(descriptor, into + got, size - got, error);
+        if (taken == 0)
+            break;
+        got += taken;
+    }
+    return got;
 }
 
 bool write_fully(int descriptor, const char* bytes, std::size_t size)
