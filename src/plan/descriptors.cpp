@@ -52,6 +52,7 @@ std::size_t read_available(int descriptor, char* into, std::size_t size, int& er
 
 std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
 {
+    error = 0;
     std::size_t got = 0;
     while (got < size) {
         const std::size_t taken = read_available(descriptor, into + got, size - got, error);
