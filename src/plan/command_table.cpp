@@ -38,13 +38,17 @@ constexpr option_entry options[] = {
      nullptr, format_bit(output_format::text)},
     {plan_option::wide, "wide", '\0', nullptr, "every column, however narrow the screen", nullptr,
      format_bit(output_format::text)},
+    {plan_option::quiet, "quiet", 'q', nullptr,
+     "no messages of off-grid or out-of-range settings;\n"
+     "the exit status still says so",
+     nullptr, every_format},
     {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
     {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
 };
 
 // What every command takes, and what a command writing rows takes besides.
-constexpr option_set common_options =
-    option_bit(plan_option::format) | option_bit(plan_option::help) | option_bit(plan_option::version);
+constexpr option_set common_options = option_bit(plan_option::format) | option_bit(plan_option::quiet) |
+                                      option_bit(plan_option::help) | option_bit(plan_option::version);
 constexpr option_set row_options =
     common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
     option_bit(plan_option::wide);

@@ -18,7 +18,7 @@ namespace {
 // Bytes read from the file at a time. The fuzz build makes it tiny, so that
 // every field, quote and line end comes to lie across a refill.
 constexpr std::size_t buffer_size = KELMOR_CSV_BUFFER_SIZE;
-static_assert(buffer_size >= 3, "the byte order mark must fit in the first read");
+static_assert(buffer_size >= 3, "the byte order mark must fit in the buffer");
 
 // The bytes that end a run of ordinary bytes inside quotes (outside them
 // the file's separator decides: csv_file::unquoted_stop).
@@ -36,15 +36,18 @@ constexpr byte_classes make_byte_classes()
 
 constexpr byte_classes classes = make_byte_classes();
 
-// Reads up to `asked` bytes to `into`, waiting where the descriptor is not
-// ready. A read that brings less is the last: the data has ended, or the
-// read has failed (`read_error` says why). What came before a failure is
-// scanned all the same, so the records it holds are not lost.
+// Reads at most `asked` bytes to `into` by one read of the system, waiting
+// where the descriptor is not ready: a whole buffer at a time from a file,
+// and from a pipe or a terminal what it holds, without waiting for more, so
+// that each record is taken as soon as it comes. A read that brings nothing
+// is the last: the data has ended, or the read has failed (`read_error`
+// says why). What came before a failure is scanned all the same, so the
+// records it holds are not lost.
 std::size_t read_piece(csv_file& file, char* into, std::size_t asked)
 {
     int error = 0;
-    const std::size_t got = read_fully(file.descriptor, into, asked, error);
-    if (got < asked) {
+    const std::size_t got = read_available(file.descriptor, into, asked, error);
+    if (got == 0) {
         file.at_end = true;
         file.read_error = error;
     }
@@ -64,17 +67,21 @@ bool refill(csv_file& file)
     return file.end > 0;
 }
 
-// Moves the bytes not yet scanned to the front of the buffer and fills the
-// room behind them. False when nothing more came.
+// Reads more of the file behind the bytes not yet scanned, moving those to
+// the front of the buffer first. False when nothing more came, or the buffer
+// is full of bytes not yet scanned.
 bool read_more(csv_file& file)
 {
-    if (file.at_end || file.begin == 0)
-        return false;
     const std::size_t kept = file.end - file.begin;
-    std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
-    const std::size_t got = read_piece(file, file.buffer.get() + kept, buffer_size - kept);
-    file.begin = 0;
-    file.end = kept + got;
+    if (file.at_end || kept == buffer_size)
+        return false;
+    if (file.begin > 0) {
+        std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
+        file.begin = 0;
+        file.end = kept;
+    }
+    const std::size_t got = read_piece(file, file.buffer.get() + file.end, buffer_size - file.end);
+    file.end += got;
     file.no_line_feed_from = SIZE_MAX;
     return got > 0;
 }
@@ -239,17 +246,15 @@ bool scan_plain_record(csv_file& file, csv_record& record)
     char* data = file.buffer.get();
     const char* from = data + file.begin;
     auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-    if (line_feed == nullptr) {
+    // A pipe or a terminal may give the record in pieces: read on till its
+    // line feed, while the buffer has room.
+    while (line_feed == nullptr) {
         if (!read_more(file)) {
             file.no_line_feed_from = file.begin;
             return false;
         }
         from = data + file.begin;
         line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-        if (line_feed == nullptr) {
-            file.no_line_feed_from = file.begin;
-            return false;
-        }
     }
     const char* to = line_feed > from && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
     const std::size_t size = static_cast<std::size_t>(to - from);
@@ -359,7 +364,11 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     file.no_line_feed_from = SIZE_MAX;
     file.kept_count = 0;
     file.last_kept_position = -1;
-    // A spreadsheet's "CSV UTF-8" begins with a byte order mark.
+    // A spreadsheet's "CSV UTF-8" begins with a byte order mark, which a
+    // pipe may give in pieces.
+    if (peek(file) == 0xef)
+        while (file.end - file.begin < 3 && read_more(file)) {
+        }
     if (peek(file) == 0xef && file.end - file.begin >= 3 &&
         std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
         file.begin += 3;

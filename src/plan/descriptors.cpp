@@ -32,18 +32,13 @@ void occupy_standard_descriptors()
     }
 }
 
-std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
+std::size_t read_available(int descriptor, char* into, std::size_t size, int& error)
 {
     error = 0;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t taken = read(descriptor, into + got, size - got);
-        if (taken > 0) {
-            got += static_cast<std::size_t>(taken);
-            continue;
-        }
-        if (taken == 0)
-            break;
+    for (;;) {
+        const ssize_t taken = read(descriptor, into, size);
+        if (taken >= 0)
+            return static_cast<std::size_t>(taken);
         if (errno == EINTR)
             continue;
         if (would_block(errno)) {
@@ -51,7 +46,19 @@ std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
             continue;
         }
         error = errno;
-        break;
+        return 0;
+    }
+}
+
+std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error)
+{
+    error = 0;
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t taken = read_available(descriptor, into + got, size - got, error);
+        if (taken == 0)
+            break;
+        got += taken;
     }
     return got;
 }

@@ -20,6 +20,13 @@ void occupy_standard_descriptors();
 // `error` (else 0), with what came before the failure counted.
 std::size_t read_fully(int descriptor, char* into, std::size_t size, int& error);
 
+// One read of at most `size` bytes into `into`, made again when a signal
+// interrupts it and waited for as read_fully does: what a pipe or a
+// terminal holds now, without waiting for more. The count read, 0 at the
+// end of the data or when the read failed, with errno's value in `error`
+// (else 0).
+std::size_t read_available(int descriptor, char* into, std::size_t size, int& error);
+
 // Writes all `size` bytes, waiting as read_fully does. False, with errno
 // set, when a write fails or takes nothing.
 bool write_fully(int descriptor, const char* bytes, std::size_t size);

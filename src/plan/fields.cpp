@@ -1,6 +1,9 @@
 #include "plan/fields.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "plan/messages.h"
 
@@ -27,10 +30,24 @@ const status_names& names_of(setting_status status)
 
 }  // namespace
 
+namespace {
+
+// The four characters of each group of four bits, highest bit first.
+constexpr std::array<std::array<char, 4>, 16> nibble_texts = [] {
+    std::array<std::array<char, 4>, 16> texts{};
+    for (unsigned n = 0; n < 16; ++n)
+        for (unsigned i = 0; i < 4; ++i)
+            texts[n][i] = static_cast<char>('0' + ((n >> (3 - i)) & 1));
+    return texts;
+}();
+
+}  // namespace
+
 char* put_bits(char* out, std::uint16_t bits)
 {
-    for (int i = 0; i < 16; ++i)
-        out[15 - i] = static_cast<char>('0' + ((bits >> i) & 1));
+    // A row's bits in four copies rather than sixteen steps.
+    for (int group = 0; group < 4; ++group)
+        std::memcpy(out + 4 * group, nibble_texts[(bits >> (12 - 4 * group)) & 15].data(), 4);
     return out + 16;
 }
 
@@ -56,19 +73,56 @@ void append_grouped_bits(std::string& out, std::uint16_t bits)
     out.append(text, put_grouped_bits(text, bits));
 }
 
+namespace {
+
+// The open diodes of each value of a half of the bits, with a blank
+// between them: diodes 0 to 7 for the low half, 8 to 15 for the high one.
+struct half_diodes {
+    char text[24];
+    unsigned char length;
+};
+
+constexpr std::array<half_diodes, 256> make_half_diodes(int first)
+{
+    std::array<half_diodes, 256> halves{};
+    for (unsigned value = 0; value < 256; ++value) {
+        half_diodes& half = halves[value];
+        for (int i = 0; i < 8; ++i) {
+            if ((value >> i & 1) == 0)
+                continue;
+            if (half.length > 0)
+                half.text[half.length++] = ' ';
+            const int diode = first + i;
+            if (diode >= 10)
+                half.text[half.length++] = '1';
+            half.text[half.length++] = static_cast<char>('0' + diode % 10);
+        }
+    }
+    return halves;
+}
+
+constexpr std::array<half_diodes, 256> low_diodes = make_half_diodes(0);
+constexpr std::array<half_diodes, 256> high_diodes = make_half_diodes(8);
+
+}  // namespace
+
 char* put_open_diodes(char* out, std::uint16_t bits, char separator)
 {
-    bool first = true;
-    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
-        const int i = std::countr_zero(rest);
-        if (!first)
-            *out++ = separator;
-        first = false;
-        if (i >= 10)
-            *out++ = '1';
-        *out++ = static_cast<char>('0' + i % 10);
-    }
-    return out;
+    // Two copies of fixed length from tables into room of our own, then
+    // one of the length it came to, rather than a step per open diode.
+    const half_diodes& low = low_diodes[bits & 0xFF];
+    const half_diodes& high = high_diodes[bits >> 8];
+    char text[2 * sizeof low.text];
+    std::memcpy(text, low.text, sizeof low.text);
+    std::size_t length = low.length;
+    if (low.length > 0 && high.length > 0)
+        text[length++] = ' ';
+    std::memcpy(text + length, high.text, sizeof high.text);
+    length += high.length;
+    if (separator != ' ')
+        std::replace(text, text + length, ' ', separator);
+    std::memcpy(out, text, length);
+    return out + length;
 }
 
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator)

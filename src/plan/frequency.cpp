@@ -77,14 +77,18 @@ char* put_scaled(char* out, hertz frequency)
     }
     constexpr auto whole_unit = static_cast<std::uint64_t>(unit);
     out = std::to_chars(out, out + 20, magnitude / whole_unit).ptr;
-    // The fraction's digits, as many as the unit has zeros.
+    // The fraction's digits, as many as the unit has zeros, from the last
+    // one up: each a division by the constant 10, which costs a multiply.
+    constexpr int digits = [] {
+        int count = 0;
+        for (std::uint64_t scale = whole_unit; scale > 1; scale /= 10)
+            ++count;
+        return count;
+    }();
     char fraction[8];
-    int length = 0;
-    for (std::uint64_t scale = whole_unit / 10, rest = magnitude % whole_unit; scale > 0;
-         scale /= 10) {
-        fraction[length++] = static_cast<char>('0' + rest / scale);
-        rest %= scale;
-    }
+    int length = digits;
+    for (std::uint64_t rest = magnitude % whole_unit, i = digits; i > 0; --i, rest /= 10)
+        fraction[i - 1] = static_cast<char>('0' + rest % 10);
     while (length > kept && fraction[length - 1] == '0')
         --length;
     if (length > 0) {

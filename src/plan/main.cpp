@@ -109,6 +109,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::wide:
                 line.output.wide = true;
                 break;
+            case plan_option::quiet:
+                keep_setting_messages_quiet();
+                break;
             case plan_option::shift:
                 line.shift = read_offset(optarg);
                 line.shift_text = optarg;

@@ -19,23 +19,44 @@ inline constexpr int status_trouble = 2;
 
 // Takes the user's locale and binds the message catalogue, whose texts come
 // out as UTF-8 whatever the locale's character set. The catalogue is looked
-// for beside the executable, as find_catalogue_folder says.
+// for beside the executable, as find_catalogue_folder says. Starts the
+// messages as well: whether standard error is a terminal, and their flush
+// at the end of the run, however it ends.
 void start_language();
 
 // The text in the user's language; `english` itself when there is no
-// translation.
+// translation. Each text is looked up in the catalogue once a run: the
+// next call with the same `english` (the same string in memory, as a
+// literal is) gives the translation kept from the first.
 const char* tr(const char* english) __attribute__((format_arg(1)));
 
 // A pattern (translated) with its "%s" places filled in by `values`, in
-// order; a place past the last value stays as it is.
+// order ("%N$s" takes the Nth, "%%" is one "%"); a place past the last
+// value stays as it is.
 std::string fill_places(const char* pattern, std::initializer_list<std::string> values);
 
-// Every message goes to standard error as one line, in one write, through
-// one function, in the GNU form: "kelmor-plan: FILE:LINE: reason" for a row
-// of a file, "kelmor-plan: FILE: reason" for a file, "kelmor-plan: reason"
-// otherwise. The file's name is made safe for the screen there (see
+// The same, appended to `out`.
+void append_filled(std::string& out, std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// Every message goes to standard error as one line, through one function,
+// in the GNU form: "kelmor-plan: FILE:LINE: reason" for a row of a file,
+// "kelmor-plan: FILE: reason" for a file, "kelmor-plan: reason" otherwise.
+// The file's name is made safe for the screen there (see
 // append_for_screen); what a reason takes from outside (names, operands,
 // fields, the system's words) is made safe where it is put in.
+//
+// On a terminal each line is written as soon as it is made. Elsewhere the
+// lines are gathered in a block and written many at a time, as the rows
+// are: when the block is full, before rows are handed on to standard output
+// (so that a message is out no later than its row), and at the end of the
+// run. A line is never split between two writes.
+
+// Writes the messages gathered so far.
+void flush_messages();
+
+// -q: the messages of off-grid and out-of-range settings are not made (the
+// exit status still counts them); every other message still is.
+void keep_setting_messages_quiet();
 
 // "kelmor-plan: reason" and the hint to --help, then the end of the run with
 // status 2.
@@ -45,7 +66,7 @@ std::string fill_places(const char* pattern, std::initializer_list<std::string> 
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The message of a setting that is off-grid or out of range. Nothing for an
-// ok setting. Returns the exit status the setting calls for: 1, or 0 when ok.
+// ok setting, nor after keep_setting_messages_quiet. Returns the exit status the setting calls for: 1, or 0 when ok.
 int report_setting_problem(const setting_row& row);
 
 // The message of a channel file that cannot be read, or of one of its rows

@@ -30,6 +30,9 @@ void start_row_output(output_state& output)
 
 bool flush_to_output(output_state& output, std::string& bytes)
 {
+    // The messages of these rows go first: a message is never later than
+    // its row, and a run cut short by its reader leaves none behind.
+    flush_messages();
     // Past stdio, which cannot wait on a descriptor left non-blocking: what
     // stdio holds goes first.
     if (!bytes.empty() && !output.failed &&

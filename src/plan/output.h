@@ -7,9 +7,9 @@
 
 #include "plan/messages.h"
 
-// Rows are gathered in `pending` and written in batches of about this size,
-// so that a write to the system carries many rows.
-inline constexpr std::size_t output_batch_size = 1 << 15;
+// Rows are gathered in `pending` and written to the system in batches of
+// about this size, each in one write: few calls, each of many rows.
+inline constexpr std::size_t output_batch_size = 1 << 17;
 
 // Standard output of the run.
 struct output_state {
@@ -39,8 +39,9 @@ void raise_exit_status(run_state& run, int status);
 // all (closed when the run began), which fails the output before any row.
 void start_row_output(output_state& output);
 
-// Writes what `bytes` holds to standard output and empties it. False when
-// the output has failed, now or before.
+// Writes what `bytes` holds to standard output and empties it, after the
+// messages gathered so far (flush_messages) and what stdio holds. False
+// when the output has failed, now or before.
 bool flush_to_output(output_state& output, std::string& bytes);
 
 // Flushes standard output; when that fails or `written` is false, reports

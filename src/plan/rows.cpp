@@ -25,9 +25,10 @@ namespace {
 std::uint16_t bits_of(const diode_pattern& pattern)
 {
     unsigned bits = 0;
+    // Without a branch a diode: the patterns of a real plan follow no order
+    // a processor could guess.
     for (int i = 0; i <= highest_diode; ++i)
-        if (pattern.open[i])
-            bits |= 1u << i;
+        bits |= static_cast<unsigned>(pattern.open[i] != 0) << i;
     return static_cast<std::uint16_t>(bits);
 }
 

@@ -358,6 +358,8 @@ TEST(Command, HelpIsTheWholeUsageText)
     "      --shift=OFFSET    band: transmit this far from each channel\n"
     "      --explain         text: the working of each setting, weight by weight\n"
     "      --wide            text: every column, however narrow the screen\n"
+    "  -q, --quiet           no messages of off-grid or out-of-range settings;\n"
+    "                        the exit status still says so\n"
     "  -h, --help            show this help and end\n"
     "  -V, --version         show the version and end\n"
     "\n"
