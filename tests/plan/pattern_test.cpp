@@ -93,7 +93,7 @@ TEST(Pattern, NulInsideIsNoPattern)
     EXPECT_EQ(parse_pattern(std::string_view("0111001000000001\0", 17)), std::nullopt);
     EXPECT_EQ(parse_pattern(std::string_view("0\0", 2)), std::nullopt);
     EXPECT_EQ(parse_pattern(std::string_view("0111 0010 0000 000\0", 19)), std::nullopt);
-    EXPECT_EQ(parse_pattern(std::string_view("0111\0010 0000 0001", 19)), std::nullopt);
+    EXPECT_EQ(parse_pattern(std::string_view("0111\0" "0010 0000 0001", 19)), std::nullopt);
 }
 
 TEST(Pattern, EveryBitsTextReadsAsItsBinaryNumberGroupedOrNot)
