@@ -69,8 +69,10 @@ TEST(MessageBlocks, ManyMessagesToAFileGoOutInFewWritesOfWholeLines)
     for (const char* format : {"csv", "text", "json"}) {
         SCOPED_TRACE(format);
         const plan_test::run_outcome outcome = plan_test::run_program(
+            // The leak checker of a sanitized build cannot run under a
+            // tracer: it is left out of the traced run.
             {"/bin/sh", "-c",
-             "exec strace -e trace=write -e signal=none -o " + quote(trace) + " " +
+             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -e trace=write -e signal=none -o " + quote(trace) + " " +
                  quote(plan_test::plan_executable()) + " -f " + format +
                  " band 145600 245600 12.5 >/dev/null 2>" + quote(errors)});
         const std::string log = plan_test::read_text_file(trace);
