@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/checked_run.h"
@@ -57,11 +58,17 @@ std::string spanish_locale_folder()
 
 // Runs `node --test` on one test file with the environment the page's
 // tests read, and fails with what it said unless every test passed.
-void run_node_tests(const std::string& file, std::vector<std::string> environment)
+// Runs the node tests of `file` (those whose names match `pattern`, when it
+// is given) and expects them to pass; gives their report.
+std::string run_node_tests(const std::string& file, std::vector<std::string> environment,
+                           const std::string& pattern = "")
 {
     support::run_options run;
     run.program = "/usr/bin/env";
-    run.arguments = {"node", "--test", std::string(KELMOR_PAGE_SOURCE_DIR) + "/tests/" + file};
+    run.arguments = {"node", "--test"};
+    if (!pattern.empty())
+        run.arguments.push_back("--test-name-pattern=" + pattern);
+    run.arguments.push_back(std::string(KELMOR_PAGE_SOURCE_DIR) + "/tests/" + file);
     environment.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
     environment.push_back(std::string("HOME=") + KELMOR_PAGE_SCRATCH);
     environment.push_back(std::string("KELMOR_PAGE=") + KELMOR_PAGE);
@@ -72,6 +79,7 @@ void run_node_tests(const std::string& file, std::vector<std::string> environmen
     run.time_limit = std::chrono::seconds(280);
     const support::run_outcome outcome = support::run_checked(run);
     EXPECT_EQ(outcome.exit_status, 0) << outcome.output << outcome.errors;
+    return outcome.output;
 }
 
 TEST(page, module_writes_what_the_native_tool_writes)
@@ -87,7 +95,32 @@ TEST(page, module_writes_what_the_native_tool_writes)
     run_node_tests("module.test.mjs", {});
 }
 
-TEST(page, works_in_chromium_as_a_person_uses_it)
+// The page in chromium, one scenario of page.test.mjs a test, so that they
+// run side by side: each names the scenarios whose titles begin with its
+// words, and must find exactly one.
+struct chromium_scenario {
+    const char* name;    // the test's name
+    const char* begins;  // how the scenario's title begins
+};
+
+const chromium_scenario chromium_scenarios[] = {
+    {"board", "the board: "},
+    {"band", "the band form: "},
+    {"stock_list", "a stock CHIRP list: "},
+    {"long_plan", "a long plan: "},
+    {"bad_files", "malformed rows, markup in names and bad files: "},
+    {"out_of_memory", "out of memory in the module "},
+    {"spanish", "in Spanish: "},
+    {"phone", "on a phone 360 pixels wide "},
+    {"keyboard", "the keyboard alone: "},
+};
+
+// How ctest names a scenario: by its test's name.
+void PrintTo(const chromium_scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+class works_in_chromium_as_a_person_uses_it : public testing::TestWithParam<chromium_scenario> {};
+
+TEST_P(works_in_chromium_as_a_person_uses_it, in_the_scenario)
 {
     const std::string check = "the page in chromium";
     if (!page_is_built(check))
@@ -102,9 +135,21 @@ TEST(page, works_in_chromium_as_a_person_uses_it)
         !need_file("/usr/share/chirp/stock_configs", "CHIRP's stock channel lists", "chirp", check) ||
         !need_file("/usr/share/i18n/locales/es_ES", "the Spanish locale's source", "locales", check))
         return;
-    run_node_tests("page.test.mjs", {"NODE_PATH=" + modules, "KELMOR_PAGE_TOOLS=" + modules,
-                                     std::string("KELMOR_PAGE_OUTPUT=") + KELMOR_PAGE_SCRATCH + "/screens",
-                                     "CHROMIUM=/usr/bin/chromium"});
+    std::string pattern = "^";
+    for (const char* c = GetParam().begins; *c != '\0'; ++c) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(*c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += *c;
+    }
+    const std::string output = run_node_tests("page.test.mjs",
+                                              {"NODE_PATH=" + modules, "KELMOR_PAGE_TOOLS=" + modules,
+                                               std::string("KELMOR_PAGE_OUTPUT=") + KELMOR_PAGE_SCRATCH + "/screens",
+                                               "CHROMIUM=/usr/bin/chromium"},
+                                              pattern);
+    EXPECT_NE(output.find("\n# pass 1\n"), std::string::npos) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(page, works_in_chromium_as_a_person_uses_it, testing::ValuesIn(chromium_scenarios),
+                         [](const testing::TestParamInfo<chromium_scenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
