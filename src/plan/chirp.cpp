@@ -180,8 +180,10 @@ chirp_column first_missing_column(const chirp_file& file, long fields)
 bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault)
 {
     close_chirp_file(file);
-    if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0)
+    if (path == nullptr || std::strcmp(path, "-") == 0)
         file.display_name.assign(1, '-');  // (GCC 12 warns wrongly on the literal)
+    else if (path[0] == '\0')
+        file.display_name = "''";  // as the shell would quote it: an empty name is seen
     else
         file.display_name = path;
     file.windows_1252_from = 0;

@@ -120,8 +120,8 @@ enum class chirp_read {
     failed,     // the file cannot be read (further); the fault says why
 };
 
-// Opens the file ("-" or an empty path: standard input) and reads its header
-// row. False, with the fault, when it cannot be opened or read, holds no
+// Opens the file ("-" or a null path: standard input; an empty path is a
+// file that cannot be opened, named '') and reads its header row. False, with the fault, when it cannot be opened or read, holds no
 // rows, or a column that is needed is missing; the file is then closed.
 bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 

@@ -344,10 +344,16 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     close_csv_file(file);
     file.next_line = 1;
     set_csv_separator(file, ',');
-    if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
+    // Only "-" (or no path) is standard input: an empty name, such as an
+    // unset variable of a script, is a file that cannot be opened.
+    if (path == nullptr || std::strcmp(path, "-") == 0) {
         file.descriptor = STDIN_FILENO;
         file.own_descriptor = false;
     } else {
+        if (path[0] == '\0') {
+            error = ENOENT;
+            return false;
+        }
         do
             file.descriptor = open(path, O_RDONLY | O_CLOEXEC);
         while (file.descriptor < 0 && errno == EINTR);

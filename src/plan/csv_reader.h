@@ -112,8 +112,9 @@ struct csv_file {
     std::string text[csv_most_kept_fields];
 };
 
-// Opens the file ("-" or an empty path: standard input) and skips a byte
-// order mark at its start. False, with errno's value in `error`, when it
+// Opens the file ("-" or a null path: standard input; an empty path is a
+// file that does not exist, ENOENT) and skips a byte order mark at its
+// start. False, with errno's value in `error`, when it
 // cannot be opened; a failed first read is said by the first read after.
 bool open_csv_file(csv_file& file, const char* path, int& error);
 

@@ -322,6 +322,37 @@ TEST(ChannelsUnreadable, ADirectory)
     EXPECT_EQ(run.exit_status, 2);
 }
 
+// An empty FILE, as a script's unset variable gives it, is a file that
+// cannot be opened, never standard input: standard input holds a good list
+// here, and not a row of it is read, in any format. Only "-" reads it.
+TEST(ChannelsUnreadable, AnEmptyNameIsNoFileAndNotStandardInput)
+{
+    run_settings settings;
+    settings.input = "Location,Name,Frequency,Duplex,Offset\n1,A,145.600000,,0\n";
+    const struct {
+        const char* format;
+        const char* empty_document;
+    } formats[] = {{"csv", csv_heading.c_str()}, {"json", "[]\n"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const run_outcome run = run_plan({"channels", "", "-f", f.format}, settings);
+        EXPECT_EQ(run.errors, "kelmor-plan: '': No such file or directory\n");
+        EXPECT_EQ(run.output, f.empty_document);
+        EXPECT_EQ(run.exit_status, 2);
+    }
+    for (const char* format : {"text", "svg"}) {
+        SCOPED_TRACE(format);
+        const run_outcome run = run_plan({"channels", "", "-f", format}, settings);
+        EXPECT_EQ(run.errors, "kelmor-plan: '': No such file or directory\n");
+        EXPECT_EQ(run.output.find("145.600"), std::string::npos);
+        EXPECT_EQ(run.exit_status, 2);
+    }
+    const run_outcome dash = run_plan({"channels", "-", "-f", "csv"}, settings);
+    EXPECT_EQ(dash.errors, "");
+    EXPECT_EQ(dash.exit_status, 0);
+    EXPECT_NE(dash.output, csv_heading);
+}
+
 // Lists as spreadsheets save them again, each beside the list as CHIRP
 // writes it: the same rows in every format, byte for byte, the same setting
 // messages and the same exit status. A name that is not UTF-8 adds one
