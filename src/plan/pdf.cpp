@@ -7,6 +7,9 @@
 #endif
 #if defined(KELMOR_PLAN_PDF_MODULE)
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 #include <cerrno>
@@ -58,6 +61,65 @@ paper dimensions_of(paper_size size)
     std::exit(status_trouble);
 }
 
+// The ELF types of this program's own class: the module is built with it.
+#if UINTPTR_MAX > 0xffffffffu
+using elf_header = Elf64_Ehdr;
+using elf_segment = Elf64_Phdr;
+constexpr unsigned char own_elf_class = ELFCLASS64;
+#else
+using elf_header = Elf32_Ehdr;
+using elf_segment = Elf32_Phdr;
+constexpr unsigned char own_elf_class = ELFCLASS32;
+#endif
+
+// True when a table of `count` entries of `size` bytes at `offset` lies
+// within a file of `file_size` bytes.
+bool lies_within(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t file_size)
+{
+    return offset <= file_size && (size == 0 || count <= (file_size - offset) / size);
+}
+
+// Why the file at `path` cannot be the page renderer, found before the
+// loader touches it; empty when it may be, or when it cannot be opened
+// (the loader's own words then say why). A FIFO or a device would keep the
+// loader waiting, and a file cut short would be mapped past its end, which
+// the first touch of the missing part turns into SIGBUS: the whole object,
+// its segments and its section headers, must lie inside the file.
+std::string check_module_file(const std::string& path)
+{
+    int descriptor;
+    do
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return {};
+    struct stat status;
+    std::string reason;
+    elf_header header;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        reason = tr("not a regular file");
+    } else if (pread(descriptor, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+               std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != own_elf_class) {
+        reason = tr("not a shared object of this system");
+    } else {
+        const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+        bool whole = lies_within(header.e_phoff, header.e_phnum, header.e_phentsize, size) &&
+                     lies_within(header.e_shoff, header.e_shnum, header.e_shentsize, size) &&
+                     header.e_phentsize == sizeof(elf_segment);
+        for (unsigned i = 0; whole && i < header.e_phnum; ++i) {
+            elf_segment segment;
+            whole = pread(descriptor, &segment, sizeof segment, static_cast<off_t>(header.e_phoff + i * sizeof segment)) ==
+                        static_cast<ssize_t>(sizeof segment) &&
+                    (segment.p_type != PT_LOAD || lies_within(segment.p_offset, 1, segment.p_filesz, size));
+        }
+        if (!whole)
+            reason = fill_places(tr("cut short: its %s bytes hold only part of the module"),
+                                 {std::to_string(status.st_size)});
+    }
+    close(descriptor);
+    return reason.empty() ? reason : path + ": " + reason;
+}
+
 // Opens the page renderer from the first of its places that holds a file;
 // the configured place when none does, so that the loader's own words say
 // what is missing. Only absolute paths are opened: neither the working
@@ -73,6 +135,9 @@ pdf_renderer open_renderer()
             break;
         }
     }
+    const std::string damage = check_module_file(chosen);
+    if (!damage.empty())
+        fail_without_renderer(damage.c_str());
     pdf_renderer renderer;
     renderer.module = dlopen(chosen.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (renderer.module == nullptr)

@@ -2,6 +2,8 @@
 // -f pdf, read back by poppler's pdfinfo, pdftotext and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -513,6 +515,47 @@ TEST(PagesFromTheTool, TheRendererComesFromTheToolsOwnPlacesOnly)
     const outcome text = sheet::run(quote(tool) + " -f csv tx 145925", scratch);
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out, sheet::run(quote(program) + " -f csv tx 145925", scratch).out);
+}
+
+// A damaged page renderer is found before the loader maps it: a module cut
+// short (which the loader would map past its end, so that the first touch
+// gives SIGBUS) and a FIFO in its place (which the loader would wait on)
+// say that the pages are not available and why, write nothing, and end with
+// status 2 at once.
+TEST(PagesFromTheTool, ADamagedRendererIsRefusedBeforeItIsLoaded)
+{
+    if (!pdf_is_built())
+        return;
+    const fs::path scratch = sheet::make_scratch("pdf-damaged");
+    const fs::path tool = copy_tool(scratch);
+    const fs::path module = scratch / "bin/kelmor-plan-pdf.so";
+    const std::string whole = sheet::read_file(KELMOR_PLAN_PDF_MODULE);
+    ASSERT_GT(whole.size(), 5000u);
+    const std::string pages = (scratch / "pages.pdf").string();
+    const std::string said = "kelmor-plan: the PDF pages are not available: " + module.string() + ": ";
+    const auto run_tool = [&] {
+        return sheet::run("timeout 20 " + quote(tool) + " -f pdf tx 145925 > " + quote(pages), scratch);
+    };
+    for (const std::size_t size : {1000u, 5000u}) {
+        SCOPED_TRACE(size);
+        sheet::write_file(module, whole.substr(0, size));
+        const outcome run = run_tool();
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, said + "cut short: its " + std::to_string(size) + " bytes hold only part of the module\n");
+        EXPECT_EQ(sheet::read_file(pages), "");
+    }
+    fs::remove(module);
+    ASSERT_EQ(mkfifo(module.c_str(), 0644), 0);
+    const outcome fifo = run_tool();
+    EXPECT_EQ(fifo.status, 2);
+    EXPECT_EQ(fifo.err, said + "not a regular file\n");
+    EXPECT_EQ(sheet::read_file(pages), "");
+    // The whole module is taken.
+    fs::remove(module);
+    sheet::write_file(module, whole);
+    const outcome good = run_tool();
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(sheet::read_file(pages).rfind("%PDF-", 0), 0u);
 }
 
 // librsvg and cairo are loaded by the pdf format only: the loader's own
