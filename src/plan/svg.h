@@ -56,7 +56,7 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row);
 
 // one_sheet: finishes the document, writes the whole of it to `out` and
 // closes the spool. False when the sheet could not be written whole (errno
-// says why).
+// says why); spool_failed is then set where the spool failed, not `out`.
 bool end_svg_sheet(sheet_state& sheet);
 
 // pages: the number of pages the settings take, at least 1 (an empty sheet

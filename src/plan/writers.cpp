@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
+#include "plan/messages.h"
 #include "plan/svg.h"
 
 namespace {
@@ -86,6 +88,13 @@ void end_rows(row_writer& rows)
         break;
     case output_format::svg:
         written = end_svg_sheet(rows.sheet);
+        if (!written && rows.sheet.spool_failed) {
+            // The temporary file failed, not the output: say so, as the
+            // pages do.
+            report(tr("cannot use the temporary file of the sheet: %s"), std::strerror(rows.sheet.spool_error));
+            raise_exit_status(rows.run, status_trouble);
+            written = true;
+        }
         break;
     case output_format::pdf:
         written = end_pdf_pages(rows.run, rows.sheet, rows.choice.pdf, stdout);
