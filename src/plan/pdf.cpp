@@ -235,6 +235,15 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
         spool_read = take_sheet_page(sheet, {request.source, page, pages}, page_document);
         if (spool_read)
             outcome = renderer.add_page(document, page_document.data(), page_document.size(), &box, &failure);
+        if (outcome == pdf_outcome::render_failed) {
+            // One page lost is not the document lost: the page is left
+            // blank, and the others are made. The status says data is lost.
+            report(tr("cannot render page %s of %s of the sheet, which is left blank: %s"),
+                   std::to_string(page).c_str(), std::to_string(pages).c_str(),
+                   screen_text(failure.reason, 200).c_str());
+            raise_exit_status(run, status_trouble);
+            outcome = pdf_outcome::done;
+        }
     }
     const int spool_error = errno;
     pdf_failure end_failure;
@@ -247,9 +256,6 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
 
     if (!spool_read) {
         report(tr("cannot use the temporary file of the sheet: %s"), std::strerror(spool_error));
-        raise_exit_status(run, status_trouble);
-    } else if (outcome == pdf_outcome::render_failed) {
-        report(tr("cannot render a page of the sheet: %s"), screen_text(failure.reason, 200).c_str());
         raise_exit_status(run, status_trouble);
     } else if (outcome == pdf_outcome::make_failed) {
         report(tr("cannot make the PDF: %s"), screen_text(failure.reason, 200).c_str());
