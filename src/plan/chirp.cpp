@@ -86,6 +86,11 @@ void set_no_chirp_column(chirp_file& file, chirp_fault& fault, csv_header& heade
 // the CSV reader keep their fields, with the header's separator.
 bool read_header(chirp_file& file, chirp_fault& fault)
 {
+    if (file.csv.utf16 != csv_utf16::none) {
+        set_fault(fault, file.csv.utf16 == csv_utf16::little_endian ? chirp_problem::utf16_le : chirp_problem::utf16_be,
+                  0);
+        return false;
+    }
     for (;;) {
         csv_header header;
         if (!read_csv_header(file.csv, chirp_column_names, chirp_used_columns, ',', ';', header)) {

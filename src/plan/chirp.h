@@ -69,6 +69,8 @@ enum class chirp_problem {
     cannot_open,       // the file cannot be opened: `error`
     cannot_read,       // a read of the file failed: `error`
     no_header,         // the file holds no rows, not even a header row
+    utf16_le,          // the file is UTF-16 (little-endian), which is not read
+    utf16_be,          // the file is UTF-16 (big-endian), which is not read
     no_column,         // the header row has no column `column`
     no_chirp_column,   // the header row names none of the used columns: `names` says what it holds
     long_field,        // a field is longer than csv_field_cap bytes

@@ -378,6 +378,21 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     if (peek(file) == 0xef && file.end - file.begin >= 3 &&
         std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
         file.begin += 3;
+    file.utf16 = csv_utf16::none;
+    // A spreadsheet's "Unicode text" is UTF-16, with or without its byte
+    // order mark; a header row in it begins with an ASCII letter and its
+    // NUL byte, which no UTF-8 file holds.
+    if (peek(file) == 0xff || peek(file) == 0xfe || peek(file) == 0)
+        while (file.end - file.begin < 2 && read_more(file)) {
+        }
+    if (file.end - file.begin >= 2) {
+        const auto first = static_cast<unsigned char>(file.buffer[file.begin]);
+        const auto second = static_cast<unsigned char>(file.buffer[file.begin + 1]);
+        if ((first == 0xff && second == 0xfe) || (first != 0 && first < 0x80 && second == 0))
+            file.utf16 = csv_utf16::little_endian;
+        else if ((first == 0xfe && second == 0xff) || (first == 0 && second != 0 && second < 0x80))
+            file.utf16 = csv_utf16::big_endian;
+    }
     return true;
 }
 
