@@ -38,10 +38,6 @@ constexpr const char* module_file = "kelmor-plan-pdf.so";
 // Points (1/72 inch) of a length in millimetres.
 constexpr double points_of_mm(double mm) { return mm / 25.4 * 72; }
 
-// The sheet's page, as its SVG gives it: 190 by 252 mm.
-constexpr double sheet_width_mm = 190;
-constexpr double sheet_height_mm = 252;
-
 struct paper {
     double width_mm, height_mm;
 };
@@ -216,7 +212,10 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
     }
     pdf_document* document =
         renderer.begin(out, points_of_mm(sheet_paper.width_mm), points_of_mm(sheet_paper.height_mm), title.c_str());
-    // The sheet's page in the middle of the paper.
+    // The sheet's page, as its SVG gives it, in the middle of the paper.
+    const sheet_page_size page_size = size_of_sheet_page();
+    const double sheet_width_mm = page_size.width_tenths / 10.0;
+    const double sheet_height_mm = page_size.height_tenths / 10.0;
     const pdf_box box = {
         points_of_mm((sheet_paper.width_mm - sheet_width_mm) / 2),
         points_of_mm((sheet_paper.height_mm - sheet_height_mm) / 2),

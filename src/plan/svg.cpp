@@ -518,6 +518,8 @@ bool end_svg_sheet(sheet_state& sheet)
     return whole;
 }
 
+sheet_page_size size_of_sheet_page() { return {page_width, page_height}; }
+
 long long count_sheet_pages(const sheet_state& sheet)
 {
     return std::max(1LL, (sheet.settings + settings_per_page - 1) / settings_per_page);

@@ -18,6 +18,14 @@ enum class sheet_layout {
 // The settings of one page of the `pages` layout.
 inline constexpr long long settings_per_page = 16;
 
+// The size of a page of the `pages` layout, in tenths of a millimetre (the
+// sheet's unit): as its SVG document gives it, 190 by 252 mm.
+struct sheet_page_size {
+    int width_tenths;
+    int height_tenths;
+};
+sheet_page_size size_of_sheet_page();
+
 // One sheet being made. Its body waits in an unnamed temporary file (the
 // spool), since the top of the sheet needs what only the last setting
 // tells: the height of the whole sheet, or the number of pages, and which
