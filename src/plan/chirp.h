@@ -123,7 +123,8 @@ enum class chirp_read {
 };
 
 // Opens the file ("-" or a null path: standard input; an empty path is a
-// file that cannot be opened, named '') and reads its header row. False, with the fault, when it cannot be opened or read, holds no
+// file that cannot be opened, named '') and reads its header row. False,
+// with the fault, when it cannot be opened or read, is UTF-16, holds no
 // rows, or a column that is needed is missing; the file is then closed.
 bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 

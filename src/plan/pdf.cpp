@@ -104,8 +104,8 @@ std::string check_module_file(const std::string& path)
                      header.e_phentsize == sizeof(elf_segment);
         for (unsigned i = 0; whole && i < header.e_phnum; ++i) {
             elf_segment segment;
-            whole = pread(descriptor, &segment, sizeof segment, static_cast<off_t>(header.e_phoff + i * sizeof segment)) ==
-                        static_cast<ssize_t>(sizeof segment) &&
+            const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+            whole = pread(descriptor, &segment, sizeof segment, at) == static_cast<ssize_t>(sizeof segment) &&
                     (segment.p_type != PT_LOAD || lies_within(segment.p_offset, 1, segment.p_filesz, size));
         }
         if (!whole)

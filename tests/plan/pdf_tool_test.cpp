@@ -574,7 +574,8 @@ TEST(PagesFromTheTool, APageThatCannotBeDrawnIsLeftBlankAndTheOthersAreMade)
     fs::copy_file(KELMOR_PLAN_DAMAGING_PDF_MODULE, scratch / "bin/kelmor-plan-pdf.so",
                   fs::copy_options::overwrite_existing);
     sheet::write_file(scratch / "repeaters.csv", make_channels_file(40));
-    const outcome damaged = sheet::run(quote(tool) + " channels repeaters.csv -q -f pdf --paper a4 > pages.pdf", scratch);
+    const outcome damaged =
+        sheet::run(quote(tool) + " channels repeaters.csv -q -f pdf --paper a4 > pages.pdf", scratch);
     EXPECT_EQ(damaged.status, 2);
     std::istringstream lines(damaged.err);
     std::string line;
