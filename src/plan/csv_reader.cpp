@@ -381,8 +381,9 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     file.utf16 = csv_utf16::none;
     // A spreadsheet's "Unicode text" is UTF-16, with or without its byte
     // order mark; a header row in it begins with an ASCII letter and its
-    // NUL byte, which no UTF-8 file holds.
-    if (peek(file) == 0xff || peek(file) == 0xfe || peek(file) == 0)
+    // NUL byte, which no UTF-8 file holds. A pipe may give the two bytes
+    // apart.
+    if (peek(file) >= 0)
         while (file.end - file.begin < 2 && read_more(file)) {
         }
     if (file.end - file.begin >= 2) {

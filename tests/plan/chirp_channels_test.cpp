@@ -394,6 +394,13 @@ TEST(ChannelsUnreadable, AUtf16FileIsSaidToBeUtf16)
             EXPECT_EQ(from_pipe.exit_status, 2);
         }
     }
+    // The first two bytes from a pipe in two writes.
+    const run_outcome split = plan_test::run_program(
+        {"/bin/sh", "-c", "{ printf L; sleep 0.3; printf '\\000o\\000c\\000'; } | \"$0\" channels -f json",
+         plan_test::plan_executable()});
+    EXPECT_EQ(split.errors, "kelmor-plan: -: the file is UTF-16 text, which kelmor-plan does not read: save it as "
+                            "UTF-8 (a spreadsheet's \"CSV UTF-8\", or iconv -f UTF-16LE -t UTF-8)\n");
+    EXPECT_EQ(split.exit_status, 2);
 }
 
 // Lists as spreadsheets save them again, each beside the list as CHIRP
