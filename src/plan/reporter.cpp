@@ -122,6 +122,14 @@ void start_line(std::string_view file, long line)
     }
 }
 
+// "kelmor-plan: " and a reason of no file, its format filled from
+// `arguments`, in reporter.line.
+void start_reason_line(const char* format, std::va_list arguments)
+{
+    start_line({}, 0);
+    append_filled(reporter.line, format, arguments);
+}
+
 // The words of the setting messages, looked up at the first of them.
 const setting_texts& prepared_setting_texts()
 {
@@ -179,10 +187,9 @@ void flush_messages()
 
 void fail_usage(const char* format, ...)
 {
-    start_line({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    append_filled(reporter.line, format, arguments);
+    start_reason_line(format, arguments);
     va_end(arguments);
     // The hint goes with the reason, into the same block.
     reporter.line += '\n';
@@ -196,10 +203,9 @@ void fail_usage(const char* format, ...)
 
 void report(const char* format, ...)
 {
-    start_line({}, 0);
     std::va_list arguments;
     va_start(arguments, format);
-    append_filled(reporter.line, format, arguments);
+    start_reason_line(format, arguments);
     va_end(arguments);
     put_line();
 }
