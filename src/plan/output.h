@@ -26,7 +26,7 @@ struct output_state {
 
 // The state of the whole run.
 struct run_state {
-    // The exit status so far (messages.h): the highest raised.
+    // The exit status so far (reporter.h): the highest raised.
     int exit_status = status_ok;
     // -q: no messages of settings that are off-grid or out of range (the
     // exit status still counts them); every other message is still made.
