@@ -485,11 +485,9 @@ bool same_name(std::string_view field, std::string_view name)
     return true;
 }
 
-// The first CR or LF in the bytes not yet scanned, or none.
-const char* find_line_end(const csv_file& file)
+// The first CR or LF in [from, to), or none.
+const char* find_line_end(const char* from, const char* to)
 {
-    const char* from = file.buffer.get() + file.begin;
-    const char* to = file.buffer.get() + file.end;
     for (const char* at = from; at < to; ++at)
         if (*at == '\n' || *at == '\r')
             return at;
@@ -502,8 +500,16 @@ const char* find_line_end(const csv_file& file)
 // for it to most_header_line_bytes; of a longer line, that many bytes decide.
 char choose_separator(csv_file& file, char usual, char other)
 {
-    while (find_line_end(file) == nullptr && !file.at_end) {
-        if (file.end - file.begin == file.capacity) {
+    std::size_t looked = 0;  // the bytes from `begin` on known to hold no line end
+    const char* line_end = nullptr;
+    for (;;) {
+        const char* from = file.buffer.get() + file.begin;
+        const std::size_t held = file.end - file.begin;
+        line_end = find_line_end(from + looked, from + held);
+        looked = held;
+        if (line_end != nullptr || file.at_end)
+            break;
+        if (held == file.capacity) {
             if (file.capacity >= most_header_line_bytes)
                 break;
             set_buffer_capacity(file, std::min(2 * file.capacity, most_header_line_bytes));
@@ -512,8 +518,7 @@ char choose_separator(csv_file& file, char usual, char other)
             break;
     }
     const char* from = file.buffer.get() + file.begin;
-    const char* line_end = find_line_end(file);
-    const std::size_t size = static_cast<std::size_t>((line_end != nullptr ? line_end : file.buffer.get() + file.end) - from);
+    const std::size_t size = line_end != nullptr ? static_cast<std::size_t>(line_end - from) : looked;
     if (std::memchr(from, usual, size) == nullptr && std::memchr(from, other, size) != nullptr)
         return other;
     return usual;
