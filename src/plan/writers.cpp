@@ -6,7 +6,8 @@
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
-#include "plan/messages.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/svg.h"
 
 namespace {
