@@ -1,5 +1,5 @@
-// The tool's sheet (its SVG document) shown as pages: the title and the
-// legend on each, then two bands of settings, so that a printed page holds
+// The sheet to solder from: the tool's SVG document shown as pages, the
+// title and the legend on each, then two bands of settings, so that a printed page holds
 // 16 settings and no band is ever split. The document is parsed as SVG (XML),
 // never as HTML: what a file's names hold stays text.
 (function (root) {
@@ -106,5 +106,103 @@
     return match ? Number(match[1]) : 0;
   }
 
-  root.KelmorSheet = { splitSheet: splitSheet };
+
+  // The sheet's pages on the page: each a figure of the page's size from
+  // the start, its drawing made when it comes near the screen and dropped
+  // when it leaves it, so that a long plan costs no more than its first
+  // pages. A sheet of no more than `pagesAtOnce` pages is drawn whole, a
+  // longer one its first `pagesFirst` at once; printing draws every page
+  // first.
+  const pagesAtOnce = 16;
+  const pagesFirst = 2;
+
+  function clearSheet(page) {
+    const view = page.state.sheet;
+    if (view && view.observer) view.observer.disconnect();
+    page.state.sheet = null;
+    page.$('sheet').replaceChildren();
+    page.$('sheet').dataset.complete = 'false';
+  }
+
+  function drawPage(view, index) {
+    const slot = view.slots[index];
+    if (slot.firstChild) return;
+    const drawn = view.sheet.make(index, view.label(index + 1));
+    if (drawn) slot.append(drawn);
+  }
+
+  // Shows the sheet `text` (the tool's SVG) of the plan called `title`.
+  function drawSheet(page, text, title) {
+    const w = page.words();
+    const sheet = splitSheet(text);
+    const out = page.$('sheet');
+    const view = page.state.sheet = {
+      sheet: sheet, slots: [], observer: null, printing: false,
+      label: (number) => title + ' — ' + w.page + ' ' + number + ' ' + w.of + ' ' + sheet.count,
+    };
+    const fragment = document.createDocumentFragment();
+    for (let i = 0; i < sheet.count; ++i) {
+      const figure = document.createElement('figure');
+      figure.className = 'sheet-page';
+      const caption = document.createElement('figcaption');
+      caption.textContent = view.label(i + 1);
+      const slot = document.createElement('div');
+      slot.className = 'sheet-slot';
+      slot.dataset.page = String(i);
+      if (sheet.width > 0) slot.style.aspectRatio = sheet.width + ' / ' + sheet.height;
+      figure.append(caption, slot);
+      view.slots.push(slot);
+      fragment.append(figure);
+    }
+    if (sheet.count <= pagesAtOnce) {
+      for (let i = 0; i < sheet.count; ++i) drawPage(view, i);
+      out.dataset.complete = 'true';
+    } else {
+      // The first pages are there at once wherever the sheet is, and stay.
+      for (let i = 0; i < pagesFirst; ++i) drawPage(view, i);
+      view.observer = new IntersectionObserver((entries) => {
+        if (page.state.sheet !== view || view.printing) return;
+        for (const entry of entries) {
+          const index = Number(entry.target.dataset.page);
+          if (entry.isIntersecting) drawPage(view, index);
+          else if (index >= pagesFirst) entry.target.replaceChildren();
+        }
+        out.dataset.complete = view.slots.every((slot) => slot.firstChild) ? 'true' : 'false';
+      }, { rootMargin: '1000px 0px' });
+      for (const slot of view.slots) view.observer.observe(slot);
+    }
+    out.append(fragment);
+  }
+
+  // Printing: every page drawn first; afterwards those far from the screen
+  // are dropped again.
+  function sheetForPrint(page) {
+    const view = page.state.sheet;
+    if (!view) return;
+    view.printing = true;
+    for (let i = 0; i < view.slots.length; ++i) drawPage(view, i);
+    page.$('sheet').dataset.complete = 'true';
+  }
+
+  function sheetAfterPrint(page) {
+    const view = page.state.sheet;
+    if (!view || !view.printing) return;
+    view.printing = false;
+    if (view.observer) {
+      // Observed anew, each page is told whether it is near the screen.
+      view.observer.disconnect();
+      for (const slot of view.slots) view.observer.observe(slot);
+    }
+  }
+
+  // Printing, however the browser says it begins and ends.
+  function listen(page) {
+    window.addEventListener('beforeprint', () => sheetForPrint(page));
+    window.addEventListener('afterprint', () => sheetAfterPrint(page));
+    // Some ways of printing only switch the media to print.
+    const printMedia = window.matchMedia('print');
+    printMedia.addEventListener('change', () => (printMedia.matches ? sheetForPrint(page) : sheetAfterPrint(page)));
+  }
+
+  root.KelmorSheet = { splitSheet: splitSheet, drawSheet: drawSheet, clearSheet: clearSheet, listen: listen };
 })(typeof globalThis !== 'undefined' ? globalThis : this);
