@@ -64,14 +64,13 @@
     // Let the table show before the sheet is made.
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     if (!current()) return;
-    const svg = await page.run(['-f', 'svg'].concat(args), files, stdin);
+    const svg = await page.run(['-f', 'svg', '--pages'].concat(args), files, stdin);
     if (!current()) return;
     problem = page.problem(svg);
     if (problem) {
       planFailed(page, problem);
       return;
     }
-    thisPlan.made.svg = svg.stdout;
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     page.$('plan-summary').textContent = w.settingCount(rows.length) + ', ' + w.exitStatus + ' ' + json.status;
     KelmorSheet.drawSheet(page, page.decoder.decode(svg.stdout), title);
@@ -83,19 +82,6 @@
     const plan = page.state.plan;
     if (plan) showPlan(page, plan.title, plan.args, plan.files, plan.stdin, plan.stem);
   }
-
-  function mhzText(khz) {
-    if (khz === null || khz === undefined) return '';
-    // Exact: the kHz the tool gives, moved three places, at least three
-    // decimals, as the tool's own table writes MHz.
-    const negative = khz < 0;
-    let [whole, fraction = ''] = String(Math.abs(khz)).split('.');
-    const padded = whole.padStart(4, '0');
-    let mhz = padded.slice(0, -3).replace(/^0+(?=\d)/, '') + '.' + padded.slice(-3) + fraction;
-    return (negative ? '-' : '') + mhz;
-  }
-
-  function groupedBits(bits) { return bits ? bits.replace(/(\d{4})(?=\d)/g, '$1 ') : ''; }
 
   // The table of a long plan holds only the rows near the screen: its rows
   // are in groups, each a tbody of its own, and a group far from the screen
@@ -123,9 +109,10 @@
     const line = document.createElement('tr');
     line.className = 'status-' + row.status;
     line.setAttribute('aria-rowindex', String(index + 2));
-    const cells = [String(row.channel), row.name, row.direction.toUpperCase(), mhzText(row.requested_khz),
-      mhzText(row.reached_khz), row.matrix_khz === null ? '' : String(row.matrix_khz), groupedBits(row.bits),
-      w.statusWords[row.status] || row.status, (row.open || []).join(' ')];
+    // Each cell as the tool's JSON gives it; the status in the page's words.
+    const cells = [row.channel, row.name, row.direction.toUpperCase(), row.requested_mhz, row.reached_mhz,
+      row.matrix_khz, row.grouped_bits, w.statusWords[row.status] || row.status, row.open.join(' ')]
+      .map((value) => (value === null ? '' : String(value)));
     cells.forEach((text, i) => {
       const cell = document.createElement(i === 0 ? 'th' : 'td');
       if (i === 0) cell.scope = 'row';
