@@ -3,14 +3,15 @@ cmake_minimum_required(VERSION 3.25)
 # module and the Spanish catalogue put in its places, as one file.
 #
 #   cmake -DWEB_DIR=web -DMODULE=kelmor-plan.wasm -DCATALOGUE=kelmor-plan.mo
-#         -DBASE64=base64 -DMEMORY_PAGES=32 -DVERSION=2.0 -DOUTPUT=kelmor.html
+#         -DBASE64=base64 -DMEMORY_PAGES=9 -DMEMORY_CEILING=4096 -DVERSION=2.0
+#         -DOUTPUT=kelmor.html
 #         -P web/assemble.cmake
 #
 # The module and the catalogue go in as base64 text inside script elements
 # that the browser never runs (their type is no script's), so the page needs
 # nothing from outside itself.
 
-foreach(value WEB_DIR MODULE CATALOGUE BASE64 MEMORY_PAGES VERSION OUTPUT)
+foreach(value WEB_DIR MODULE CATALOGUE BASE64 MEMORY_PAGES MEMORY_CEILING VERSION OUTPUT)
   if(NOT DEFINED ${value})
     message(FATAL_ERROR "assemble.cmake needs -D${value}=...")
   endif()
@@ -53,6 +54,7 @@ string(REPLACE "@SCRIPT@" "${script}" page "${page}")
 string(REPLACE "@MODULE@" "${module}" page "${page}")
 string(REPLACE "@CATALOGUE@" "${catalogue}" page "${page}")
 string(REPLACE "@MEMORY_PAGES@" "${MEMORY_PAGES}" page "${page}")
+string(REPLACE "@MEMORY_CEILING@" "${MEMORY_CEILING}" page "${page}")
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 file(WRITE ${OUTPUT}.part "${page}")
 file(RENAME ${OUTPUT}.part ${OUTPUT})

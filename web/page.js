@@ -8,9 +8,10 @@
 
   const moduleElement = $('kelmor-module');
   const compiled = WebAssembly.compile(KelmorTool.fromBase64(moduleElement.textContent));
+  // The module's memory at its start and how far it may grow, in pages of
+  // 64 KiB, as the build linked it.
   const tool = KelmorTool.makeTool(compiled, KelmorTool.fromBase64($('kelmor-catalogue').textContent),
-    // How far the module's memory may grow: 256 MiB.
-    { initial: Number(moduleElement.dataset.memoryPages), maximum: 4096 });
+    { initial: Number(moduleElement.dataset.memoryPages), maximum: Number(moduleElement.dataset.memoryCeiling) });
 
   const page = {
     // Everything of the page that changes, in one place.

@@ -333,10 +333,11 @@ test('out of memory in the module is reported, and the page goes on working', as
   const opened = await openPage();
   const { page } = opened;
   // The module may not grow: its first large block cannot be had.
+  const ceiling = await page.evaluate(() => window.kelmorMemoryCeiling.pages);
   await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 0; });
   await openFile(page, path.join(stockFolder, stockName));
   assert.match(await page.locator('#plan-summary').textContent(), /ran out of memory/);
-  await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 4096; });
+  await page.evaluate((pages) => { window.kelmorMemoryCeiling.pages = pages; }, ceiling);
   await page.getByRole('button', { name: 'Make the band' }).click();
   await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
   assert.ok(await page.locator('#settings tbody tr').count() > 0);

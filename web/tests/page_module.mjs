@@ -8,7 +8,8 @@ import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);
 const { makeTool, fromBase64 } = require('../tool.js');
 
-// The page at `file`: {module, catalogue, memoryPages, size, tool}.
+// The page at `file`: {module, catalogue, memoryPages, memoryCeiling (in
+// pages of 64 KiB), size, tool}.
 export function loadPage(file) {
   const text = fs.readFileSync(file, 'utf8');
   const part = (id) => {
@@ -18,14 +19,16 @@ export function loadPage(file) {
   };
   const module = part('kelmor-module');
   const memoryPages = Number(/data-memory-pages="(\d+)"/.exec(module.attributes)[1]);
+  const memoryCeiling = Number(/data-memory-ceiling="(\d+)"/.exec(module.attributes)[1]);
   const compiled = new WebAssembly.Module(module.bytes);
   const catalogue = part('kelmor-catalogue').bytes;
   return {
     module: compiled,
     catalogue: catalogue,
     memoryPages: memoryPages,
+    memoryCeiling: memoryCeiling,
     size: fs.statSync(file).size,
-    tool: makeTool(compiled, catalogue, { initial: memoryPages, maximum: 4096 }),
+    tool: makeTool(compiled, catalogue, { initial: memoryPages, maximum: memoryCeiling }),
   };
 }
 
