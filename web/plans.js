@@ -3,6 +3,20 @@
 (function (root) {
   'use strict';
 
+  // The largest channel file the page reads, in bytes. What the tool makes
+  // of a file waits whole in the page's memory: its sheet alone is some 90
+  // times the file's size, and a browser holds no text of more than some
+  // 500 million characters. 2 MB is some 25,000 channels.
+  const largestFile = 2 * 1000 * 1000;
+
+  // A size in bytes as the page says it, in MB (decimal, as the browsers'
+  // file pickers show sizes).
+  function megabytes(page, bytes) {
+    const mb = bytes / 1e6;
+    const digits = mb < 10 ? 1 : 0;
+    return new Intl.NumberFormat(page.state.language, { maximumFractionDigits: digits }).format(mb) + ' MB';
+  }
+
   function baseName(name) {
     const stem = name.replace(/\.[^.]*$/, '');
     return (stem || 'kelmor') .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
@@ -16,11 +30,21 @@
   }
 
   // Shows the plan called `title` that the tool makes from `args` with
-  // `files` and `stdin`; its downloads are named `stem`.FORMAT.
+  // `files` and `stdin`; its downloads are named `stem`.FORMAT. Whatever
+  // goes wrong on the way, the page says so and goes on.
   async function showPlan(page, title, args, files, stdin, stem) {
-    const w = page.words();
     const thisPlan = { title: title, args: args, files: files, stdin: stdin, stem: stem, made: {} };
     page.state.plan = thisPlan;
+    try {
+      await makePlan(page, thisPlan);
+    } catch (error) {
+      if (page.state.plan === thisPlan) planFailed(page, page.problem({ failed: true, error: error }));
+    }
+  }
+
+  async function makePlan(page, thisPlan) {
+    const { title, args, files, stdin } = thisPlan;
+    const w = page.words();
     const current = () => page.state.plan === thisPlan;
     // The plan's state, for whoever waits on it: working, shown, failed.
     page.$('plan').hidden = false;
@@ -212,9 +236,11 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
+  // Shows the plan of a file picked or dropped. A file larger than the page
+  // reads is refused before any of it is read.
   async function openFile(page, file) {
     if (!file) return;
-    if (file.size > 256 * 1024 * 1024) {
+    if (file.size > largestFile) {
       // Nothing of the plan shown before stays beside this file's name.
       page.state.plan = null;
       page.$('problems').replaceChildren();
@@ -222,7 +248,7 @@
       KelmorSheet.clearSheet(page);
       page.$('plan').hidden = false;
       page.$('plan-title').textContent = file.name;
-      planFailed(page, page.words().fileTooBig);
+      planFailed(page, page.words().fileTooBig(megabytes(page, file.size), megabytes(page, largestFile)));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -251,7 +277,13 @@
   // Wires the band form, the file field, the drop zone and the downloads.
   function listen(page) {
     page.$('band').addEventListener('submit', (event) => bandEntered(page, event));
-    page.$('file').addEventListener('change', (event) => openFile(page, event.target.files[0]));
+    page.$('file').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      // Emptied, so that picking the same file again (after it was edited)
+      // is a change, and opens it again.
+      event.target.value = '';
+      openFile(page, file);
+    });
     const drop = page.$('drop');
     drop.addEventListener('dragover', (event) => {
       event.preventDefault();

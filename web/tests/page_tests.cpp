@@ -110,6 +110,8 @@ const chromium_scenario chromium_scenarios[] = {
     {"long_plan", "a long plan: "},
     {"bad_files", "malformed rows, markup in names and bad files: "},
     {"out_of_memory", "out of memory in the module "},
+    {"file_too_large", "a file too large for the page: "},
+    {"same_file_again", "the same file picked again "},
     {"spanish", "in Spanish: "},
     {"phone", "on a phone 360 pixels wide "},
     {"keyboard", "the keyboard alone: "},
