@@ -400,6 +400,29 @@ test('out of memory in the module is reported, and the page goes on working', as
   await closePage(opened);
 });
 
+test('the page\'s policy runs its own script and no other: an inline handler and script put into the page do not run', async () => {
+  const built = fs.readFileSync(process.env.KELMOR_PAGE, 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(built)[1];
+  assert.ok(!policy.includes("'unsafe-inline'"), policy);
+  assert.match(policy, /script-src 'sha256-[A-Za-z0-9+\/]{43}=' 'wasm-unsafe-eval';/);
+  // The page with a handler and a script of someone else's in its body.
+  const planted = path.join(folder, 'planted.html');
+  fs.writeFileSync(planted, built.replace('<main>', '<button type="button" id="planted" onclick="window.kelmorPlanted = \'handler\'">x</button>' +
+    '<img id="planted-image" src="data:," onerror="window.kelmorPlanted = \'image\'">' +
+    '<script>window.kelmorPlanted = \'script\';</script><main>'));
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const refused = [];
+  page.on('console', (message) => { if (message.type() === 'error') refused.push(message.text()); });
+  await page.goto(pathToFileURL(planted).href);
+  // The page's own script ran: the board has its first answer.
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.locator('#planted').click();
+  assert.equal(await page.evaluate(() => window.kelmorPlanted), undefined);
+  assert.ok(refused.length >= 2 && refused.every((text) => /Content Security Policy/.test(text)), refused.join('\n'));
+  await context.close();
+});
+
 test('in Spanish: the browser\'s language, the names of the controls, the tool\'s own words, the switch', async () => {
   const opened = await openPage({ locale: 'es-ES' });
   const { page } = opened;

@@ -112,6 +112,7 @@ const chromium_scenario chromium_scenarios[] = {
     {"out_of_memory", "out of memory in the module "},
     {"file_too_large", "a file too large for the page: "},
     {"same_file_again", "the same file picked again "},
+    {"policy", "the page's policy runs its own script "},
     {"spanish", "in Spanish: "},
     {"phone", "on a phone 360 pixels wide "},
     {"keyboard", "the keyboard alone: "},
