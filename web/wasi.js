@@ -177,6 +177,25 @@
     }
 
 
+    // Hands each buffer of the iovec array at `iovs` (a view of the
+    // module's memory) to `move`, which gives how many of its bytes it
+    // moved, and stops after one not moved whole; the total goes to
+    // `result`.
+    function moveVectors(iovs, count, result, move) {
+      const v = view();
+      const b = bytes();
+      let total = 0;
+      for (let i = 0; i < count; ++i) {
+        const pointer = v.getUint32(iovs + 8 * i, true);
+        const length = v.getUint32(iovs + 8 * i + 4, true);
+        const moved = move(b.subarray(pointer, pointer + length));
+        total += moved;
+        if (moved < length) break;
+      }
+      v.setUint32(result, total, true);
+      return ok;
+    }
+
     function putStrings(strings, pointers, buffer) {
       const v = view();
       const b = bytes();
@@ -207,37 +226,22 @@
       fd_write(fd, iovs, count, written) {
         const d = descriptors.get(fd);
         if (!d || d.kind === 'folder') return badDescriptor;
-        const b = bytes();
-        const v = view();
-        let total = 0;
-        for (let i = 0; i < count; ++i) {
-          const pointer = v.getUint32(iovs + 8 * i, true);
-          const length = v.getUint32(iovs + 8 * i + 4, true);
+        return moveVectors(iovs, count, written, (part) => {
           const at = d.kind === 'stream' || d.append ? d.file.size : d.position;
-          writeAt(d.file, at, b.subarray(pointer, pointer + length));
-          if (d.kind === 'file') d.position = at + length;
-          total += length;
-        }
-        v.setUint32(written, total, true);
-        return ok;
+          writeAt(d.file, at, part);
+          if (d.kind === 'file') d.position = at + part.length;
+          return part.length;
+        });
       },
 
       fd_read(fd, iovs, count, read) {
         const d = descriptors.get(fd);
         if (!d || d.kind !== 'file') return badDescriptor;
-        const b = bytes();
-        const v = view();
-        let total = 0;
-        for (let i = 0; i < count; ++i) {
-          const pointer = v.getUint32(iovs + 8 * i, true);
-          const length = v.getUint32(iovs + 8 * i + 4, true);
-          const take = readAt(d.file, d.position, b.subarray(pointer, pointer + length));
+        return moveVectors(iovs, count, read, (part) => {
+          const take = readAt(d.file, d.position, part);
           d.position += take;
-          total += take;
-          if (take < length) break;
-        }
-        v.setUint32(read, total, true);
-        return ok;
+          return take;
+        });
       },
 
       fd_seek(fd, offset, whence, result) {
