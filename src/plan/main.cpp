@@ -110,6 +110,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::wide:
                 line.output.wide = true;
                 break;
+            case plan_option::pages:
+                line.output.pages = true;
+                break;
             case plan_option::quiet:
                 run.quiet = true;
                 break;
@@ -166,8 +169,10 @@ int main(int argc, char** argv)
     const command_entry& command = find_command_or_fail(argv[optind]);
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
+    if (line.output.format == output_format::pdf || line.output.pages)
+        line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
     if (line.output.format == output_format::pdf) {
-        line.output.pdf.source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
+        line.output.pdf.source = line.output.sheet_source;
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});
