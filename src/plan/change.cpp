@@ -63,8 +63,10 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
 void run_change(const command_call& call)
 {
     const std::vector<const char*>& operands = call.operands;
-    if (operands.size() != 3)
+    if (operands.size() != 3) {
+        fail_on_unquoted_groups(operands);
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
+    }
     const direction side = read_direction(operands[0]);
     setting_row from{};
     from.channel = "1";

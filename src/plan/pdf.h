@@ -24,7 +24,6 @@ struct pdf_renderer {
 // What the pages are made with.
 struct pdf_request {
     paper_size paper = paper_size::a4;
-    std::string source;  // what the pages are of (name_sheet_source)
     pdf_renderer renderer;
 };
 

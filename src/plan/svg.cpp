@@ -385,10 +385,11 @@ bool read_piece(sheet_state& sheet, std::string& into)
 
 }  // namespace
 
-bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
+bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout, std::string_view source)
 {
     close_sheet(sheet);
     sheet = sheet_state{};
+    sheet.source = source;
     sheet.out = out;
     sheet.layout = layout;
     sheet.block.reserve(spool_block_size + read_piece_size);
@@ -496,7 +497,7 @@ bool end_svg_sheet(sheet_state& sheet)
     if (whole) {
         const long long bands = (sheet.settings + columns_per_band - 1) / columns_per_band;
         std::string piece;
-        put_header(piece, sheet, {}, top_height + bands * band_height);
+        put_header(piece, sheet, {sheet.source}, top_height + bands * band_height);
         // The body as the spool holds it, in large pieces, past stdio, which
         // cannot wait on an output left non-blocking.
         const int descriptor = fileno(out);

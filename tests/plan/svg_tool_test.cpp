@@ -57,6 +57,27 @@ TEST(SheetFromTheTool, OneTransmitFrequency)
     EXPECT_EQ(facts.columns[0].texts, json_texts({"1", "145925", "TX", "145.925", "145.925", "ok"}));
 }
 
+// The sheet names its source in its title, as each page of the PDF does:
+// the command, or the file's name without its folders.
+TEST(SheetFromTheTool, TheTitleNamesItsSource)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-title");
+    make_sheet("band 145600 145625 12.5k --shift=-600k -f svg", scratch / "band.svg", scratch);
+    const std::string band = sheet::read_file(scratch / "band.svg");
+    const std::string band_title = "Diode matrix settings: kelmor-plan band 145600 145625 12.5k --shift=-600k";
+    EXPECT_NE(band.find("<title>" + band_title + "</title>"), std::string::npos) << band.substr(0, 600);
+    EXPECT_NE(band.find(">" + band_title + "</text>"), std::string::npos) << band.substr(0, 1200);
+    sheet::write_file(scratch / "repeaters.csv", "Location,Name,Frequency,Duplex,Offset\n1,R1,145.6,-,0.6\n");
+    EXPECT_EQ(make_sheet("channels " + quote((scratch / "repeaters.csv").string()) + " -f svg", scratch / "file.svg",
+                         scratch).status,
+              0);
+    EXPECT_NE(sheet::read_file(scratch / "file.svg").find("<title>Diode matrix settings: repeaters.csv</title>"),
+              std::string::npos);
+}
+
 // Each command's rows become columns in order, with the marks the rule
 // gives, and none for a frequency out of range.
 struct tool_case {
@@ -208,11 +229,12 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     // 145927 is off-grid, none is out of range: the legend has no note.
     EXPECT_EQ(facts.legend, json_texts({"1", "0", "1 = abierto, 0 = cerrado"}));
     ASSERT_EQ(facts.columns.size(), 2u);
-    EXPECT_EQ(facts.columns[0].texts.back(), "\"bien\"");
+    EXPECT_EQ(facts.columns[0].texts.back(), "\"correcto\"");
     EXPECT_EQ(facts.columns[1].texts.back(), "\"fuera del paso\"");
     EXPECT_EQ(facts.columns[1].texts[3], "\"145.927\"");  // the frequency is never written with a comma
     const std::string document = sheet::read_file(scratch / "sheet.svg");
-    EXPECT_NE(document.find("<title>Ajustes de la matriz de diodos</title>"), std::string::npos);
+    EXPECT_NE(document.find("<title>Ajustes de la matriz de diodos: kelmor-plan tx 145925 145927</title>"),
+              std::string::npos);
     EXPECT_EQ(facts.view_box.find(','), std::string::npos) << facts.view_box;
     EXPECT_EQ(facts.width, "190.0mm");
 }

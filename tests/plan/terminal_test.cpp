@@ -74,11 +74,12 @@ std::string as_lines(const std::string& screen)
     return text;
 }
 
+// The names of tx are its operands again: the first column to go.
 const std::string operands_table_of_100 =
-    "Channel  Name              Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
-    "      1  145925            TX         145.925      145.925  0111 0010 0000 0001  ok\n"
-    "      2  400000            TX         400.000                                    out of range\n"
-    "      3  327675            TX         327.675      327.675  1111 1111 1111 1111  ok\n";
+    "Channel  Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
+    "      1  TX         145.925      145.925  0111 0010 0000 0001  ok\n"
+    "      2  TX         400.000                                    out of range\n"
+    "      3  TX         327.675      327.675  1111 1111 1111 1111  ok\n";
 
 const std::vector<std::string> operands = {"tx", "145925", "400000", "327675"};
 
@@ -110,7 +111,8 @@ TEST(OnATerminal, NoLineIsLongerThanTheTerminal)
         const screen_outcome outcome = run_on_terminal({"channels", plan}, columns, {{"COLUMNS", "1000"}});
         EXPECT_EQ(outcome.exit_status, 1) << outcome.errors;
         const std::vector<std::string> lines = table_lines::split(outcome.screen, "\r\n");
-        EXPECT_EQ(lines.size(), 5u) << support::show_bytes(outcome.screen);
+        // At 40, a block of two lines for each of the four settings.
+        EXPECT_EQ(lines.size(), columns < 47 ? 8u : 5u) << support::show_bytes(outcome.screen);
         for (const std::string& line : lines)
             EXPECT_LE(table_lines::characters(line), columns) << line;
         plan_test::run_settings settings;

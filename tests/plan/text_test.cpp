@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "arith/diodes.h"
@@ -174,9 +175,10 @@ TEST(ColumnsVariable, IsAPositiveWholeNumber)
 }
 
 // The table at every width from none to wider than all its columns: each
-// line within the width unless the pattern and the status alone are wider,
-// those two always there, and a column once shown at a width shown at every
-// greater width.
+// line within the width; the channel, the direction, the pattern and the
+// status in every line of a table, and below the width that holds them a
+// block per setting that still names its channel; a column once shown at a
+// width shown at every greater width, the name never narrower.
 TEST(TableColumns, FitEveryWidth)
 {
     setting_row widest{};
@@ -189,39 +191,54 @@ TEST(TableColumns, FitEveryWidth)
     set_requested_frequency(out_of_range, direction::tx, 1296006250);
     setting_row off_grid = widest;
     set_requested_frequency(off_grid, direction::rx, 146522500);
-
-    std::string wide;
-    text_columns every{};
-    append_text_headings(wide, every, every_column);
-    for (const setting_row* row : {&widest, &out_of_range, &off_grid})
-        append_text_row(wide, every, *row);
-    const std::size_t wide_length = table_lines::longest_line(wide, "\n");
-    EXPECT_EQ(wide_length, 144u);
-    std::size_t pattern_and_status = 0;
-    std::array<bool, text_column_count> before{};
-    for (std::size_t width = 0; width <= 200; ++width) {
-        SCOPED_TRACE(width);
+    const auto table_at = [&](std::size_t width, text_columns& columns) {
         std::string out;
-        text_columns columns{};
         append_text_headings(out, columns, width);
         for (const setting_row* row : {&widest, &out_of_range, &off_grid})
             append_text_row(out, columns, *row);
+        return out;
+    };
+
+    // Every column, and the name whole: 7 characters past its column.
+    text_columns every{};
+    every.whole_names = true;
+    const std::string wide = table_at(every_column, every);
+    EXPECT_EQ(table_lines::longest_line(wide, "\n"), 151u);
+    EXPECT_NE(wide.find("Ñandú ✓ and a long name  TX"), std::string::npos);
+    // Channel, Dir, the pattern and the status side by side.
+    constexpr std::size_t narrowest_table = 7 + 2 + 3 + 2 + 19 + 2 + 12;
+    std::array<bool, text_column_count> before{};
+    std::size_t name_width = 0;
+    for (std::size_t width = 0; width <= 200; ++width) {
+        SCOPED_TRACE(width);
+        text_columns columns{};
+        const std::string out = table_at(width, columns);
         const std::vector<std::string> lines = table_lines::split(out, "\n");
+        EXPECT_EQ(columns.blocks, width < narrowest_table);
+        if (columns.blocks) {
+            EXPECT_EQ(out.find("Status"), std::string::npos);
+            EXPECT_NE(out.find("Channel 123456… TX  327.675 MHz\n1111 1111 1111 1111"), std::string::npos);
+            EXPECT_NE(out.find("Channel 1 TX  1296.00625 MHz\nout of range\n"), std::string::npos);
+            EXPECT_NE(out.find("Channel 123456… RX  146.520 MHz\n0110 0001 1001 1000"), std::string::npos);
+            EXPECT_LE(table_lines::longest_line(out, "\n"), std::max<std::size_t>(width, 31));
+            continue;
+        }
         ASSERT_EQ(lines.size(), 4u);
-        EXPECT_NE(lines[0].find("Diodes 15-0"), std::string::npos);
-        EXPECT_NE(lines[0].find("Status"), std::string::npos);
+        for (const char* heading : {"Channel", "Dir", "Diodes 15-0", "Status"})
+            EXPECT_NE(lines[0].find(heading), std::string::npos) << heading;
         EXPECT_NE(lines[1].find("1111 1111 1111 1111  ok"), std::string::npos);
         EXPECT_NE(lines[2].find("out of range"), std::string::npos);
-        if (width == 0)
-            pattern_and_status = table_lines::longest_line(out, "\n");
-        EXPECT_LE(table_lines::longest_line(out, "\n"), std::max(width, pattern_and_status));
+        EXPECT_LE(table_lines::longest_line(out, "\n"), width);
         for (std::size_t c = 0; c < text_column_count; ++c)
             EXPECT_TRUE(!before[c] || columns.shown[c]) << "column " << c;
         before = columns.shown;
+        if (columns.shown[1]) {
+            EXPECT_GE(columns.widths[1], std::max<std::size_t>(name_width, 8));
+            name_width = columns.widths[1];
+        }
         // Every column once the widest line of the whole table fits.
-        EXPECT_EQ(out == wide, width >= wide_length);
+        EXPECT_EQ(std::count(columns.shown.begin(), columns.shown.end(), true) == text_column_count, width >= 144);
     }
-    EXPECT_EQ(pattern_and_status, 33u);
     for (bool shown : before)
         EXPECT_TRUE(shown);
 }
