@@ -3,14 +3,15 @@ cmake_minimum_required(VERSION 3.25)
 # module and the Spanish catalogue put in its places, as one file.
 #
 #   cmake -DWEB_DIR=web -DMODULE=kelmor-plan.wasm -DCATALOGUE=kelmor-plan.mo
-#         -DBASE64=base64 -DMEMORY_PAGES=32 -DVERSION=2.0 -DOUTPUT=kelmor.html
+#         -DBASE64=base64 -DMEMORY_PAGES=9 -DMEMORY_CEILING=4096 -DVERSION=2.0
+#         -DOUTPUT=kelmor.html
 #         -P web/assemble.cmake
 #
 # The module and the catalogue go in as base64 text inside script elements
 # that the browser never runs (their type is no script's), so the page needs
 # nothing from outside itself.
 
-foreach(value WEB_DIR MODULE CATALOGUE BASE64 MEMORY_PAGES VERSION OUTPUT)
+foreach(value WEB_DIR MODULE CATALOGUE BASE64 MEMORY_PAGES MEMORY_CEILING VERSION OUTPUT)
   if(NOT DEFINED ${value})
     message(FATAL_ERROR "assemble.cmake needs -D${value}=...")
   endif()
@@ -28,18 +29,19 @@ read_base64(${MODULE} module)
 read_base64(${CATALOGUE} catalogue)
 file(READ ${WEB_DIR}/page.html page)
 file(READ ${WEB_DIR}/page.css style)
-file(READ ${WEB_DIR}/wasi.js shim)
-file(READ ${WEB_DIR}/words.js words)
-file(READ ${WEB_DIR}/sheet.js sheet)
-file(READ ${WEB_DIR}/page.js script)
-
-# A script's text must not hold "</script", nor a style's "</style".
-foreach(part shim words sheet script)
-  string(TOLOWER "${${part}}" lower)
+# The page's script: its parts in this order, each of which uses only those
+# before it.
+set(script_parts wasi words tool language board sheet plans page)
+set(script "")
+foreach(part IN LISTS script_parts)
+  file(READ ${WEB_DIR}/${part}.js text)
+  # A script's text must not hold "</script", nor a style's "</style".
+  string(TOLOWER "${text}" lower)
   string(FIND "${lower}" "</script" at)
   if(NOT at EQUAL -1)
-    message(FATAL_ERROR "web/${part}: a script may not hold </script")
+    message(FATAL_ERROR "web/${part}.js: a script may not hold </script")
   endif()
+  string(APPEND script "${text}\n")
 endforeach()
 string(TOLOWER "${style}" lower)
 string(FIND "${lower}" "</style" at)
@@ -48,10 +50,11 @@ if(NOT at EQUAL -1)
 endif()
 
 string(REPLACE "@STYLE@" "${style}" page "${page}")
-string(REPLACE "@SCRIPT@" "${shim}\n${words}\n${sheet}\n${script}" page "${page}")
+string(REPLACE "@SCRIPT@" "${script}" page "${page}")
 string(REPLACE "@MODULE@" "${module}" page "${page}")
 string(REPLACE "@CATALOGUE@" "${catalogue}" page "${page}")
 string(REPLACE "@MEMORY_PAGES@" "${MEMORY_PAGES}" page "${page}")
+string(REPLACE "@MEMORY_CEILING@" "${MEMORY_CEILING}" page "${page}")
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 file(WRITE ${OUTPUT}.part "${page}")
 file(RENAME ${OUTPUT}.part ${OUTPUT})

@@ -109,6 +109,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::wide:
                 line.output.wide = true;
                 break;
+            case plan_option::pages:
+                line.output.pages = true;
+                break;
             case plan_option::quiet:
                 keep_setting_messages_quiet();
                 break;
@@ -166,7 +169,7 @@ int main(int argc, char** argv)
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
     if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
-        line.output.source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
+        line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
     if (line.output.format == output_format::pdf) {
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }

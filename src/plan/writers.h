@@ -15,8 +15,9 @@ struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
+    bool pages = false;    // svg only: the pages of pdf, one document each
     pdf_request pdf;       // pdf only: the paper, the renderer
-    std::string source;    // svg and pdf: what the sheet is of, for its title
+    std::string sheet_source;  // svg and pdf: what the sheet is of, for its title (name_sheet_source)
 };
 
 // The rows of one run on their way out.
