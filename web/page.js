@@ -46,6 +46,7 @@
     KelmorLanguage.setLanguage(page, KelmorLanguage.browserLanguage());
     $('language').addEventListener('click', () => {
       KelmorLanguage.setLanguage(page, page.state.language === 'es' ? 'en' : 'es');
+      KelmorLanguage.keepLanguage(page.state.language);
       KelmorBoard.frequencyEntered(page);
       KelmorPlans.showPlanAgain(page);
     });
