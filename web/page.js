@@ -7,10 +7,13 @@
   const $ = (id) => document.getElementById(id);
 
   const moduleElement = $('kelmor-module');
+  const catalogue = KelmorTool.fromBase64($('kelmor-catalogue').textContent);
+  // The page's Spanish words come from the same catalogue as the tool's.
+  KelmorWords.useCatalogue(catalogue);
   const compiled = WebAssembly.compile(KelmorTool.fromBase64(moduleElement.textContent));
   // The module's memory at its start and how far it may grow, in pages of
   // 64 KiB, as the build linked it.
-  const tool = KelmorTool.makeTool(compiled, KelmorTool.fromBase64($('kelmor-catalogue').textContent),
+  const tool = KelmorTool.makeTool(compiled, catalogue,
     { initial: Number(moduleElement.dataset.memoryPages), maximum: Number(moduleElement.dataset.memoryCeiling) });
 
   const page = {

@@ -12,6 +12,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { loadPage, runPageModule } from './page_module.mjs';
 
 const page = loadPage(process.env.KELMOR_PAGE);
@@ -156,3 +157,22 @@ test('the page is one file of at most 400 KB', () => {
 });
 
 test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+
+// Every word the page says in Spanish comes from the catalogue it carries:
+// each English text has its translation there.
+test('the page\'s Spanish words are all in the catalogue', () => {
+  createRequire(import.meta.url)('../words.js');
+  const { KelmorWords } = globalThis;
+  const messages = KelmorWords.readCatalogue(page.catalogue);
+  // Words that are the same in both languages.
+  const same = new Set(['KELMOR', 'es', 'Español', '/']);
+  const missing = KelmorWords.messageIds().filter(([text, context]) => !same.has(text) &&
+    !messages.has(context ? context + '\u0004' + text : text));
+  assert.deepEqual(missing, []);
+  KelmorWords.useCatalogue(page.catalogue);
+  assert.equal(KelmorWords.es.summary(30, 28, 2, 0, 0), '30 ajustes: 28 listos, 2 entre pasos');
+  assert.equal(KelmorWords.en.summary(30, 28, 2, 0, 0), '30 settings: 28 ready, 2 between steps');
+  assert.equal(KelmorWords.es.from, 'Desde');
+  assert.deepEqual(KelmorWords.es.columns.slice(2, 3), ['Sentido']);
+  assert.equal(KelmorWords.es.statusWords.ok, 'correcto');
+});
