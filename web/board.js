@@ -89,6 +89,19 @@
     return '';
   }
 
+  // How many characters of the working fit its box on a screen narrower
+  // than the tool's 80 columns, so that the tool fits its lines to it as to
+  // a narrow terminal; nothing (80) on a wider screen.
+  function workingColumns(page) {
+    const box = page.$('working');
+    const style = getComputedStyle(page.$('explanation'));
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = style.fontSize + ' ' + style.fontFamily;
+    const character = context.measureText('0000000000').width / 10;
+    const columns = Math.floor((box.clientWidth - 20) / character);
+    return character > 0 && columns > 0 && columns < 80 ? columns : undefined;
+  }
+
   // Sets the board from the frequency field, as `tx|rx FREQUENCY` does.
   async function frequencyEntered(page) {
     const board = page.state.board;
@@ -97,7 +110,7 @@
     const direction = side();
     const [json, explained] = await Promise.all([
       page.run(['-f', 'json', direction, '--', text]),
-      page.run(['--explain', direction, '--', text]),
+      page.run(['--explain', direction, '--', text], undefined, undefined, workingColumns(page)),
     ]);
     if (generation !== board.generation) return;
     const problem = page.problem(json) || page.problem(explained);
@@ -144,7 +157,7 @@
     }
     board.khz = row.reached_khz;
     showSetting(page, row, noteOfRow(page, row, true));
-    const explained = await page.run(['--explain', 'decode', bits]);
+    const explained = await page.run(['--explain', 'decode', bits], undefined, undefined, workingColumns(page));
     if (generation !== board.generation) return;
     page.$('explanation').textContent = page.problem(explained) || page.decoder.decode(explained.stdout);
     await targetEntered(page);

@@ -35,7 +35,7 @@
     decoder: new TextDecoder(),
     words: () => KelmorWords[page.state.language],
     // One run of the tool in the page's language (see tool.js).
-    run: (args, files, stdin) => tool.run(args, files, stdin, page.state.language),
+    run: (args, files, stdin, columns) => tool.run(args, files, stdin, page.state.language, columns),
     // A run's failure as the page says it, or null.
     problem(run) {
       if (run.trapped) return page.words().trapped;

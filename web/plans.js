@@ -192,6 +192,9 @@
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     page.$('plan-summary').textContent = summary;
     page.$('sheet-section').hidden = false;
+    // A band's pages are headed by its title in words, above each page; the
+    // command line in the tool's own heading is not shown.
+    page.$('sheet').dataset.kind = source.file === null ? 'band' : 'file';
     KelmorSheet.drawSheet(page, page.decoder.decode(svg.stdout), source.title(w, rows));
     page.$('plan').dataset.state = 'shown';
   }

@@ -246,6 +246,9 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   assert.equal(await page.locator('#plan-title').textContent(), words);
   for (const caption of await page.locator('.sheet-page figcaption').allTextContents())
     assert.ok(caption.startsWith(words + ' — page '), caption);
+  // The command line of the tool's own heading is not what a page shows.
+  assert.ok(!(await page.locator('#sheet svg text.title').first().isVisible()));
+  assert.ok(!(await page.locator('main').innerText()).includes('kelmor-plan band'));
   assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(rows));
   assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
   const expected = [];
