@@ -530,6 +530,10 @@ test('on a phone 360 pixels wide nothing scrolls sideways, in both languages', a
     await page.waitForFunction(() => document.getElementById('change').textContent !== '');
     const width = await page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth));
     assert.ok(width <= 360, locale + ': the page is ' + width + ' pixels wide');
+    // The working is the tool's at the width of its box: a block per
+    // setting, as on a narrow terminal.
+    assert.ok((await page.locator('#explanation').textContent())
+      .startsWith((locale === 'es-ES' ? 'Canal' : 'Channel') + ' 1 TX  145.925 MHz\n0111 0010 0000 0001  '));
     // The working and the From/To lines need no sideways scroll in their
     // boxes either.
     for (const id of ['change', 'explanation']) {
