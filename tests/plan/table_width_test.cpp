@@ -252,25 +252,15 @@ TEST_F(TableWidth, CsvAndJsonKeepEveryField)
     }
 }
 
-}  // namespace
-
-namespace {
-
-plan_test::run_settings columns_of(const char* value)
-{
-    plan_test::run_settings settings;
-    settings.environment.push_back(std::string("COLUMNS=") + value);
-    return settings;
-}
 
 // A column that holds nothing of its own in a run goes before any other:
 // a band's channels have no names, the names of tx, rx and decode are their
 // operands again, and decode asks for no frequency. So at 80 columns a band
 // keeps the frequency it asked for, where a file keeps its names.
-TEST(IdleColumns, GoBeforeTheOthers)
+TEST_F(TableWidth, IdleColumnsGoBeforeTheOthers)
 {
     const plan_test::run_outcome band =
-        run_plan({"band", "145.6", "145.6125", "12.5", "--shift=-600k"}, columns_of("80"));
+        run_plan({"band", "145.6", "145.6125", "12.5", "--shift=-600k"}, with_columns("80"));
     EXPECT_EQ(band.output,
               "Channel  Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
               "      1  RX         145.600      145.600  0110 0000 1110 0000  ok\n"
@@ -278,24 +268,24 @@ TEST(IdleColumns, GoBeforeTheOthers)
               "      2  RX        145.6125      145.610  0110 0000 1110 0010  off-grid\n"
               "      2  TX        145.0125      145.010  0111 0001 0100 1010  off-grid\n");
     EXPECT_EQ(band.exit_status, 1);
-    EXPECT_EQ(run_plan({"rx", "145925"}, columns_of("80")).output,
+    EXPECT_EQ(run_plan({"rx", "145925"}, with_columns("80")).output,
               "Channel  Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
               "      1  RX         145.925      145.925  0110 0001 0010 0001  ok\n");
     // decode at 120: the matrix value and the open diodes have room once
     // the name and the empty Requested MHz are gone.
-    EXPECT_EQ(run_plan({"decode", "0,9"}, columns_of("120")).output,
+    EXPECT_EQ(run_plan({"decode", "0,9"}, with_columns("120")).output,
               "Channel  Dir  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n"
               "      1  TX         2.565        2565  0000 0010 0000 0001  ok            0 9\n"
               "      1  RX        24.165        2565  0000 0010 0000 0001  ok            0 9\n");
     // Where everything fits, nothing goes.
-    EXPECT_EQ(run_plan({"decode", "0,9"}, columns_of("144")).output.rfind("Channel  Name  ", 0), 0u);
+    EXPECT_EQ(run_plan({"decode", "0,9"}, with_columns("144")).output.rfind("Channel  Name  ", 0), 0u);
 }
 
 // --explain: each line of working fitted to the width as the table is,
 // going on under itself past the number it starts from.
-TEST(Explain, TheWorkingFitsTheWidth)
+TEST_F(TableWidth, TheWorkingFitsTheWidth)
 {
-    const plan_test::run_outcome outcome = run_plan({"--explain", "tx", "145925", "400000"}, columns_of("30"));
+    const plan_test::run_outcome outcome = run_plan({"--explain", "tx", "145925", "400000"}, with_columns("30"));
     EXPECT_EQ(outcome.output,
               "Channel 1 TX  145.925 MHz\n"
               "0111 0010 0000 0001  ok\n"
@@ -317,10 +307,10 @@ TEST(Explain, TheWorkingFitsTheWidth)
               "    327675 kHz; nothing is set\n"
               "\n");
     EXPECT_EQ(outcome.exit_status, 1);
-    EXPECT_LE(table_lines::longest_line(run_plan({"--explain", "rx", "145.9125", "1"}, columns_of("50")).output, "\n"),
+    EXPECT_LE(table_lines::longest_line(run_plan({"--explain", "rx", "145.9125", "1"}, with_columns("50")).output, "\n"),
               50u);
     // --wide: every line whole.
-    const plan_test::run_outcome wide = run_plan({"--explain", "--wide", "tx", "400000"}, columns_of("30"));
+    const plan_test::run_outcome wide = run_plan({"--explain", "--wide", "tx", "400000"}, with_columns("30"));
     EXPECT_NE(wide.output.find("\n  out of range: transmit frequencies run from 5 to 327675 kHz; nothing is set\n"),
               std::string::npos);
 }
