@@ -99,9 +99,10 @@ if(KELMOR_PAGE_BUILT)
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_SOURCE_DIR}/web -DMODULE=${module}
             -DCATALOGUE=${catalogue} -DBASE64=${KELMOR_BASE64} -DMEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
             -DMEMORY_CEILING=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
-            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${KELMOR_PAGE}
+            -DVERSION=${PROJECT_VERSION} -DPLAN=$<TARGET_FILE:kelmor-plan> -DOUTPUT=${KELMOR_PAGE}
             -P ${PROJECT_SOURCE_DIR}/web/assemble.cmake
     DEPENDS ${module} ${catalogue} ${page_parts} ${PROJECT_SOURCE_DIR}/web/assemble.cmake kelmor-page-module
+            kelmor-plan
     COMMENT "Putting the page together: kelmor.html")
   add_custom_target(kelmor-page ALL DEPENDS ${KELMOR_PAGE})
   add_dependencies(kelmor-page kelmor-plan-catalogue)

@@ -3,6 +3,20 @@
 (function (root) {
   'use strict';
 
+  // The largest channel file the page reads, in bytes. What the tool makes
+  // of a file waits whole in the page's memory: its sheet alone is some 90
+  // times the file's size, and a browser holds no text of more than some
+  // 500 million characters. 2 MB is some 25,000 channels.
+  const largestFile = 2 * 1000 * 1000;
+
+  // A size in bytes as the page says it, in MB (decimal, as the browsers'
+  // file pickers show sizes).
+  function megabytes(page, bytes) {
+    const mb = bytes / 1e6;
+    const digits = mb < 10 ? 1 : 0;
+    return new Intl.NumberFormat(page.state.language, { maximumFractionDigits: digits }).format(mb) + ' MB';
+  }
+
   function baseName(name) {
     const stem = name.replace(/\.[^.]*$/, '');
     return (stem || 'kelmor') .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
@@ -37,12 +51,6 @@
       else found.unread.push({ line: line[1], reason: line[2] });
     }
     return found;
-  }
-
-  // A frequency's shortfall below the one asked for, in kHz as the tool's
-  // kHz give it: exact to the Hz.
-  function khzBelow(row) {
-    return String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000);
   }
 
   // A group of problems: its count in the summary line, its rows when it is
@@ -131,11 +139,21 @@
 
   // Shows the plan `source` that the tool makes from `args` with `files`
   // and `stdin`: { title(words, rows), file (its name, or null), stem(words) }
-  // names it and its downloads.
+  // names it and its downloads. Whatever goes wrong on the way, the page
+  // says so and goes on.
   async function showPlan(page, source, args, files, stdin) {
-    const w = page.words();
     const thisPlan = { source: source, args: args, files: files, stdin: stdin, made: {} };
     page.state.plan = thisPlan;
+    try {
+      await makePlan(page, thisPlan);
+    } catch (error) {
+      if (page.state.plan === thisPlan) planFailed(page, page.problem({ failed: true, error: error }));
+    }
+  }
+
+  async function makePlan(page, thisPlan) {
+    const { source, args, files, stdin } = thisPlan;
+    const w = page.words();
     const current = () => page.state.plan === thisPlan;
     // The plan's state, for whoever waits on it: working, shown, failed.
     page.$('plan').hidden = false;
@@ -334,11 +352,13 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
+  // Shows the plan of a file picked or dropped. A file larger than the page
+  // reads is refused before any of it is read.
   async function openFile(page, file) {
     if (!file) return;
     const name = file.name || 'channels.csv';
     const source = { file: name, title: () => name, stem: (w) => baseName(name) + w.stemDiodes };
-    if (file.size > 256 * 1024 * 1024) {
+    if (file.size > largestFile) {
       // Nothing of the plan shown before stays beside this file's name.
       page.state.plan = null;
       page.$('problems').replaceChildren();
@@ -348,7 +368,7 @@
       page.$('plan-body').hidden = true;
       page.$('sheet-section').hidden = true;
       page.$('plan-title').textContent = file.name;
-      planFailed(page, page.words().fileTooBig);
+      planFailed(page, page.words().fileTooBig(megabytes(page, file.size), megabytes(page, largestFile)));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -398,7 +418,13 @@
   // the downloads.
   function listen(page) {
     page.$('band').addEventListener('submit', (event) => bandEntered(page, event));
-    page.$('file').addEventListener('change', (event) => openFile(page, event.target.files[0]));
+    page.$('file').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      // Emptied, so that picking the same file again (after it was edited)
+      // is a change, and opens it again.
+      event.target.value = '';
+      openFile(page, file);
+    });
     const drop = page.$('drop');
     const hint = page.$('drop-hint');
     const dragging = (on) => {

@@ -67,7 +67,7 @@
     trapped: 'The module ran out of memory and was stopped. The page is still working; try a smaller file.',
     failed: 'The module could not run: ',
     language: 'Language',
-    fileTooBig: 'The file is larger than the page takes (256 MiB).',
+    fileTooBig: 'This file is %s; the page reads channel files up to %s.',
     oneSetting: '1 setting: %s',
     settingsOf: '%s settings: %s',
     oneReady: '1 ready',
@@ -151,6 +151,7 @@
     w.rowLine = (index, channel, side, requested, reached) =>
       (reached ? say('rowSet', index, channel, side, requested, reached) : say('rowLine', index, channel, side, requested));
     w.fileLine = (line, reason) => say('fileLine', line, reason);
+    w.fileTooBig = (size, largest) => say('fileTooBig', size, largest);
     w.moreRows = (n) => say('moreRows', n);
     w.preparingPages = (n) => say('preparingPages', n);
     w.bandTitle = (from, to, step, shift) =>

@@ -446,6 +446,62 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
   await closePage(opened);
 });
 
+test('a file too large for the page: refused before it is read, and the next file is shown within a second', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  // 50 MB of off-grid channels.
+  const big = path.join(folder, 'huge.csv');
+  const line = (i) => i + ',Off ' + i + ',145.61' + (i % 10) + '25,,0\n';
+  const block = Array.from({ length: 1000 }, (_, i) => line(i)).join('');
+  const handle = fs.openSync(big, 'w');
+  fs.writeSync(handle, 'Location,Name,Frequency,Duplex,Offset\n');
+  while (fs.fstatSync(handle).size < 50 * 1000 * 1000) fs.writeSync(handle, block);
+  fs.closeSync(handle);
+  const megabytes = Math.round(fs.statSync(big).size / 1e6);
+  // Every read of a file's bytes by the page, counted.
+  await page.evaluate(() => {
+    window.kelmorReads = 0;
+    for (const method of ['arrayBuffer', 'text', 'stream', 'slice']) {
+      const own = Blob.prototype[method];
+      Blob.prototype[method] = function (...args) { ++window.kelmorReads; return own.apply(this, args); };
+    }
+  });
+  await openFile(page, big);
+  assert.equal(await page.locator('#plan').getAttribute('data-state'), 'failed');
+  assert.equal(await page.locator('#plan-summary').textContent(),
+    'This file is ' + megabytes + ' MB; the page reads channel files up to 2 MB.');
+  assert.equal(await page.evaluate(() => window.kelmorReads), 0, 'reads of the refused file');
+  assert.equal(await page.locator('#settings tbody tr').count(), 0);
+  // The next action, a small file, is answered within a second.
+  const small = path.join(folder, 'small.csv');
+  fs.writeFileSync(small, 'Location,Name,Frequency,Duplex,Offset\n1,Small,145.6,-,0.6\n');
+  const start = Date.now();
+  await openFile(page, small);
+  assert.ok(Date.now() - start < 1000, (Date.now() - start) + ' ms');
+  assert.equal(await page.locator('#plan').getAttribute('data-state'), 'shown');
+  assert.equal(await page.locator('#settings tbody tr').count(), 2);
+  fs.rmSync(big);
+  await closePage(opened);
+});
+
+test('the same file picked again after it was edited: opened again', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const file = path.join(folder, 'edited.csv');
+  fs.writeFileSync(file, 'Location,Name,Frequency,Duplex,Offset\n1,Before,145.6,-,0.6\n');
+  await openFile(page, file);
+  assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(), 'Before');
+  // The field is emptied after each read, so that the browser tells the
+  // page of the same file picked again.
+  assert.equal(await page.locator('#file').inputValue(), '');
+  fs.writeFileSync(file, 'Location,Name,Frequency,Duplex,Offset\n1,After,145.6,-,0.6\n2,More,145.7,,0\n');
+  await openFile(page, file);
+  assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(), 'After');
+  assert.equal(await page.locator('#settings tbody tr').count(), 4);
+  assert.equal(await page.locator('#file').inputValue(), '');
+  await closePage(opened);
+});
+
 test('out of memory in the module is reported, and the page goes on working', async () => {
   const opened = await openPage();
   const { page } = opened;
@@ -459,6 +515,29 @@ test('out of memory in the module is reported, and the page goes on working', as
   await page.waitForFunction(() => /settings: /.test(document.getElementById('plan-summary').textContent));
   assert.ok(await page.locator('#settings tbody tr').count() > 0);
   await closePage(opened);
+});
+
+test('the page\'s policy runs its own script and no other: an inline handler and script put into the page do not run', async () => {
+  const built = fs.readFileSync(process.env.KELMOR_PAGE, 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(built)[1];
+  assert.ok(!policy.includes("'unsafe-inline'"), policy);
+  assert.match(policy, /script-src 'sha256-[A-Za-z0-9+\/]{43}=' 'wasm-unsafe-eval';/);
+  // The page with a handler and a script of someone else's in its body.
+  const planted = path.join(folder, 'planted.html');
+  fs.writeFileSync(planted, built.replace('<main>', '<button type="button" id="planted" onclick="window.kelmorPlanted = \'handler\'">x</button>' +
+    '<img id="planted-image" src="data:," onerror="window.kelmorPlanted = \'image\'">' +
+    '<script>window.kelmorPlanted = \'script\';</script><main>'));
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const refused = [];
+  page.on('console', (message) => { if (message.type() === 'error') refused.push(message.text()); });
+  await page.goto(pathToFileURL(planted).href);
+  // The page's own script ran: the board has its first answer.
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.locator('#planted').click();
+  assert.equal(await page.evaluate(() => window.kelmorPlanted), undefined);
+  assert.ok(refused.length >= 2 && refused.every((text) => /Content Security Policy/.test(text)), refused.join('\n'));
+  await context.close();
 });
 
 test('in Spanish: the browser\'s language, the names of the controls, the tool\'s own words, the switch', async () => {
