@@ -12,8 +12,8 @@
 
 inline constexpr std::size_t text_column_count = 9;
 
-// The table's columns as the headings fixed them: their widths in
-// characters from the headings in the user's language, the columns the
+// The table's columns as the headings fixed them: their widths in screen
+// columns from the headings in the user's language, the columns the
 // line has room for, and the status words looked up once for every row.
 struct text_columns {
     std::array<std::size_t, text_column_count> widths{};
@@ -25,7 +25,7 @@ struct text_columns {
 // A line width with room for every column: the whole table (--wide).
 inline constexpr std::size_t every_column = std::string_view::npos;
 
-// The width of a line of the table, in characters: the terminal's own
+// The width of a line of the table, in screen columns: the terminal's own
 // width when standard output is a terminal that knows it, else COLUMNS when
 // that is a positive number, else 80.
 std::size_t fitted_line_width();
@@ -34,7 +34,7 @@ std::size_t fitted_line_width();
 // is; 0 for anything else (unset, empty, 0, a sign, a blank, a letter).
 std::size_t read_columns_variable(const char* value);
 
-// Works out the columns for lines of at most `line_width` characters and
+// Works out the columns for lines of at most `line_width` screen columns and
 // appends the line of headings. The bits and the status are always there;
 // the other columns are left out while the line is too long, in this
 // order: Matrix kHz, Open diodes, Requested MHz, Name, Channel, Dir,

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenText, testing::Values(
     screen_case{"\u202A\u202B\u202D", 16, "\uFFFD\uFFFD\uFFFD", 3},
     screen_case{"\u2066\u2067\u2068\u2069", 16, "\uFFFD\uFFFD\uFFFD\uFFFD", 4},
     screen_case{"a\u200Bb\u200Cc\u200Dd\u200E\u200F", 16, "a\uFFFDb\uFFFDc\uFFFDd\uFFFD\uFFFD", 9},
-    screen_case{"\u200A\u2010\u2029\u202F\u2065\u206A", 16, "\u200A\u2010\u2029\u202F\u2065\u206A", 6},
+    // U+206A is a format character: no column.
+    screen_case{"\u200A\u2010\u2027\u202F\u2065\u206A", 16, "\u200A\u2010\u2027\u202F\u2065\u206A", 5},
     // Cut after the controls are counted: each is one character.
     screen_case{"\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E", 16,
                 "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u2026", 16},
@@ -65,18 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenText, testing::Values(
     screen_case{"abcd", 0, "", 0},
     screen_case{"a\x1b", std::string::npos, "a\uFFFD", 2}));
 
-TEST(ScreenControls, AreTheControlsBidirectionalAndZeroWidthCharacters)
+TEST(ScreenControls, AreTheControlsBidirectionalAndInvisibleCharacters)
 {
     std::size_t controls = 0;
-    for (char32_t c = 0; c < 0x3000; ++c)
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
         controls += is_screen_control(c) ? 1 : 0;
-    // 32 C0, DEL, 32 C1, 5 zero-width and marks, 5 embeddings and
-    // overrides, 4 isolates.
-    EXPECT_EQ(controls, 32u + 1u + 32u + 5u + 5u + 4u);
-    for (char32_t c : {U'\0', U'\x1f', U'\x7f', U'\x80', U'\x9f', U'\u200b', U'\u200f', U'\u202a', U'\u202e', U'\u2066',
-                       U'\u2069'})
+    // 32 C0, DEL, 32 C1, the Arabic letter mark, 5 zero-width and marks,
+    // 2 separators, 5 embeddings and overrides, 5 invisible joiners and
+    // operators, 4 isolates, the byte order mark.
+    EXPECT_EQ(controls, 32u + 1u + 32u + 1u + 5u + 2u + 5u + 5u + 4u + 1u);
+    for (char32_t c : {U'\0', U'\x1f', U'\x7f', U'\x80', U'\x9f', U'\u061c', U'\u200b', U'\u200f', U'\u2028',
+                       U'\u2029', U'\u202a', U'\u202e', U'\u2060', U'\u2061', U'\u2062', U'\u2063', U'\u2064',
+                       U'\u2066', U'\u2069', U'\ufeff'})
         EXPECT_TRUE(is_screen_control(c)) << static_cast<unsigned>(c);
-    for (char32_t c : {U' ', U'~', U'\xa0', U'\u200a', U'\u2010', U'\u2029', U'\u202f', U'\u2065', U'\u206a', U'\ufffd'})
+    for (char32_t c : {U' ', U'~', U'\xa0', U'\u061b', U'\u061d', U'\u200a', U'\u2010', U'\u2027', U'\u202f',
+                       U'\u205f', U'\u2065', U'\u206a', U'\ufefe', U'\uff00', U'\ufffd'})
         EXPECT_FALSE(is_screen_control(c)) << static_cast<unsigned>(c);
 }
 
