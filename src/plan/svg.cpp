@@ -150,8 +150,13 @@ std::string format_khz_as_mhz(std::int32_t khz) { return format_mhz(static_cast<
 
 // The top of the cell of a column's heading line (from 1), which holds the
 // line's glyphs: from a line's height above its baseline, less the room of
-// descenders, to the next cell.
-constexpr int cell_top(int line) { return line * line_height - (line_height - 10); }
+// descenders, to the next cell. The first starts below the frame's line.
+constexpr int frame_top = 10;
+constexpr int cell_top(int line)
+{
+    return line == 1 ? frame_top + frame_stroke / 2 : line * line_height - (line_height - frame_top);
+}
+constexpr int cell_height(int line) { return cell_top(line + 1) - cell_top(line); }
 
 // The shaded groups of four diode rows (4 to 7 and 12 to 15), so that the eye
 // keeps to a row across the sheet.
@@ -263,7 +268,8 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "<clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\">"
                "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
                "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
-               column_room, rows_top - 10, cell_top(1), column_room, line_height, cell_top(2), column_room, line_height,
+               column_room, rows_top - 10, cell_top(1), column_room, cell_height(1), cell_top(2), column_room,
+               cell_height(2),
                page_width, height);
     int title_room = page_width - 20;
     if (heading.page > 0) {
@@ -404,8 +410,8 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     out += ',';
     put_number(out, band_top);
     out += ")\">\n";
-    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"10\" width=\"%d\" height=\"%d\"/>\n", column_width,
-               band_bottom - 10);
+    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top, column_width,
+               band_bottom - frame_top);
     put_row_stripes(out, column_width);
 
     out += "<g clip-path=\"url(#heading)\">\n";
