@@ -329,4 +329,9 @@ std::size_t append_for_screen(std::string& out, std::string_view text, std::size
     return cut.width;
 }
 
-std::size_t screen_length(std::string_view text, std::size_t width) { return cut_to_width(text, width).width; }
+std::size_t screen_length(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width && is_printable_ascii(text))
+        return text.size();
+    return cut_to_width(text, width).width;
+}
