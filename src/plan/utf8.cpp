@@ -92,6 +92,25 @@ struct csv_policy {
     }
 };
 
+// A character a policy writes as a fixed text.
+struct named_escape {
+    char c;
+    std::string_view text;
+};
+
+// Appends the text that `escapes` names for `c`; false when it names none.
+template <std::size_t count>
+bool append_named_escape(std::string& out, char32_t c, const named_escape (&escapes)[count])
+{
+    for (const named_escape& escape : escapes) {
+        if (c == static_cast<unsigned char>(escape.c)) {
+            out += escape.text;
+            return true;
+        }
+    }
+    return false;
+}
+
 void append_json_escape(std::string& out, char32_t c)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -102,16 +121,12 @@ void append_json_escape(std::string& out, char32_t c)
 
 struct json_policy {
     static constexpr byte_set plain = printable_ascii_but("\"\\");
+    static constexpr named_escape escapes[] = {
+        {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
     static void append(std::string& out, const text_character& c)
     {
-        switch (c.code) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        default: break;
-        }
+        if (append_named_escape(out, c.code, escapes))
+            return;
         // The screen controls are escaped: kept, and inert wherever the
         // JSON is shown.
         if (!c.valid || is_noncharacter(c.code))
@@ -125,19 +140,15 @@ struct json_policy {
 
 struct xml_policy {
     static constexpr byte_set plain = printable_ascii_but("<>&\"'");
+    static constexpr named_escape escapes[] = {
+        {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
     // XML 1.0 forbids most control characters even as references; the rest
     // of them, DEL and the C1 controls would show as nothing or garble a
     // one-line label.
     static void append(std::string& out, const text_character& c)
     {
-        switch (c.code) {
-        case '<': out += "&lt;"; return;
-        case '>': out += "&gt;"; return;
-        case '&': out += "&amp;"; return;
-        case '"': out += "&quot;"; return;
-        case '\'': out += "&apos;"; return;
-        default: break;
-        }
+        if (append_named_escape(out, c.code, escapes))
+            return;
         if (!c.valid || c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || is_noncharacter(c.code))
             out += replacement_character;
         else

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "receive_setting_texts.h"
 #include "run_plan.h"
 #include "support/terminal.h"
 #include "table_lines.h"
@@ -161,9 +162,10 @@ const std::string hostile_table =
     "      6  tab\uFFFDhere\uFFFD, ok     RX       146.520  0110 0001 1001 1000  ok\n"
     "      7  fine ñ            RX       146.520  0110 0001 1001 1000  ok\n";
 
-const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
-const std::string csv_rest = ",rx,146520,146520,124920,0110000110011000,3 4 7 8 13 14,ok\n";
-const std::string off_grid_rest = ",rx,146522.5,146520,124920,0110000110011000,3 4 7 8 13 14,off-grid\n";
+using receive_setting_texts::csv_header;
+using receive_setting_texts::csv_rest;
+using receive_setting_texts::off_grid_rest;
+using receive_setting_texts::json_object;
 
 // On a screen every control is U+FFFD, as in the table.
 const std::string hostile_csv_on_screen =
@@ -186,14 +188,6 @@ const std::string hostile_csv_kept =
     "5,\xe2\x81\xa6iso\xe2\x81\xa9 zw\xe2\x80\x8b" + off_grid_rest +
     "6,\"tab\there\x7f, ok\"" + csv_rest +
     "7,fine ñ" + csv_rest;
-
-std::string json_object(const std::string& channel, const std::string& name, bool off_grid = false)
-{
-    return "{\"channel\":\"" + channel + "\",\"name\":\"" + name +
-           "\",\"direction\":\"rx\",\"requested_khz\":" + (off_grid ? "146522.5" : "146520") +
-           ",\"reached_khz\":146520,\"matrix_khz\":124920,\"bits\":\"0110000110011000\","
-           "\"open\":[3,4,7,8,13,14],\"status\":\"" + (off_grid ? "off-grid" : "ok") + "\"}";
-}
 
 // JSON is the same everywhere: every control escaped, so kept and inert.
 const std::string hostile_json =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "receive_setting_texts.h"
 #include "run_plan.h"
 #include "table_lines.h"
 
@@ -149,9 +150,10 @@ const std::string invisible_messages =
     "kelmor-plan: channel 3 (\uFFFDab\uFFFDcd\uFFFD): rx 146522.5 kHz is off-grid, not a multiple of 5 kHz: the "
     "matrix sets 146520 kHz\n";
 
-const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
-const std::string on_grid = ",rx,146520,146520,124920,0110000110011000,3 4 7 8 13 14,ok\n";
-const std::string off_grid = ",rx,146522.5,146520,124920,0110000110011000,3 4 7 8 13 14,off-grid\n";
+using receive_setting_texts::csv_header;
+using receive_setting_texts::json_object;
+const std::string& on_grid = receive_setting_texts::csv_rest;
+const std::string& off_grid = receive_setting_texts::off_grid_rest;
 
 // A file keeps the invisible characters, not the noncharacters.
 const std::string invisible_csv =
@@ -160,20 +162,12 @@ const std::string invisible_csv =
     "4,x\xe2\x81\xa0y\xe2\x81\xa1\xe2\x81\xa2\xe2\x81\xa3\xe2\x81\xa4\xef\xbb\xbf" + on_grid +
     "5,\uFDCF\uFDF0\uFFFD\U0001FFFD" + on_grid;
 
-std::string json_object(const std::string& channel, const std::string& name, bool off)
-{
-    return "{\"channel\":\"" + channel + "\",\"name\":\"" + name +
-           "\",\"direction\":\"rx\",\"requested_khz\":" + (off ? "146522.5" : "146520") +
-           ",\"reached_khz\":146520,\"matrix_khz\":124920,\"bits\":\"0110000110011000\","
-           "\"open\":[3,4,7,8,13,14],\"status\":\"" + (off ? "off-grid" : "ok") + "\"}";
-}
-
 const std::string invisible_json =
-    "[\n" + json_object("\uFFFD1", "a\uFFFDb\uFFFDc\uFFFD", false) + ",\n" +
+    "[\n" + json_object("\uFFFD1", "a\uFFFDb\uFFFDc\uFFFD") + ",\n" +
     json_object("2", "\uFFFD\uFFFD\uFFFD\uFFFD", true) + ",\n" +
     json_object("3", "\\u061cab\\u2028cd\\u2029", true) + ",\n" +
-    json_object("4", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff", false) + ",\n" +
-    json_object("5", "\uFDCF\uFDF0\uFFFD\U0001FFFD", false) + "\n]\n";
+    json_object("4", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff") + ",\n" +
+    json_object("5", "\uFDCF\uFDF0\uFFFD\U0001FFFD") + "\n]\n";
 
 TEST_F(WideNames, NoncharactersAndInvisibleCharactersFromAFileAndFromAPipe)
 {
