@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "plan/width_table.h"
 
@@ -165,6 +166,59 @@ bool is_in(const character_range (&ranges)[count], char32_t c)
     return found != ranges && c <= found[-1].last;
 }
 
+// The ranges' characters of the first plane, a bit each, so that most
+// text takes one lookup a character rather than a search.
+using plane_bits = std::array<std::uint64_t, 0x10000 / 64>;
+
+template <std::size_t count>
+constexpr plane_bits bits_of(const character_range (&ranges)[count])
+{
+    plane_bits bits{};
+    for (const character_range& range : ranges)
+        for (char32_t c = range.first; c <= range.last && c < 0x10000; ++c)
+            bits[c / 64] |= std::uint64_t{1} << (c % 64);
+    return bits;
+}
+
+constexpr plane_bits zero_width_bits = bits_of(zero_width_ranges);
+constexpr plane_bits double_width_bits = bits_of(double_width_ranges);
+
+bool has_bit(const plane_bits& bits, char32_t c) { return (bits[c / 64] >> (c % 64) & 1) != 0; }
+
+// Walks `text` as cut_to_width cuts it and gives the cut; with `write`,
+// hands each character kept to the policy, onto `out`. The ellipsis is the
+// caller's. One pass: what was written past the cut is taken back.
+template <typename Policy, bool write>
+text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
+{
+    // The columns of the characters read so far, and how much of the text
+    // fits in one column less, the ellipsis's.
+    std::size_t columns = 0;
+    text_cut kept{0, 0, width > 0};
+    std::size_t kept_size = write ? out->size() : 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const text_character c = read_character(text.substr(at));
+        const auto shown = static_cast<std::size_t>(character_width(c.code));
+        if (shown > width - columns) {
+            if constexpr (write)
+                out->resize(kept_size);
+            kept.width += kept.ellipsis ? 1 : 0;
+            return kept;
+        }
+        columns += shown;
+        at += c.bytes.size();
+        if constexpr (write)
+            Policy::append(*out, c);
+        if (width > 0 && columns <= width - 1) {
+            kept.bytes = at;
+            kept.width = columns;
+            if constexpr (write)
+                kept_size = out->size();
+        }
+    }
+    return {text.size(), columns, false};
+}
+
 }  // namespace
 
 std::size_t valid_sequence_length(std::string_view text)
@@ -284,6 +338,8 @@ int character_width(char32_t c)
     // column, or is shown as U+FFFD, which takes one.
     if (c < 0x300 || is_screen_control(c) || is_noncharacter(c))
         return 1;
+    if (c < 0x10000)
+        return has_bit(zero_width_bits, c) ? 0 : has_bit(double_width_bits, c) ? 2 : 1;
     if (is_in(zero_width_ranges, c))
         return 0;
     return is_in(double_width_ranges, c) ? 2 : 1;
@@ -293,25 +349,7 @@ text_cut cut_to_width(std::string_view text, std::size_t width)
 {
     if (text.size() <= width && is_printable_ascii(text))
         return {text.size(), text.size(), false};
-    // The columns of the characters read so far, and how much of the text
-    // fits in one column less, the ellipsis's.
-    std::size_t columns = 0;
-    text_cut kept{0, 0, width > 0};
-    for (std::size_t at = 0; at < text.size();) {
-        const text_character c = read_character(text.substr(at));
-        const auto shown = static_cast<std::size_t>(character_width(c.code));
-        if (shown > width - columns) {
-            kept.width += kept.ellipsis ? 1 : 0;
-            return kept;
-        }
-        columns += shown;
-        at += c.bytes.size();
-        if (width > 0 && columns <= width - 1) {
-            kept.bytes = at;
-            kept.width = columns;
-        }
-    }
-    return {text.size(), columns, false};
+    return fit_text<screen_policy, false>(nullptr, text, width);
 }
 
 std::size_t text_width(std::string_view text) { return cut_to_width(text, std::string_view::npos).width; }
@@ -333,8 +371,7 @@ std::size_t append_for_screen(std::string& out, std::string_view text, std::size
         out += text;
         return text.size();
     }
-    const text_cut cut = cut_to_width(text, width);
-    walk_text<screen_policy>(out, text.substr(0, cut.bytes));
+    const text_cut cut = fit_text<screen_policy, true>(&out, text, width);
     if (cut.ellipsis)
         out += ellipsis;
     return cut.width;
