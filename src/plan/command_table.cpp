@@ -135,7 +135,7 @@ std::string commands_taking(const option_entry& option)
 void append_help_entry(std::string& out, const std::string& left, const std::string& text)
 {
     out += left;
-    const std::size_t length = count_characters(left);
+    const std::size_t length = text_width(left);
     out.append(length < help_column ? help_column - length : 1, ' ');
     for (char c : text) {
         out += c;

@@ -31,7 +31,7 @@ void append_fitted(std::string& out, std::string_view line, std::size_t width, s
         const std::size_t blank = line.find(' ');
         const std::string_view word = line.substr(0, blank);
         line.remove_prefix(blank == std::string_view::npos ? line.size() : blank + 1);
-        const std::size_t length = count_characters(word);
+        const std::size_t length = text_width(word);
         if (first_word) {
             out += lead;
             out += word;

@@ -28,7 +28,7 @@ constexpr std::size_t column_count = text_column_count;
 
 constexpr std::size_t index(column c) { return static_cast<std::size_t>(c); }
 
-// The least width of each column, in characters, for what it holds.
+// The least width of each column, in screen columns, for what it holds.
 constexpr std::array<std::size_t, column_count> content_widths = {
     6,   // a position up to a million, or a CHIRP Location
     16,  // a CHIRP name, or an operand as typed
@@ -83,10 +83,10 @@ void work_out_widths(text_columns& columns)
 {
     auto& widths = columns.widths;
     for (std::size_t i = 0; i < column_count; ++i)
-        widths[i] = std::max(content_widths[i], count_characters(heading(static_cast<column>(i))));
+        widths[i] = std::max(content_widths[i], text_width(heading(static_cast<column>(i))));
     for (std::size_t s = 0; s < std::size(setting_statuses); ++s) {
         columns.status_texts[s] = status_text(setting_statuses[s]);
-        columns.status_lengths[s] = count_characters(columns.status_texts[s]);
+        columns.status_lengths[s] = text_width(columns.status_texts[s]);
         widths[index(column::status)] = std::max(widths[index(column::status)], columns.status_lengths[s]);
     }
 }
@@ -126,7 +126,7 @@ void fit_columns(text_columns& columns, std::size_t line_width, idle_columns idl
         return;
     if (columns.shown[index(column::name)]) {
         std::size_t& width = columns.widths[index(column::name)];
-        const std::size_t least = std::max(least_name_width, count_characters(heading(column::name)));
+        const std::size_t least = std::max(least_name_width, text_width(heading(column::name)));
         if (width > least)
             width -= std::min(width - least, longest_line(columns) - line_width);
         if (fits())
@@ -148,7 +148,7 @@ void append_gap(std::string& out, column c)
 }
 
 // Appends one cell, padded to its column's width, and the gap after it.
-// `text` is valid UTF-8 of `length` characters.
+// `text` is valid UTF-8 that takes `length` screen columns.
 void append_cell(std::string& out, const text_columns& columns, column c, std::string_view text,
                  std::size_t length)
 {
@@ -261,7 +261,7 @@ void append_text_headings(std::string& out, text_columns& columns, std::size_t l
         if (!columns.shown[i])
             continue;
         const char* text = heading(static_cast<column>(i));
-        append_cell(out, columns, static_cast<column>(i), text, count_characters(text));
+        append_cell(out, columns, static_cast<column>(i), text, text_width(text));
     }
     end_line(out);
 }

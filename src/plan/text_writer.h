@@ -21,7 +21,7 @@ struct idle_columns {
 };
 
 // The table's columns as the headings fixed them: their widths in
-// characters from the headings in the user's language, the columns the
+// screen columns from the headings in the user's language, the columns the
 // line has room for, and the status words looked up once for every row.
 struct text_columns {
     std::array<std::size_t, text_column_count> widths{};
@@ -39,7 +39,7 @@ struct text_columns {
 // A line width with room for every column: the whole table (--wide).
 inline constexpr std::size_t every_column = std::string_view::npos;
 
-// The width of a line of the table, in characters: the terminal's own
+// The width of a line of the table, in screen columns: the terminal's own
 // width when standard output is a terminal that knows it, else COLUMNS when
 // that is a positive number, else 80.
 std::size_t fitted_line_width();
@@ -48,8 +48,9 @@ std::size_t fitted_line_width();
 // is; 0 for anything else (unset, empty, 0, a sign, a blank, a letter).
 std::size_t read_columns_variable(const char* value);
 
-// Works out the columns for lines of at most `line_width` characters
-// (every_column: all of them) and appends the line of headings. While the line is too long, columns are left out in this order:
+// Works out the columns for lines of at most `line_width` screen columns
+// (every_column: all of them) and appends the line of headings. While the
+// line is too long, columns are left out in this order:
 // the `idle` ones, Matrix kHz, Open diodes, Requested MHz; then Name is
 // narrowed down to 8 characters (cut with "…"), then left out, then
 // Reached MHz. Channel, Dir, the pattern and the status stay together:

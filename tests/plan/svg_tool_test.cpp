@@ -185,6 +185,46 @@ TEST(SheetFromTheTool, ChannelsOfAChirpFileWithHostileNames)
     EXPECT_EQ(facts.columns[8].texts, json_texts({"5", "Split", "TX", "435.000", "out of range"}));
 }
 
+// Names as wide as a screen counts them: a wide character two columns, a
+// combining mark none; a name wider than its 16 columns cut between
+// characters with an ellipsis, and set in the font that fits what is kept.
+// Each channel and name clipped to its cell. Noncharacters as U+FFFD.
+TEST(SheetFromTheTool, WideNamesAreCutAtAColumnAndClippedToTheirCell)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-wide");
+    sheet::write_file(scratch / "plan\xef\xbf\xbe.csv",
+                      "Location,Name,Frequency,Duplex,Offset\n"
+                      "1,漢字漢字漢字漢字漢字漢字漢字漢字,145.5,off,0\n"
+                      "2,Jose\xcc\x81 Mari\xcc\x81" "a N\xcc\x83" "andu\xcc\x81 e\xcc\x81,145.5,off,0\n"
+                      "3,e\xcc\x81" "111001000000001,145.5,off,0\n"
+                      "\xf0\x9f\x93\xa1,a\xef\xb7\x90\xf4\x8f\xbf\xbf,145.5,off,0\n");
+    const outcome run = make_sheet("channels - -f svg < 'plan\xef\xbf\xbe.csv'", scratch / "sheet.svg", scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 4u);
+    EXPECT_EQ(facts.columns[0].texts[1], "\"漢字漢字漢字漢…\"");
+    EXPECT_EQ(facts.columns[1].texts[1], "\"Jose\u0301 Mari\u0301a N\u0303and…\"");
+    EXPECT_EQ(facts.columns[2].texts[1], "\"e\u0301" "111001000000001\"");  // 17 characters, 16 columns: whole
+    EXPECT_EQ(facts.columns[3].texts[0], "\"\U0001F4E1\"");
+    EXPECT_EQ(facts.columns[3].texts[1], "\"a\uFFFD\uFFFD\"");
+
+    const std::string svg = sheet::read_file(scratch / "sheet.svg");
+    // 15 columns kept of the ideographs, 16 of the others: the font that
+    // sets them in the 19 mm of the column at 0.6 em a column.
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 21px\">漢字"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 19px\">Jose"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 19px\">e\u0301"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"40\" clip-path=\"url(#channel)\">\U0001F4E1</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<clipPath id=\"channel\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"5\" y=\"11\" width=\"190\" "
+                       "height=\"39\"/></clipPath><clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"5\" "
+                       "y=\"50\" width=\"190\" height=\"40\"/></clipPath>"),
+              std::string::npos);
+}
+
 TEST(SheetFromTheTool, PrintsAsAPictureOfThePageWidth)
 {
     std::string why;

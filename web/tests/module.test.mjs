@@ -37,6 +37,12 @@ const files = {
   'no-header.csv': 'just,some,words\n1,2,3\n',
   'binary.csv': 'Location,Name,Frequency,Duplex,Offset\n1,A\u0000B,145.5,,0\n2,\u00ff\u00fe,145.6,,0\n',
   '-dash.csv': 'Location,Name,Frequency,Duplex,Offset\n1,Dash,145.5,,0\n',
+  // Widths in screen columns, and what never reaches a screen or a page.
+  'wide.csv': Buffer.from('Location,Name,Frequency,Duplex,Offset\n' +
+    '1,漢字漢字漢字漢字漢字漢字漢字漢字漢,145.5,-,0.6\n' +
+    '2,Jose\u0301 Mari\u0301a N\u0303andu\u0301 e\u0301,146.52,off,0\n' +
+    '\u{1F4E1},\u{1F4E1} Repeater \u{1F600},146.5225,off,0\n' +
+    '4,a\uFDD0b\u{10FFFF}\u2028\uFEFF\u061C,146.52,off,0\n', 'utf8').toString('latin1'),
 };
 for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text, 'latin1');
 const moduleFiles = Object.fromEntries(Object.entries(files).map(([n, t]) => [n, Buffer.from(t, 'latin1')]));
@@ -84,6 +90,11 @@ const commands = [
   ['-f', 'csv', 'channels', '-'],
   ['-f', 'json', 'channels', 'binary.csv'],
   ['-f', 'svg', 'channels', '--', '-dash.csv'],
+  ['channels', 'wide.csv'],
+  ['--wide', 'channels', 'wide.csv'],
+  ['-f', 'json', 'channels', 'wide.csv'],
+  ['-f', 'csv', 'channels', 'wide.csv'],
+  ['-f', 'svg', 'channels', 'wide.csv'],
   ['channels', 'empty.csv'],
   ['-f', 'json', 'channels', 'no-header.csv'],
   ['channels', 'missing.csv'],

@@ -394,12 +394,16 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
   // Each group opens to its rows, with their line numbers: the tool's
   // reasons without its name.
   await page.locator('#problems .problem-group > summary', { hasText: 'rows not read' }).click();
+  // A group's rows are made when it opens.
+  await page.locator('#problems .problem-group[open] li').first().waitFor();
   const reasons = native.stderr.split('\n').filter((line) => /:\d+: /.test(line) && !line.includes('channel '))
     .map((line) => line.replace(/^kelmor-plan: [^:]*:(\d+): /, 'Line $1: '));
   assert.deepEqual(await page.locator('#problems .problem-group[open] li').allTextContents(), reasons);
   assert.equal(reasons.length, 2);
   assert.ok(reasons[0].startsWith('Line 4: ') && reasons[1].startsWith('Line 6: '), reasons.join('\n'));
   await page.locator('#problems .problem-group > summary', { hasText: 'between steps' }).click();
+  await page.waitForFunction(() => document.querySelectorAll('#problems .problem-group[open]').length === 2 &&
+    document.querySelectorAll('#problems .problem-group[open] li').length > 2);
   assert.ok((await page.locator('#problems .problem-group[open] li').allTextContents())
     .includes('Row 5: channel 4 RX, 145.5125 MHz → set to 145.510 MHz'));
   await noShellWords(page);
@@ -706,6 +710,7 @@ test('a big file of warnings: a line for each kind until opened, a few hundred r
   // The list never pushes the table off the screen.
   const listBox = await page.locator('#problems').boundingBox();
   await page.locator('#problems .problem-group > summary').click();
+  await page.locator('#problems li').first().waitFor();
   assert.equal(await page.locator('#problems li').count(), 200);
   await page.getByRole('button', { name: 'Show 200 more' }).click();
   assert.equal(await page.locator('#problems li').count(), 400);
