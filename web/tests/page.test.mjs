@@ -370,6 +370,21 @@ test('a long plan: the table holds the rows near the screen and tells them all, 
   assert.equal(await page.evaluate(() => window.pagesPrinted), pages);
   assert.equal((pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length, pages, 'printed pages');
   assert.ok(await page.locator('.sheet-slot svg').count() < pages);
+  // The page's print button: it says it is preparing the pages, and the
+  // browser's print starts once every page is drawn.
+  await page.evaluate(() => {
+    window.printNotes = [];
+    new MutationObserver(() => {
+      const note = document.getElementById('print-note');
+      if (!note.hidden) window.printNotes.push(note.textContent);
+    }).observe(document.getElementById('print-note'), { attributes: true, childList: true });
+    window.print = () => { window.drawnWhenPrinted = document.querySelectorAll('.sheet-slot svg').length; };
+  });
+  await page.getByRole('button', { name: 'Print the sheet' }).click();
+  await page.waitForFunction(() => window.drawnWhenPrinted !== undefined);
+  assert.equal(await page.evaluate(() => window.drawnWhenPrinted), pages);
+  assert.ok((await page.evaluate(() => window.printNotes)).includes('Preparing ' + pages + ' pages to print…'));
+  assert.ok(await page.locator('#print-note').isHidden());
   const got = await downloaded(page, 'Download SVG');
   assert.ok(got.bytes.equals(runNative(['-f', 'svg', 'channels', name]).stdout));
   await closePage(opened);
