@@ -260,6 +260,16 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
     assert.ok(got.bytes.equals(runNative(['-f', format].concat(args)).stdout), format + ' download');
     assert.equal(got.name, 'band-145600-145787.5k-12.5k.' + format);
   }
+  // Decimal commas and the Unicode minus, as a Spanish keyboard or a pasted
+  // plan writes them: the same band.
+  await page.getByLabel('To', { exact: true }).fill('145787,5k');
+  await page.getByLabel('Step', { exact: true }).fill('12,5');
+  await page.getByLabel('Shift', { exact: true }).fill('\u2212600k');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'shown' &&
+    document.getElementById('plan-title').textContent.includes('shift'));
+  assert.equal(await page.locator('#plan-title').textContent(), words);
+  assert.deepEqual(await tableCells(page), expected);
   // A step that is no step, in the page's words: no table, no downloads.
   await page.getByLabel('Step', { exact: true }).fill('12,5,0');
   await page.getByRole('button', { name: 'Make the band' }).click();
