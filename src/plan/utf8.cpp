@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "plan/width_table.h"
 
@@ -32,26 +33,6 @@ text_character read_character(std::string_view text)
     return {code_point_of(sequence), sequence, true};
 }
 
-// The walker: hands each character of `text` to the policy's `append`,
-// except the runs of bytes that the policy keeps as they are (`plain`),
-// which go out at once: most names are one such run.
-template <typename Policy>
-void walk_text(std::string& out, std::string_view text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = at;
-        while (end < text.size() && Policy::plain[static_cast<unsigned char>(text[end])])
-            ++end;
-        out.append(text, at, end - at);
-        if (end == text.size())
-            return;
-        const text_character c = read_character(text.substr(end));
-        Policy::append(out, c);
-        at = end + c.bytes.size();
-    }
-}
-
 using byte_set = std::array<bool, 256>;
 
 // The printable ASCII bytes, less those named.
@@ -63,54 +44,11 @@ constexpr byte_set printable_ascii_but(std::string_view excluded)
     return set;
 }
 
-struct screen_policy {
-    static constexpr byte_set plain = printable_ascii_but("");
-    static void append(std::string& out, const text_character& c)
-    {
-        if (!c.valid || is_screen_control(c.code) || is_noncharacter(c.code))
-            out += replacement_character;
-        else
-            out += c.bytes;
-    }
-};
-
-struct csv_policy {
-    // Every ASCII byte but NUL and the quote: a file keeps the controls.
-    static constexpr byte_set plain = [] {
-        byte_set set{};
-        for (int c = 1; c < 0x80; ++c)
-            set[static_cast<std::size_t>(c)] = c != '"';
-        return set;
-    }();
-    static void append(std::string& out, const text_character& c)
-    {
-        if (c.code == '"')
-            out += "\"\"";
-        else if (!c.valid || c.code == 0 || is_noncharacter(c.code))
-            out += replacement_character;
-        else
-            out += c.bytes;
-    }
-};
-
 // A character a policy writes as a fixed text.
 struct named_escape {
     char c;
     std::string_view text;
 };
-
-// Appends the text that `escapes` names for `c`; false when it names none.
-template <std::size_t count>
-bool append_named_escape(std::string& out, char32_t c, const named_escape (&escapes)[count])
-{
-    for (const named_escape& escape : escapes) {
-        if (c == static_cast<unsigned char>(escape.c)) {
-            out += escape.text;
-            return true;
-        }
-    }
-    return false;
-}
 
 void append_json_escape(std::string& out, char32_t c)
 {
@@ -120,42 +58,83 @@ void append_json_escape(std::string& out, char32_t c)
         out += hex[(c >> shift) & 0xF];
 }
 
-struct json_policy {
-    static constexpr byte_set plain = printable_ascii_but("\"\\");
-    static constexpr named_escape escapes[] = {
-        {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
-    static void append(std::string& out, const text_character& c)
-    {
-        if (append_named_escape(out, c.code, escapes))
-            return;
-        // The screen controls are escaped: kept, and inert wherever the
-        // JSON is shown.
-        if (!c.valid || is_noncharacter(c.code))
-            out += replacement_character;
-        else if (is_screen_control(c.code))
-            append_json_escape(out, c.code);
-        else
-            out += c.bytes;
-    }
+bool is_none(char32_t) { return false; }
+
+// XML 1.0 forbids most control characters even as references; the rest of
+// them, DEL and the C1 controls would show as nothing or garble a one-line
+// label.
+bool is_unfit_for_xml(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool is_nul(char32_t c) { return c == 0; }
+
+// A policy, as data: the bytes it keeps as they are (`plain`), the
+// characters it writes as a fixed text (`escapes`), those it shows as U+FFFD
+// (`replaced`) and those it writes as \\uXXXX (`escaped`). Invalid bytes and
+// noncharacters are U+FFFD under every policy.
+struct text_rules {
+    byte_set plain;
+    std::span<const named_escape> escapes;
+    bool (*replaced)(char32_t);
+    bool (*escaped)(char32_t);
 };
 
-struct xml_policy {
-    static constexpr byte_set plain = printable_ascii_but("<>&\"'");
-    static constexpr named_escape escapes[] = {
-        {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
-    // XML 1.0 forbids most control characters even as references; the rest
-    // of them, DEL and the C1 controls would show as nothing or garble a
-    // one-line label.
-    static void append(std::string& out, const text_character& c)
-    {
-        if (append_named_escape(out, c.code, escapes))
+// Every ASCII byte but NUL and the quote: a file keeps the controls.
+constexpr byte_set csv_plain = [] {
+    byte_set set{};
+    for (int c = 1; c < 0x80; ++c)
+        set[static_cast<std::size_t>(c)] = c != '"';
+    return set;
+}();
+constexpr named_escape csv_quote[] = {{'"', "\"\""}};
+constexpr named_escape json_escapes[] = {
+    {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
+constexpr named_escape xml_entities[] = {
+    {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
+
+constexpr text_rules screen_rules{printable_ascii_but(""), {}, is_screen_control, is_none};
+constexpr text_rules csv_rules{csv_plain, csv_quote, is_nul, is_none};
+// The screen controls are escaped in JSON: kept, and inert wherever the
+// JSON is shown.
+constexpr text_rules json_rules{printable_ascii_but("\"\\"), json_escapes, is_none, is_screen_control};
+constexpr text_rules xml_rules{printable_ascii_but("<>&\"'"), xml_entities, is_unfit_for_xml, is_none};
+
+// Appends one character as the policy writes it.
+template <const text_rules& rules>
+void append_character(std::string& out, const text_character& c)
+{
+    for (const named_escape& escape : rules.escapes) {
+        if (c.code == static_cast<unsigned char>(escape.c)) {
+            out += escape.text;
             return;
-        if (!c.valid || c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || is_noncharacter(c.code))
-            out += replacement_character;
-        else
-            out += c.bytes;
+        }
     }
-};
+    if (!c.valid || is_noncharacter(c.code) || rules.replaced(c.code))
+        out += replacement_character;
+    else if (rules.escaped(c.code))
+        append_json_escape(out, c.code);
+    else
+        out += c.bytes;
+}
+
+// The walker: hands each character of `text` to the policy
+// (append_character), except the runs of bytes that the policy keeps as
+// they are (`plain`), which go out at once: most names are one such run.
+template <const text_rules& rules>
+void walk_text(std::string& out, std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
+            ++end;
+        out.append(text, at, end - at);
+        if (end == text.size())
+            return;
+        const text_character c = read_character(text.substr(end));
+        append_character<rules>(out, c);
+        at = end + c.bytes.size();
+    }
+}
 
 template <std::size_t count>
 bool is_in(const character_range (&ranges)[count], char32_t c)
@@ -188,7 +167,7 @@ bool has_bit(const plane_bits& bits, char32_t c) { return (bits[c / 64] >> (c % 
 // Walks `text` as cut_to_width cuts it and gives the cut; with `write`,
 // hands each character kept to the policy, onto `out`. The ellipsis is the
 // caller's. One pass: what was written past the cut is taken back.
-template <typename Policy, bool write>
+template <const text_rules& rules, bool write>
 text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
 {
     // The columns of the characters read so far, and how much of the text
@@ -208,7 +187,7 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
         columns += shown;
         at += c.bytes.size();
         if constexpr (write)
-            Policy::append(*out, c);
+            append_character<rules>(*out, c);
         if (width > 0 && columns <= width - 1) {
             kept.bytes = at;
             kept.width = columns;
@@ -349,7 +328,7 @@ text_cut cut_to_width(std::string_view text, std::size_t width)
 {
     if (text.size() <= width && is_printable_ascii(text))
         return {text.size(), text.size(), false};
-    return fit_text<screen_policy, false>(nullptr, text, width);
+    return fit_text<screen_rules, false>(nullptr, text, width);
 }
 
 std::size_t text_width(std::string_view text) { return cut_to_width(text, std::string_view::npos).width; }
@@ -357,10 +336,10 @@ std::size_t text_width(std::string_view text) { return cut_to_width(text, std::s
 void append_text(std::string& out, std::string_view text, text_policy policy)
 {
     switch (policy) {
-    case text_policy::screen: walk_text<screen_policy>(out, text); return;
-    case text_policy::csv: walk_text<csv_policy>(out, text); return;
-    case text_policy::json: walk_text<json_policy>(out, text); return;
-    case text_policy::xml: walk_text<xml_policy>(out, text); return;
+    case text_policy::screen: walk_text<screen_rules>(out, text); return;
+    case text_policy::csv: walk_text<csv_rules>(out, text); return;
+    case text_policy::json: walk_text<json_rules>(out, text); return;
+    case text_policy::xml: walk_text<xml_rules>(out, text); return;
     }
 }
 
@@ -371,7 +350,7 @@ std::size_t append_for_screen(std::string& out, std::string_view text, std::size
         out += text;
         return text.size();
     }
-    const text_cut cut = fit_text<screen_policy, true>(&out, text, width);
+    const text_cut cut = fit_text<screen_rules, true>(&out, text, width);
     if (cut.ellipsis)
         out += ellipsis;
     return cut.width;
