@@ -36,6 +36,9 @@
     words: () => KelmorWords[page.state.language],
     // One run of the tool in the page's language (see tool.js).
     run: (args, files, stdin, columns) => tool.run(args, files, stdin, page.state.language, columns),
+    // The same in English, whatever the page's language: for what the page
+    // must tell from the tool's own words.
+    runInEnglish: (args, files, stdin) => tool.run(args, files, stdin, 'en'),
     // A run's failure as the page says it, or null.
     problem(run) {
       if (run.trapped) return page.words().trapped;

@@ -184,10 +184,17 @@
     const found = fileMessages(json.stderr, source.file);
     if (source.file !== null && rows.length === 0 && json.status === 2) {
       // No channel list: an empty file, another kind of file, or one that
-      // cannot be read. Nothing of a plan is offered for it.
-      planFailed(page, files[source.file].length === 0 ? w.emptyFile
-        : w.notChannelFile + (found.refused || (found.unread[0] && found.unread[0].reason) || ''));
-      return;
+      // cannot be read; its header's fault comes with the header's line,
+      // as a row's fault with the row's, so the tool's English words tell
+      // which it is. Nothing of a plan is offered for it.
+      const english = await page.runInEnglish(args, files, stdin);
+      if (!current()) return;
+      const header = /header/.test(english.stderr) && found.unread.length <= 1;
+      if (files[source.file].length === 0 || found.refused !== null || header) {
+        planFailed(page, files[source.file].length === 0 ? w.emptyFile
+          : w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
+        return;
+      }
     }
     if (source.file === null && json.status === 2 && rows.length === 0) {
       planFailed(page, source.problem(json));
@@ -196,6 +203,10 @@
     page.$('plan-title').textContent = source.title(w, rows);
     const summary = showProblems(page, rows, found);
     page.$('plan-body').hidden = false;
+    // A channel list without a channel (a header alone, or no row read):
+    // its problems, no empty table.
+    page.$('table-wrap').hidden = rows.length === 0;
+    page.$('column-words').hidden = rows.length === 0;
     fillTable(page, rows);
     // Let the table show before the sheet is made.
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
@@ -209,7 +220,7 @@
     }
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
     page.$('plan-summary').textContent = summary;
-    page.$('sheet-section').hidden = false;
+    page.$('sheet-section').hidden = rows.length === 0;
     // A band's pages are headed by its title in words, above each page; the
     // command line in the tool's own heading is not shown.
     page.$('sheet').dataset.kind = source.file === null ? 'band' : 'file';

@@ -470,8 +470,17 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
     assert.equal(await page.locator('.sheet-page').count(), 0);
     await noShellWords(page);
   }
+  // A channel list whose every row is malformed is no other kind of file:
+  // its rows not read, and no empty table or sheet.
+  fs.writeFileSync(path.join(folder, 'broken.csv'), 'Location,Name,Frequency,Duplex,Offset\n1,A,abc,,0\n2,B,146.52,x,0\n');
+  await openFile(page, path.join(folder, 'broken.csv'));
+  assert.equal(await page.locator('#plan-summary').textContent(), '0 settings: 0 ready, 2 rows not read');
+  assert.deepEqual(await problemGroups(page), ['2 rows not read']);
+  assert.ok(!(await page.locator('#settings').isVisible()));
+  assert.ok(!(await page.locator('#sheet-section').isVisible()));
   await openFile(page, path.join(folder, name));
   assert.equal(await page.locator('#plan').getAttribute('data-state'), 'shown');
+  assert.ok(await page.locator('#settings').isVisible());
   await closePage(opened);
 });
 
