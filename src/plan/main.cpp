@@ -169,10 +169,9 @@ int main(int argc, char** argv)
     const command_entry& command = find_command_or_fail(argv[optind]);
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
-    if (line.output.format == output_format::pdf || line.output.pages)
+    if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
         line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
     if (line.output.format == output_format::pdf) {
-        line.output.pdf.source = line.output.sheet_source;
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});

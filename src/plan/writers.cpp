@@ -17,7 +17,7 @@ namespace {
 // is the only one, and the run ends at once with status 2.
 void begin_sheet(row_writer& rows, sheet_layout layout)
 {
-    if (!begin_svg_sheet(rows.sheet, stdout, layout))
+    if (!begin_svg_sheet(rows.sheet, stdout, layout, rows.choice.sheet_source))
         std::exit(status_trouble);
 }
 
@@ -30,7 +30,10 @@ void begin_rows(row_writer& rows)
     start_row_output(output);
     switch (rows.choice.format) {
     case output_format::text:
-        append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
+        rows.columns.whole_names = rows.choice.wide;
+        if (!rows.headings_later)
+            append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width(),
+                                 rows.idle);
         break;
     case output_format::csv:
         append_csv_header(output.pending);
@@ -48,6 +51,15 @@ void begin_rows(row_writer& rows)
     flush_to_output(output, output.pending);
 }
 
+void write_headings(row_writer& rows)
+{
+    if (rows.choice.format != output_format::text || !rows.headings_later)
+        return;
+    rows.headings_later = false;
+    append_text_headings(rows.run.output.pending, rows.columns,
+                         rows.choice.wide ? every_column : fitted_line_width(), rows.idle);
+}
+
 bool write_row(row_writer& rows, const setting_row& row)
 {
     output_state& output = rows.run.output;
@@ -55,7 +67,7 @@ bool write_row(row_writer& rows, const setting_row& row)
     case output_format::text:
         append_text_row(output.pending, rows.columns, row);
         if (rows.choice.explain)
-            append_explanation(output.pending, row);
+            append_explanation(output.pending, row, rows.columns.line_width);
         break;
     case output_format::csv:
         append_csv_row(output.pending, row, output.on_terminal);
@@ -88,7 +100,7 @@ void end_rows(row_writer& rows)
         append_json_end(output.pending, rows.first_row);
         break;
     case output_format::svg:
-        written = rows.choice.pages ? end_svg_pages(rows.sheet, rows.choice.sheet_source) : end_svg_sheet(rows.sheet);
+        written = rows.choice.pages ? end_svg_pages(rows.sheet, rows.sheet.source) : end_svg_sheet(rows.sheet);
         if (!written && rows.sheet.spool_failed) {
             // The temporary file failed, not the output: say so, as the
             // pdf format does.
