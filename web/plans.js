@@ -127,7 +127,9 @@
   // A usage error of the tool for the band's fields, in the page's words.
   function bandProblem(page, run, values, shift) {
     const w = page.words();
-    const quoted = /'([^']*)'/.exec(run.stderr);
+    // Only the message's own line: the line after it quotes the tool's
+    // --help, which is no field of the form.
+    const quoted = /'([^']*)'/.exec(run.stderr.split('\n')[0]);
     if (quoted) {
       const bad = quoted[1];
       if (bad === shift) return w.notOffset(bad);

@@ -278,6 +278,20 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
   assert.ok(!(await page.locator('#settings').isVisible()));
   await noShellWords(page);
+  // Numbers that are each right but make no band: the page's words, never
+  // the tool's hint that names its --help.
+  for (const [from, to, step] of [['145787.5k', '145600', '12.5'], ['145600', '145787.5k', '0'], ['145600', '145787.5k', '-25']]) {
+    await page.getByLabel('From', { exact: true }).fill(from);
+    await page.getByLabel('To', { exact: true }).fill(to);
+    await page.getByLabel('Step', { exact: true }).fill(step);
+    await page.locator('#plan-summary').evaluate((summary) => { summary.textContent = ''; });
+    await page.getByRole('button', { name: 'Make the band' }).click();
+    await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'failed' &&
+      document.getElementById('plan-summary').textContent !== '');
+    assert.equal(await page.locator('#plan-summary').textContent(), 'These numbers make no band: From must not be above To, ' +
+      'and the Step must be more than 0 and no wider than the band (at most a million channels).', [from, to, step].join(' '));
+    await noShellWords(page);
+  }
   await closePage(opened);
 });
 
