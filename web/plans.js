@@ -193,8 +193,11 @@
       if (!current()) return;
       const header = /header/.test(english.stderr) && found.unread.length <= 1;
       if (files[source.file].length === 0 || found.refused !== null || header) {
-        planFailed(page, files[source.file].length === 0 ? w.emptyFile
-          : w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
+        // The tool's UTF-16 advice names itself and a shell command; the
+        // page says it in its own words.
+        if (files[source.file].length === 0) planFailed(page, w.emptyFile);
+        else if (found.refused !== null && /UTF-16/.test(english.stderr)) planFailed(page, w.utf16File);
+        else planFailed(page, w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
         return;
       }
     }

@@ -42,6 +42,7 @@
     dropNoFile: 'What was dropped is not a file: drop a CHIRP channel file (.csv) from your folders.',
     notChannelFile: 'This is not a CHIRP channel file: ',
     emptyFile: 'This file is empty: a CHIRP channel file has at least its header line (Location, Name, Frequency, …).',
+    utf16File: 'This file is UTF-16 text, which the page does not read: save it as UTF-8 (in a spreadsheet, as “CSV UTF-8”) and open it again.',
     betweenSteps: '%s MHz is between two steps: the board is set %s kHz lower, to %s MHz (the matrix moves in 5 kHz steps).',
     outOfRange: '%s MHz is out of range for %s: the board cannot be set to it.',
     boardOutOfRange: 'The board sets %s MHz, which is out of range for %s.',

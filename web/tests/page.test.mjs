@@ -470,13 +470,17 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
     ['notes.txt', 'Dear club,\nno channels here.\n', /^This is not a CHIRP channel file: the header has no column Location; it holds: Dear club/],
     ['empty.csv', '', /^This file is empty: /],
     ['picture.png', png, /^This is not a CHIRP channel file: /],
-    ['other.csv', 'Name,Frequency\nA,145.5\n', /^This is not a CHIRP channel file: no column Location in the header row$/]]) {
+    ['other.csv', 'Name,Frequency\nA,145.5\n', /^This is not a CHIRP channel file: no column Location in the header row$/],
+    ['unicode.csv', Buffer.from('\ufeffLocation,Name,Frequency\n1,A,145.5\n', 'utf16le'),
+      /^This file is UTF-16 text, which the page does not read: save it as UTF-8 \(in a spreadsheet, as “CSV UTF-8”\)/]]) {
     fs.writeFileSync(path.join(folder, file), bytes, typeof bytes === 'string' ? 'latin1' : undefined);
     await openFile(page, path.join(folder, file));
     await page.waitForSelector('#plan[data-state="failed"]');
     const summary = page.locator('#plan-summary');
     assert.match(await summary.textContent(), said, file);
     assert.ok(await summary.evaluate((element) => element.classList.contains('error')), file);
+    // Neither the tool's name nor a command for a shell.
+    assert.ok(!/kelmor-plan|iconv/.test(await summary.textContent()), file);
     for (const button of ['Download CSV', 'Download JSON', 'Download SVG'])
       assert.ok(await page.getByRole('button', { name: button }).isDisabled(), file + ': ' + button);
     assert.ok(!(await page.locator('#settings').isVisible()), file + ': no table');
