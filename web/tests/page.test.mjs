@@ -218,6 +218,12 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '0000000000000000', '145925']).stdout.toString());
   assert.deepEqual(await page.locator('label.diode.to-open input').evaluateAll((boxes) => boxes.map((b) => Number(b.dataset.diode)).sort((a, b) => a - b)),
     [0, 9, 12, 13, 14]);
+  // A decimal comma in the field is MHz, as in every field of the page: 0,9
+  // is 0.9 MHz, not the list of diodes 0 and 9 that change would take it for.
+  await target.fill('0,9');
+  await target.press('Enter');
+  await page.waitForFunction(() => document.getElementById('change').textContent.includes('0.900 MHz'));
+  assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '0000000000000000', '0.9']).stdout.toString());
   await page.getByRole('radio', { name: 'RX' }).check();
   await page.waitForFunction(() => document.getElementById('frequency').value === '21600');
   assert.ok((await statusText(page)).includes('The board sets 21.600 MHz, which is out of range for receive.'));
