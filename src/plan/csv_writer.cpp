@@ -7,7 +7,9 @@
 #include "plan/csv_writer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 #include "plan/fields.h"
 #include "plan/utf8.h"
@@ -87,25 +89,62 @@ void append_csv_header(std::string& out)
     out += "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 }
 
-void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
+namespace {
+
+// The longest channel and name a record is put together in place with;
+// longer ones, and any that needs quotes or a change, are appended by
+// append_text_field.
+constexpr std::size_t most_plain_field_length = 64;
+
+// Copies `text` to `out` when it goes into the record as it is: no quote,
+// comma or line break, only ASCII, and no control on a screen. The end of
+// what was put, or nullptr when it does not go as it is (what was put
+// then counts for nothing).
+char* put_plain_field(char* out, std::string_view text, unsigned char refused)
 {
-    append_text_field(out, row.channel, for_screen);
-    out += ',';
-    append_text_field(out, row.name, for_screen);
-    // The rest of the record has a bounded length: it is put together in
-    // place, and appended at once.
-    char fields[160];
-    char* p = fields;
-    *p++ = ',';
-    p = std::copy_n(direction_word(row.side), 2, p);
-    *p++ = ',';
+    unsigned char found = 0;
+    for (const char c : text) {
+        *out++ = c;
+        found |= field_bytes.of[static_cast<unsigned char>(c)];
+    }
+    return (found & refused) == 0 ? out : nullptr;
+}
+
+// The fields after the name, from its comma to the line end, put at `p`
+// (at most most_setting_fields_length bytes).
+constexpr std::size_t most_setting_fields_length = 160;
+
+// Each status's word with the line end after it, in the order of
+// setting_status, padded to one length so that it is copied in one step.
+struct status_ending {
+    char text[16];
+    unsigned char length;
+};
+
+const std::array<status_ending, std::size(setting_statuses)> status_endings = [] {
+    std::array<status_ending, std::size(setting_statuses)> endings{};
+    for (const setting_status status : setting_statuses) {
+        status_ending& ending = endings[static_cast<std::size_t>(status)];
+        const std::string_view word = status_word(status);
+        std::copy(word.begin(), word.end(), ending.text);
+        ending.text[word.size()] = '\n';
+        ending.length = static_cast<unsigned char>(word.size() + 1);
+    }
+    return endings;
+}();
+
+char* put_setting_fields(char* p, const setting_row& row)
+{
+    // ",tx," or ",rx,": four bytes at once.
+    std::memcpy(p, row.side == direction::tx ? ",tx," : ",rx,", 4);
+    p += 4;
     if (row.requested)
         p = put_khz(p, *row.requested);
     *p++ = ',';
     if (row.set) {
-        p = std::to_chars(p, p + 12, row.reached_khz).ptr;
+        p = put_integer(p, row.reached_khz);
         *p++ = ',';
-        p = std::to_chars(p, p + 12, row.matrix_khz).ptr;
+        p = put_integer(p, row.matrix_khz);
         *p++ = ',';
         p = put_bits(p, row.bits);
         *p++ = ',';
@@ -114,9 +153,33 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
     } else {
         p = std::copy_n(",,,,", 4, p);
     }
-    const char* status = status_word(row.status);
-    while (*status)
-        *p++ = *status++;
-    *p++ = '\n';
-    out.append(fields, p);
+    const status_ending& ending = status_endings[static_cast<std::size_t>(row.status)];
+    std::memcpy(p, ending.text, sizeof ending.text);
+    return p + ending.length;
+}
+
+}  // namespace
+
+void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
+{
+    // Most records are put together whole in place and appended at once:
+    // a plain channel and name of a bounded length, and the rest, whose
+    // length is bounded anyway.
+    char record[2 * most_plain_field_length + 1 + most_setting_fields_length];
+    const unsigned char refused = needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0);
+    if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
+        char* p = put_plain_field(record, row.channel, refused);
+        if (p != nullptr) {
+            *p++ = ',';
+            p = put_plain_field(p, row.name, refused);
+        }
+        if (p != nullptr) {
+            out.append(record, put_setting_fields(p, row));
+            return;
+        }
+    }
+    append_text_field(out, row.channel, for_screen);
+    out += ',';
+    append_text_field(out, row.name, for_screen);
+    out.append(record, put_setting_fields(record, row));
 }
