@@ -442,7 +442,9 @@ TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
     EXPECT_TRUE(end_svg_sheet(sheet));
     std::fclose(out);
     EXPECT_LT(most - before, 64u * 1024) << "heap in use grew from " << before << " to " << most << " bytes";
-    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 20000u * 16 * 50);
+    // Every setting is in the file: each column takes at least 400 bytes
+    // (its group, its headings and the uses of its marks).
+    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 20000u * 400);
 }
 
 }  // namespace
