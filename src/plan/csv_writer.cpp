@@ -42,44 +42,78 @@ constexpr field_byte_classes make_field_byte_classes()
 
 constexpr field_byte_classes field_bytes = make_field_byte_classes();
 
-// Text from a file: invalid bytes, and NUL bytes that would end the record
-// for many readers, as U+FFFD, so that the output stays UTF-8. Everything
-// else is kept, controls too, for the program that reads the file; on a
-// screen (`for_screen`) every screen control is U+FFFD as well, as in the
-// text table.
-void append_text_field(std::string& out, std::string_view text, bool for_screen)
+// What a field's bytes ask of it, all together.
+unsigned char classify_field(std::string_view text)
 {
     unsigned char found = 0;
-    for (char c : text)
+    for (const char c : text)
         found |= field_bytes.of[static_cast<unsigned char>(c)];
+    return found;
+}
+
+// The most bytes put_text_field puts for `size` bytes of text: each byte
+// U+FFFD at worst, and the quotes.
+constexpr std::size_t most_field_bytes(std::size_t size) { return 3 * size + 2; }
+
+// Text from a file, whose bytes are of the classes `found`, put at `out`
+// (room for most_field_bytes): invalid bytes, and NUL bytes that would end
+// the record for many readers, as U+FFFD, so that the output stays UTF-8,
+// in quotes with its quotes doubled where it needs them. Everything else
+// is kept, controls too, for the program that reads the file. The end of
+// what was put.
+char* put_text_field(char* out, std::string_view text, unsigned char found)
+{
+    const bool needs_quotes = (found & needs_quotes_byte) != 0;
+    if (needs_quotes)
+        *out++ = '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // A whole sequence at once; a byte that begins none is U+FFFD.
+            const std::size_t length = valid_sequence_length(text.substr(i));
+            if (length == 0) {
+                out = std::copy(replacement_character.begin(), replacement_character.end(), out);
+                ++i;
+            } else {
+                out = std::copy_n(text.data() + i, length, out);
+                i += length;
+            }
+            continue;
+        }
+        if (c == '\0') {
+            out = std::copy(replacement_character.begin(), replacement_character.end(), out);
+        } else {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = static_cast<char>(c);
+        }
+        ++i;
+    }
+    if (needs_quotes)
+        *out++ = '"';
+    return out;
+}
+
+// The same appended to `out`, for a field of any length; on a screen
+// (`for_screen`) every screen control is U+FFFD as well, as in the text
+// table.
+void append_text_field(std::string& out, std::string_view text, bool for_screen)
+{
+    const unsigned char found = classify_field(text);
     if (for_screen && (found & (not_plain_byte | control_byte)) != 0) {
         std::string shown;
         append_for_screen(shown, text, std::string_view::npos);
         append_text_field(out, shown, false);
         return;
     }
-    const bool needs_quotes = (found & needs_quotes_byte) != 0;
-    const bool plain = (found & not_plain_byte) == 0;
-    if (!needs_quotes && plain) {
+    if ((found & (needs_quotes_byte | not_plain_byte)) == 0) {
         out += text;
         return;
     }
-    if (needs_quotes)
-        out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = valid_sequence_length(text.substr(i));
-        if (length == 0 || text[i] == '\0') {
-            out += replacement_character;
-            ++i;
-            continue;
-        }
-        if (text[i] == '"')
-            out += '"';
-        out.append(text, i, length);
-        i += length;
-    }
-    if (needs_quotes)
-        out += '"';
+    const std::size_t start = out.size();
+    out.resize(start + most_field_bytes(text.size()));
+    char* const end = put_text_field(out.data() + start, text, found);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
@@ -92,17 +126,17 @@ void append_csv_header(std::string& out)
 namespace {
 
 // The longest channel and name a record is put together in place with;
-// longer ones, and any that needs quotes or a change, are appended by
-// append_text_field.
+// longer ones, and any that shows on a screen with more than plain ASCII,
+// are appended by append_text_field.
 constexpr std::size_t most_plain_field_length = 64;
 
-// Copies `text` to `out` when it goes into the record as it is: no quote,
-// comma or line break, only ASCII, and no control on a screen. The end of
-// what was put, or nullptr when it does not go as it is (what was put
-// then counts for nothing).
-char* put_plain_field(char* out, std::string_view text, unsigned char refused)
+// Copies `text` to `out` when it goes into the record as it is: none of
+// the classes `refused` among its bytes. The end of what was put, or
+// nullptr when it does not go as it is (what was put then counts for
+// nothing); `found` gets the classes of its bytes either way.
+char* put_plain_field(char* out, std::string_view text, unsigned char refused, unsigned char& found)
 {
-    unsigned char found = 0;
+    found = 0;
     for (const char c : text) {
         *out++ = c;
         found |= field_bytes.of[static_cast<unsigned char>(c)];
@@ -165,13 +199,26 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
     // Most records are put together whole in place and appended at once:
     // a plain channel and name of a bounded length, and the rest, whose
     // length is bounded anyway.
-    char record[2 * most_plain_field_length + 1 + most_setting_fields_length];
+    char record[2 * most_field_bytes(most_plain_field_length) + 1 + most_setting_fields_length];
     const unsigned char refused = needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0);
     if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
-        char* p = put_plain_field(record, row.channel, refused);
+        unsigned char channel = 0;
+        unsigned char name = 0;
+        char* p = put_plain_field(record, row.channel, refused, channel);
         if (p != nullptr) {
             *p++ = ',';
-            p = put_plain_field(p, row.name, refused);
+            p = put_plain_field(p, row.name, refused, name);
+        } else {
+            name = classify_field(row.name);
+        }
+        // A name in quotes or beyond ASCII, from a file: the same in place,
+        // by the rules of put_text_field.
+        if (p == nullptr) {
+            if (!for_screen || ((channel | name) & (not_plain_byte | control_byte)) == 0) {
+                p = put_text_field(record, row.channel, channel);
+                *p++ = ',';
+                p = put_text_field(p, row.name, name);
+            }
         }
         if (p != nullptr) {
             out.append(record, put_setting_fields(p, row));
