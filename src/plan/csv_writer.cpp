@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -176,9 +177,19 @@ char* put_setting_fields(char* p, const setting_row& row)
         p = put_khz(p, *row.requested);
     *p++ = ',';
     if (row.set) {
+        char* const reached = p;
         p = put_integer(p, row.reached_khz);
         *p++ = ',';
-        p = put_integer(p, row.matrix_khz);
+        if (row.matrix_khz == row.reached_khz && p - 1 - reached <= 8) {
+            // Transmit: the matrix value is the frequency, whose digits are
+            // there already (one load, one store).
+            std::uint64_t digits;
+            std::memcpy(&digits, reached, sizeof digits);
+            std::memcpy(p, &digits, sizeof digits);
+            p += p - 1 - reached;
+        } else {
+            p = put_integer(p, row.matrix_khz);
+        }
         *p++ = ',';
         p = put_bits(p, row.bits);
         *p++ = ',';

@@ -112,7 +112,7 @@ char* put_open_diodes(char* out, std::uint16_t bits, char separator)
     // one of the length it came to, rather than a step per open diode.
     const half_diodes& low = low_diodes[bits & 0xFF];
     const half_diodes& high = high_diodes[bits >> 8];
-    char text[2 * sizeof low.text];
+    char text[2 * sizeof low.text] = {};
     std::memcpy(text, low.text, sizeof low.text);
     std::size_t length = low.length;
     if (low.length > 0 && high.length > 0)
@@ -121,7 +121,10 @@ char* put_open_diodes(char* out, std::uint16_t bits, char separator)
     length += high.length;
     if (separator != ' ')
         std::replace(text, text + length, ' ', separator);
-    std::memcpy(out, text, length);
+    // The whole room at once, a copy of known size, rather than one of
+    // the length it came to.
+    static_assert(most_open_diodes_length <= sizeof text);
+    std::memcpy(out, text, most_open_diodes_length);
     return out + length;
 }
 
