@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "plan/command_table.h"
 #include "sheet_tools.h"
+#include "table_lines.h"
 
 namespace {
 
@@ -159,16 +159,6 @@ TEST(BashCompletion, OffersTheWordsOfTheProgramsTables)
     EXPECT_NE(file.find("\n        " + skipped + "\n"), std::string::npos) << skipped;
 }
 
-// The lines of a file.
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The word a ".B word" or ".BR word ," line sets in bold; "" for any other
 // line.
 std::string bold_word(const std::string& line)
@@ -191,7 +181,7 @@ struct page_formats {
 page_formats formats_of_page(const std::string& page, std::string_view subsection)
 {
     page_formats found;
-    const std::vector<std::string> lines = lines_of(page);
+    const std::vector<std::string> lines = table_lines::split(page, "\n");
     std::vector<std::string> option, entries;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].starts_with(".BR \\-f \", \" \\-\\-format "))
