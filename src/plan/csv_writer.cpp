@@ -20,6 +20,7 @@ namespace {
 constexpr unsigned char needs_quotes_byte = 1;
 constexpr unsigned char not_plain_byte = 2;
 constexpr unsigned char control_byte = 4;
+constexpr unsigned char nul_byte = 8;
 
 // What each byte asks of a field, so that a field is looked at with one
 // lookup a byte and no branch.
@@ -35,7 +36,7 @@ constexpr field_byte_classes make_field_byte_classes()
     classes.of[0x7F] = control_byte;
     for (const unsigned char c : {',', '"', '\n', '\r'})
         classes.of[c] |= needs_quotes_byte;
-    classes.of[0] |= not_plain_byte;
+    classes.of[0] |= not_plain_byte | nul_byte;
     for (int c = 0x80; c < 256; ++c)
         classes.of[c] = not_plain_byte;
     return classes;
@@ -62,7 +63,7 @@ constexpr std::size_t most_field_bytes(std::size_t size) { return 3 * size + 2; 
 // in quotes with its quotes doubled where it needs them. Everything else
 // is kept, controls too, for the program that reads the file. The end of
 // what was put.
-char* put_text_field(char* out, std::string_view text, unsigned char found)
+[[gnu::noinline]] char* put_text_field(char* out, std::string_view text, unsigned char found)
 {
     const bool needs_quotes = (found & needs_quotes_byte) != 0;
     if (needs_quotes)
@@ -70,13 +71,15 @@ char* put_text_field(char* out, std::string_view text, unsigned char found)
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            // A whole sequence at once; a byte that begins none is U+FFFD.
+            // A whole sequence at once (at most four bytes, copied one by
+            // one rather than by a call); a byte that begins none is U+FFFD.
             const std::size_t length = valid_sequence_length(text.substr(i));
             if (length == 0) {
                 out = std::copy(replacement_character.begin(), replacement_character.end(), out);
                 ++i;
             } else {
-                out = std::copy_n(text.data() + i, length, out);
+                for (std::size_t k = 0; k < length; ++k)
+                    *out++ = text[i + k];
                 i += length;
             }
             continue;
@@ -131,18 +134,44 @@ namespace {
 // are appended by append_text_field.
 constexpr std::size_t most_plain_field_length = 64;
 
-// Copies `text` to `out` when it goes into the record as it is: none of
-// the classes `refused` among its bytes. The end of what was put, or
-// nullptr when it does not go as it is (what was put then counts for
-// nothing); `found` gets the classes of its bytes either way.
-char* put_plain_field(char* out, std::string_view text, unsigned char refused, unsigned char& found)
+// Whether every byte of `text` at or above 0x80 is part of a whole UTF-8
+// sequence.
+bool holds_whole_sequences(std::string_view text)
 {
-    found = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = valid_sequence_length(text.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Puts `text` as a field at `out` (room for most_field_bytes), copied as
+// it is and looked at on the way, which is all most fields need: ASCII
+// without a quote, a comma or a line break, or from a file, whole UTF-8
+// sequences without NUL; others by put_text_field. The end of what was
+// put, or nullptr for a text beyond plain ASCII on a screen, which takes
+// the screen's rules (append_text_field).
+[[gnu::always_inline]] inline char* put_field_in_place(char* out, std::string_view text, bool for_screen)
+{
+    char* const start = out;
+    unsigned char found = 0;
     for (const char c : text) {
         *out++ = c;
         found |= field_bytes.of[static_cast<unsigned char>(c)];
     }
-    return (found & refused) == 0 ? out : nullptr;
+    if ((found & (needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0))) == 0)
+        return out;
+    if (for_screen && (found & (not_plain_byte | control_byte)) != 0)
+        return nullptr;
+    if ((found & (needs_quotes_byte | nul_byte)) == 0 && holds_whole_sequences(text))
+        return out;
+    return put_text_field(start, text, found);
 }
 
 // The fields after the name, from its comma to the line end, put at `p`
@@ -208,28 +237,14 @@ char* put_setting_fields(char* p, const setting_row& row)
 void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
 {
     // Most records are put together whole in place and appended at once:
-    // a plain channel and name of a bounded length, and the rest, whose
-    // length is bounded anyway.
+    // a channel and name of a bounded length, and the rest, whose length
+    // is bounded anyway.
     char record[2 * most_field_bytes(most_plain_field_length) + 1 + most_setting_fields_length];
-    const unsigned char refused = needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0);
     if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
-        unsigned char channel = 0;
-        unsigned char name = 0;
-        char* p = put_plain_field(record, row.channel, refused, channel);
+        char* p = put_field_in_place(record, row.channel, for_screen);
         if (p != nullptr) {
             *p++ = ',';
-            p = put_plain_field(p, row.name, refused, name);
-        } else {
-            name = classify_field(row.name);
-        }
-        // A name in quotes or beyond ASCII, from a file: the same in place,
-        // by the rules of put_text_field.
-        if (p == nullptr) {
-            if (!for_screen || ((channel | name) & (not_plain_byte | control_byte)) == 0) {
-                p = put_text_field(record, row.channel, channel);
-                *p++ = ',';
-                p = put_text_field(p, row.name, name);
-            }
+            p = put_field_in_place(p, row.name, for_screen);
         }
         if (p != nullptr) {
             out.append(record, put_setting_fields(p, row));
