@@ -197,29 +197,47 @@ const std::array<status_ending, std::size(setting_statuses)> status_endings = []
     return endings;
 }();
 
+// Puts again the digits put at `from` up to `to` (at most eight, and at
+// least eight bytes of the record readable there), then a comma: one load,
+// one store.
+char* put_again(char* p, const char* from, const char* to)
+{
+    std::uint64_t digits;
+    std::memcpy(&digits, from, sizeof digits);
+    std::memcpy(p, &digits, sizeof digits);
+    p += to - from;
+    *p++ = ',';
+    return p;
+}
+
 char* put_setting_fields(char* p, const setting_row& row)
 {
     // ",tx," or ",rx,": four bytes at once.
     std::memcpy(p, row.side == direction::tx ? ",tx," : ",rx,", 4);
     p += 4;
+    char* const requested = p;
     if (row.requested)
         p = put_khz(p, *row.requested);
+    char* const requested_end = p;
     *p++ = ',';
     if (row.set) {
+        // A frequency on the grid is reached as requested, and a transmit
+        // setting's matrix value is its frequency: their digits are there
+        // already.
         char* const reached = p;
-        p = put_integer(p, row.reached_khz);
-        *p++ = ',';
+        if (row.requested && *row.requested == hertz{row.reached_khz} * hertz_per_khz &&
+            requested_end - requested <= 8) {
+            p = put_again(p, requested, requested_end);
+        } else {
+            p = put_integer(p, row.reached_khz);
+            *p++ = ',';
+        }
         if (row.matrix_khz == row.reached_khz && p - 1 - reached <= 8) {
-            // Transmit: the matrix value is the frequency, whose digits are
-            // there already (one load, one store).
-            std::uint64_t digits;
-            std::memcpy(&digits, reached, sizeof digits);
-            std::memcpy(p, &digits, sizeof digits);
-            p += p - 1 - reached;
+            p = put_again(p, reached, p - 1);
         } else {
             p = put_integer(p, row.matrix_khz);
+            *p++ = ',';
         }
-        *p++ = ',';
         p = put_bits(p, row.bits);
         *p++ = ',';
         p = put_open_diodes(p, row.bits, ' ');
