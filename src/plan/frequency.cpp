@@ -215,6 +215,20 @@ char* put_unsigned(char* out, std::uint64_t value)
     // without a loop or a branch for each; more by the library.
     if (value >= 100000000 || std::endian::native != std::endian::little)
         return std::to_chars(out, out + 20, value).ptr;
+    // Six digits, the most common length (frequencies in kHz from 100 MHz
+    // up), as three pairs from a table.
+    if (value >= 100000 && value < 1000000) {
+        static constexpr char pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        const auto six = static_cast<std::uint32_t>(value);
+        const std::uint32_t low = six % 10000;
+        std::memcpy(out, pairs + 2 * (six / 10000), 2);
+        std::memcpy(out + 2, pairs + 2 * (low / 100), 2);
+        std::memcpy(out + 4, pairs + 2 * (low % 100), 2);
+        return out + 6;
+    }
     // Two halves of four digits in the two 32-bit lanes, each split into
     // two pairs in 16-bit lanes, each pair into two digits in bytes, by
     // multiplications that divide exactly in the range of each lane.
