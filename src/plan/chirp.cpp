@@ -284,11 +284,16 @@ void append_windows_1252(std::string& out, std::string_view bytes)
 
 bool is_utf8(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const std::size_t length = valid_sequence_length(bytes);
+    for (std::size_t i = 0; i < bytes.size();) {
+        // An ASCII byte is a whole character: no call for it.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = valid_sequence_length(bytes.substr(i));
         if (length == 0)
             return false;
-        bytes.remove_prefix(length);
+        i += length;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "plan/chirp.h"
 #include "plan/fields.h"
 #include "plan/utf8.h"
 
@@ -134,23 +135,6 @@ namespace {
 // are appended by append_text_field.
 constexpr std::size_t most_plain_field_length = 64;
 
-// Whether every byte of `text` at or above 0x80 is part of a whole UTF-8
-// sequence.
-bool holds_whole_sequences(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = valid_sequence_length(text.substr(i));
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // Puts `text` as a field at `out` (room for most_field_bytes), copied as
 // it is and looked at on the way, which is all most fields need: ASCII
 // without a quote, a comma or a line break, or from a file, whole UTF-8
@@ -169,7 +153,7 @@ bool holds_whole_sequences(std::string_view text)
         return out;
     if (for_screen && (found & (not_plain_byte | control_byte)) != 0)
         return nullptr;
-    if ((found & (needs_quotes_byte | nul_byte)) == 0 && holds_whole_sequences(text))
+    if ((found & (needs_quotes_byte | nul_byte)) == 0 && is_utf8(text))
         return out;
     return put_text_field(start, text, found);
 }
