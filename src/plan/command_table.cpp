@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {

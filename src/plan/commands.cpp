@@ -5,8 +5,9 @@
 #include "plan/channels.h"
 #include "plan/chirp.h"
 #include "plan/fields.h"
-#include "plan/messages.h"
 #include "plan/operands.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // output has failed and no further row should be made.
 bool give_row(row_writer& rows, const setting_row& row)
 {
-    raise_exit_status(rows.run, report_setting_problem(row));
+    note_setting(rows.run, row);
     return write_row(rows, row);
 }
 

@@ -11,9 +11,10 @@
 
 #include "plan/command_table.h"
 #include "plan/descriptors.h"
-#include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/output.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 
 #ifndef KELMOR_VERSION
 #define KELMOR_VERSION "unknown"
@@ -110,7 +111,7 @@ command_line read_options(int argc, char** argv, run_state& run)
                 line.output.wide = true;
                 break;
             case plan_option::quiet:
-                keep_setting_messages_quiet();
+                run.quiet = true;
                 break;
             case plan_option::shift:
                 line.shift = read_offset(optarg);

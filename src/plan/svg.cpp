@@ -17,7 +17,8 @@
 #include "arith/diodes.h"
 #include "plan/descriptors.h"
 #include "plan/fields.h"
-#include "plan/messages.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "plan/messages.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {
