@@ -38,6 +38,10 @@ constexpr option_entry options[] = {
     {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s", "option -f/--format needs a FORMAT: %s"},
     {plan_option::paper, "paper", '\0', "PAPER", "a4 or letter (default: the locale's paper)",
      "option --paper needs a PAPER: %s"},
+    {plan_option::pages, "pages", '\0', nullptr,
+     "the sheet as the pages pdf prints: one SVG document\n"
+     "a page, a form feed between them",
+     nullptr},
     {plan_option::shift, "shift", '\0', "OFFSET", "transmit this far from each channel",
      "option --shift needs an OFFSET, such as -600k"},
     {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight", nullptr},
@@ -55,7 +59,7 @@ constexpr option_set common_options = option_bit(plan_option::format) | option_b
                                       option_bit(plan_option::help) | option_bit(plan_option::version);
 constexpr option_set row_options =
     common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
-    option_bit(plan_option::wide);
+    option_bit(plan_option::pages) | option_bit(plan_option::wide);
 
 const command_entry commands[] = {
     {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},

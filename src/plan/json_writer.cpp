@@ -1,5 +1,6 @@
-// JSON: one array of objects, one object a line, with the nine fields.
-// The channel is a string; numbers are JSON numbers; what a setting out of
+// JSON: one array of objects, one object a line: the nine fields of CSV,
+// then the frequencies and the pattern as the text table shows them. The
+// channel is a string; numbers are JSON numbers; what a setting out of
 // range lacks is null, and its open diodes []. Strings are always valid
 // JSON: control characters (NUL among them), DEL, the C1 controls and the
 // bidirectional and zero-width controls escaped as \uXXXX, invalid bytes
@@ -113,5 +114,23 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
     }
     out += ",\"status\":\"";
     out += status_word(row.status);
-    out += "\"}";
+    // The shown forms are strings: "145.600" keeps the decimals a number
+    // would lose.
+    out += "\",\"requested_mhz\":";
+    if (row.requested) {
+        out += '"';
+        append_mhz(out, *row.requested);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    if (row.set) {
+        out += ",\"reached_mhz\":\"";
+        append_mhz(out, hertz{row.reached_khz} * hertz_per_khz);
+        out += "\",\"grouped_bits\":\"";
+        append_grouped_bits(out, row.bits);
+        out += "\"}";
+    } else {
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+    }
 }

@@ -110,6 +110,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::wide:
                 line.output.wide = true;
                 break;
+            case plan_option::pages:
+                line.output.pages = true;
+                break;
             case plan_option::quiet:
                 run.quiet = true;
                 break;

@@ -77,7 +77,11 @@ void begin_sheet(row_writer& rows, sheet_layout layout)
         std::exit(status_trouble);
 }
 
-void begin_svg(row_writer& rows) { begin_sheet(rows, sheet_layout::one_sheet); }
+// svg: one sheet, or with --pages the pages of pdf, one document each.
+void begin_svg(row_writer& rows)
+{
+    begin_sheet(rows, rows.choice.pages ? sheet_layout::pages : sheet_layout::one_sheet);
+}
 
 void begin_pdf(row_writer& rows) { begin_sheet(rows, sheet_layout::pages); }
 
@@ -89,11 +93,27 @@ bool write_sheet(row_writer& rows, const setting_row& row)
     return !rows.run.output.failed;
 }
 
-bool end_svg(row_writer& rows) { return end_svg_sheet(rows.sheet); }
+bool end_svg(row_writer& rows)
+{
+    return rows.choice.pages ? end_svg_pages(rows.sheet, rows.choice.sheet_source) : end_svg_sheet(rows.sheet);
+}
+
+// What the pages are of, which heads each page.
+void name_pages(output_choice& choice, const format_preparation& line)
+{
+    choice.sheet_source = name_sheet_source(line.command, line.operands.data(), line.operands.size(), line.shift);
+}
+
+void prepare_svg(output_choice& choice, const format_preparation& line)
+{
+    if (choice.pages)
+        name_pages(choice, line);
+}
 
 void prepare_pdf(output_choice& choice, const format_preparation& line)
 {
-    choice.pdf.source = name_sheet_source(line.command, line.operands.data(), line.operands.size(), line.shift);
+    name_pages(choice, line);
+    choice.pdf.source = choice.sheet_source;
     prepare_pdf_pages(choice.pdf, line.paper_given);
 }
 
@@ -105,7 +125,7 @@ constexpr format_entry formats[] = {
     {"text", text_options, nullptr, begin_text, write_text, end_nothing},
     {"csv", 0, nullptr, begin_csv, write_csv, end_nothing},
     {"json", 0, nullptr, begin_json, write_json, end_json},
-    {"svg", 0, nullptr, begin_svg, write_sheet, end_svg},
+    {"svg", option_bit(plan_option::pages), prepare_svg, begin_svg, write_sheet, end_svg},
     {"pdf", option_bit(plan_option::paper), prepare_pdf, begin_pdf, write_sheet, end_pdf},
 };
 

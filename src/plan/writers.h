@@ -15,7 +15,7 @@
 #include "plan/text_writer.h"
 
 // The options of the command line.
-enum class plan_option { format, paper, shift, explain, wide, quiet, help, version };
+enum class plan_option { format, paper, pages, shift, explain, wide, quiet, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;
@@ -28,6 +28,8 @@ struct output_choice {
     const format_entry* format = nullptr;  // nullptr: the first format, the default
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
+    bool pages = false;    // svg only: the pages of pdf, one document each
+    std::string sheet_source;  // svg pages and pdf: what the pages are of (name_sheet_source)
     pdf_request pdf;       // pdf only: the paper, the title, the renderer
 };
 
