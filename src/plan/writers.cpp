@@ -21,18 +21,33 @@ bool pass_on(row_writer& rows)
 
 bool flush_pending(row_writer& rows) { return flush_to_output(rows.run.output, rows.run.output.pending); }
 
-void begin_text(row_writer& rows)
+void append_headings(row_writer& rows)
 {
     append_text_headings(rows.run.output.pending, rows.columns,
-                         rows.choice.wide ? every_column : fitted_line_width());
+                         rows.choice.wide ? every_column : fitted_line_width(), rows.idle);
+}
+
+void begin_text(row_writer& rows)
+{
+    rows.columns.whole_names = rows.choice.wide;
+    if (!rows.headings_later)
+        append_headings(rows);
     flush_pending(rows);
+}
+
+void write_text_headings(row_writer& rows)
+{
+    if (!rows.headings_later)
+        return;
+    rows.headings_later = false;
+    append_headings(rows);
 }
 
 bool write_text(row_writer& rows, const setting_row& row)
 {
     append_text_row(rows.run.output.pending, rows.columns, row);
     if (rows.choice.explain)
-        append_explanation(rows.run.output.pending, row);
+        append_explanation(rows.run.output.pending, row, rows.columns.line_width);
     return pass_on(rows);
 }
 
@@ -68,12 +83,18 @@ bool end_json(row_writer& rows)
 
 bool end_nothing(row_writer&) { return true; }
 
+// What the sheet is of, which heads it or each of its pages.
+void name_sheet(output_choice& choice, const format_preparation& line)
+{
+    choice.sheet_source = name_sheet_source(line.command, line.operands.data(), line.operands.size(), line.shift);
+}
+
 // The sheet of svg and pdf, begun before any input is read. When its spool
 // cannot be made, nothing is read and no row made: the message says why, it
 // is the only one, and the run ends at once with status 2.
 void begin_sheet(row_writer& rows, sheet_layout layout)
 {
-    if (!begin_svg_sheet(rows.sheet, stdout, layout))
+    if (!begin_svg_sheet(rows.sheet, stdout, layout, rows.choice.sheet_source))
         std::exit(status_trouble);
 }
 
@@ -95,25 +116,12 @@ bool write_sheet(row_writer& rows, const setting_row& row)
 
 bool end_svg(row_writer& rows)
 {
-    return rows.choice.pages ? end_svg_pages(rows.sheet, rows.choice.sheet_source) : end_svg_sheet(rows.sheet);
-}
-
-// What the pages are of, which heads each page.
-void name_pages(output_choice& choice, const format_preparation& line)
-{
-    choice.sheet_source = name_sheet_source(line.command, line.operands.data(), line.operands.size(), line.shift);
-}
-
-void prepare_svg(output_choice& choice, const format_preparation& line)
-{
-    if (choice.pages)
-        name_pages(choice, line);
+    return rows.choice.pages ? end_svg_pages(rows.sheet, rows.sheet.source) : end_svg_sheet(rows.sheet);
 }
 
 void prepare_pdf(output_choice& choice, const format_preparation& line)
 {
-    name_pages(choice, line);
-    choice.pdf.source = choice.sheet_source;
+    name_sheet(choice, line);
     prepare_pdf_pages(choice.pdf, line.paper_given);
 }
 
@@ -122,11 +130,11 @@ bool end_pdf(row_writer& rows) { return end_pdf_pages(rows.run, rows.sheet, rows
 constexpr option_set text_options = option_bit(plan_option::explain) | option_bit(plan_option::wide);
 
 constexpr format_entry formats[] = {
-    {"text", text_options, nullptr, begin_text, write_text, end_nothing},
-    {"csv", 0, nullptr, begin_csv, write_csv, end_nothing},
-    {"json", 0, nullptr, begin_json, write_json, end_json},
-    {"svg", option_bit(plan_option::pages), prepare_svg, begin_svg, write_sheet, end_svg},
-    {"pdf", option_bit(plan_option::paper), prepare_pdf, begin_pdf, write_sheet, end_pdf},
+    {"text", text_options, nullptr, begin_text, write_text_headings, write_text, end_nothing},
+    {"csv", 0, nullptr, begin_csv, nullptr, write_csv, end_nothing},
+    {"json", 0, nullptr, begin_json, nullptr, write_json, end_json},
+    {"svg", option_bit(plan_option::pages), name_sheet, begin_svg, nullptr, write_sheet, end_svg},
+    {"pdf", option_bit(plan_option::paper), prepare_pdf, begin_pdf, nullptr, write_sheet, end_pdf},
 };
 
 }  // namespace
@@ -151,6 +159,13 @@ void begin_rows(row_writer& rows)
     rows.first_row = true;
     start_row_output(rows.run.output);
     chosen_format(rows.choice).begin(rows);
+}
+
+void write_headings(row_writer& rows)
+{
+    const format_entry& format = chosen_format(rows.choice);
+    if (format.headings != nullptr)
+        format.headings(rows);
 }
 
 bool write_row(row_writer& rows, const setting_row& row)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "plan/output.h"
@@ -29,16 +30,16 @@ struct output_choice {
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
     bool pages = false;    // svg only: the pages of pdf, one document each
-    std::string sheet_source;  // svg pages and pdf: what the pages are of (name_sheet_source)
-    pdf_request pdf;       // pdf only: the paper, the title, the renderer
+    pdf_request pdf;       // pdf only: the paper, the renderer
+    std::string sheet_source;  // svg and pdf: what the sheet is of, for its title (name_sheet_source)
 };
 
 // What a format may need of the command line before the command runs.
 struct format_preparation {
-    std::string_view command;             // the command's name
+    std::string_view command;  // the command's name
     std::span<const char* const> operands;
-    const char* shift = nullptr;          // --shift's argument as typed, or nullptr
-    bool paper_given = false;             // --paper was given
+    const char* shift = nullptr;  // --shift's argument as typed, or nullptr
+    bool paper_given = false;     // --paper was given
 };
 
 // One format: its name, the options it takes besides those that go with
@@ -53,6 +54,9 @@ struct format_entry {
     // or the sheet. A sheet whose spool cannot be made ends the run at once
     // with status 2, after its one message.
     void (*begin)(row_writer& rows);
+    // Once the input has opened, what waited for it (write_headings);
+    // nullptr for nothing.
+    void (*headings)(row_writer& rows);
     // Puts one row into the output, or into the sheet. False once the
     // output can no longer be written.
     bool (*write)(row_writer& rows, const setting_row& row);
@@ -78,12 +82,20 @@ struct row_writer {
     bool first_row = true;
     // The text format's columns, from its headings.
     text_columns columns{};
+    // What the run's rows leave empty, set before begin_rows.
+    idle_columns idle{};
+    // text: the headings wait for write_headings (a file must open first).
+    bool headings_later = false;
     // svg and pdf: the sheet being made.
     sheet_state sheet{};
 };
 
 // Starts the output in the format chosen. Called before any input is read.
 void begin_rows(row_writer& rows);
+
+// text with headings_later: works out the columns and appends the headings,
+// once the input has opened. Every other format: nothing.
+void write_headings(row_writer& rows);
 
 // Writes one row. False once the output can no longer be written: the run
 // should stop making rows.
