@@ -20,6 +20,10 @@ namespace {
 constexpr unsigned char needs_quotes_byte = 1;
 constexpr unsigned char not_plain_byte = 2;
 constexpr unsigned char control_byte = 4;
+// NUL, and the bytes that begin every noncharacter's UTF-8 form (EF for
+// U+FDD0-FDEF and U+FFFE-FFFF, F0 to F4 for the last two of the other
+// planes): a field without them, of whole sequences, goes as it is.
+constexpr unsigned char changed_byte = 8;
 
 // What each byte asks of a field, so that a field is looked at with one
 // lookup a byte and no branch.
@@ -35,9 +39,11 @@ constexpr field_byte_classes make_field_byte_classes()
     classes.of[0x7F] = control_byte;
     for (const unsigned char c : {',', '"', '\n', '\r'})
         classes.of[c] |= needs_quotes_byte;
-    classes.of[0] |= not_plain_byte;
+    classes.of[0] |= not_plain_byte | changed_byte;
     for (int c = 0x80; c < 256; ++c)
         classes.of[c] = not_plain_byte;
+    for (int c = 0xEF; c <= 0xF4; ++c)
+        classes.of[c] |= changed_byte;
     return classes;
 }
 
@@ -82,22 +88,27 @@ void append_csv_header(std::string& out)
 namespace {
 
 // The longest channel and name a record is put together in place with;
-// longer ones, and any that is not plain ASCII, are appended by
+// longer ones, and any that does not go as it is, are appended by
 // append_text_field.
 constexpr std::size_t most_plain_field_length = 64;
 
-// Copies `text` to `out` when it goes into the record as it is: ASCII
-// without a quote, a comma or a line break, and no control on a screen.
-// The end of what was put, or nullptr when it does not go as it is (what
-// was put then counts for nothing).
-[[gnu::always_inline]] inline char* put_plain_field(char* out, std::string_view text, unsigned char refused)
+// Copies `text` to `out` when it goes into the record as it is, looking at
+// it on the way: no quote, comma or line break, and ASCII, or (from a
+// file) whole UTF-8 sequences that the CSV policy keeps (no NUL, no
+// noncharacter). The end of what was put, or nullptr when it does not go as
+// it is (what was put then counts for nothing).
+[[gnu::always_inline]] inline char* put_plain_field(char* out, std::string_view text, bool for_screen)
 {
     unsigned char found = 0;
     for (const char c : text) {
         *out++ = c;
         found |= field_bytes.of[static_cast<unsigned char>(c)];
     }
-    return (found & refused) == 0 ? out : nullptr;
+    if ((found & (needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0))) == 0)
+        return out;
+    if (for_screen || (found & (needs_quotes_byte | changed_byte)) != 0)
+        return nullptr;
+    return is_utf8(text) ? out : nullptr;
 }
 
 // The fields after the name, from its comma to the line end, put at `p`
@@ -181,15 +192,14 @@ char* put_setting_fields(char* p, const setting_row& row)
 void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
 {
     // Most records are put together whole in place and appended at once:
-    // a plain channel and name of a bounded length, and the rest, whose
-    // length is bounded anyway.
+    // a channel and a name of a bounded length that go as they are, and the
+    // rest, whose length is bounded anyway.
     char record[2 * most_plain_field_length + 1 + most_setting_fields_length];
     if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
-        const unsigned char refused = needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0);
-        char* p = put_plain_field(record, row.channel, refused);
+        char* p = put_plain_field(record, row.channel, for_screen);
         if (p != nullptr) {
             *p++ = ',';
-            p = put_plain_field(p, row.name, refused);
+            p = put_plain_field(p, row.name, for_screen);
         }
         if (p != nullptr) {
             out.append(record, put_setting_fields(p, row));

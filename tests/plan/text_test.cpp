@@ -350,7 +350,12 @@ INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
     field_case{std::string(64, 'y') + ",\"\xff\xc3\xa9", "\"" + std::string(64, 'y') + ",\"\"\uFFFD\xc3\xa9\"",
                "\"" + std::string(64, 'y') + ",\"\"\uFFFD\xc3\xa9\"", "\"" + std::string(64, 'y') + ",\\\"\uFFFD\xc3\xa9\""},
     field_case{std::string(65, 'z') + "\x1b", std::string(65, 'z') + "\x1b", std::string(65, 'z') + "\uFFFD",
-               "\"" + std::string(65, 'z') + "\\u001b\""}));
+               "\"" + std::string(65, 'z') + "\\u001b\""},
+    // Noncharacters become U+FFFD everywhere; the characters beside them
+    // whose forms begin with the same bytes stay.
+    field_case{"a\uFFFEb\uFDD0", "a\uFFFDb\uFFFD", "a\uFFFDb\uFFFD", "\"a\uFFFDb\uFFFD\""},
+    field_case{"\uFFE1 \U0001F4FB", "\uFFE1 \U0001F4FB", "\uFFE1 \U0001F4FB", "\"\uFFE1 \U0001F4FB\""},
+    field_case{"\U0001FFFFz", "\uFFFDz", "\uFFFDz", "\"\uFFFDz\""}));
 
 // A plain channel beside a name that is not, and the other way round: each
 // field by its own rules.
