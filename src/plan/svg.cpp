@@ -509,6 +509,8 @@ bool end_svg_sheet(sheet_state& sheet)
     return whole;
 }
 
+sheet_page_size size_of_sheet_page() { return {page_width, page_height}; }
+
 bool end_svg_pages(sheet_state& sheet, std::string_view source)
 {
     std::FILE* const out = sheet.out;

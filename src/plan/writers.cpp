@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/svg.h"
 
 namespace {
@@ -116,7 +119,15 @@ bool write_sheet(row_writer& rows, const setting_row& row)
 
 bool end_svg(row_writer& rows)
 {
-    return rows.choice.pages ? end_svg_pages(rows.sheet, rows.sheet.source) : end_svg_sheet(rows.sheet);
+    const bool written =
+        rows.choice.pages ? end_svg_pages(rows.sheet, rows.sheet.source) : end_svg_sheet(rows.sheet);
+    if (written || !rows.sheet.spool_failed)
+        return written;
+    // The temporary file failed, not the output: say so, as the pdf format
+    // does.
+    report(tr("cannot use the temporary file of the sheet: %s"), std::strerror(rows.sheet.spool_error));
+    raise_exit_status(rows.run, status_trouble);
+    return true;
 }
 
 void prepare_pdf(output_choice& choice, const format_preparation& line)

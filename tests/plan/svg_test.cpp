@@ -394,6 +394,33 @@ TEST(SvgSheet, RendersWithOpenDiodesBlackAndClosedOnesWhite)
     }
 }
 
+// The size the pages are printed at is the one their documents give: every
+// page's SVG states size_of_sheet_page(), 190 by 252 mm, in its width, height
+// and view box.
+TEST(SvgSheet, EveryPageIsTheSizeTheSheetExports)
+{
+    const sheet_page_size size = size_of_sheet_page();
+    EXPECT_EQ(size.width_tenths, 1900);
+    EXPECT_EQ(size.height_tenths, 2520);
+    const fs::path scratch = sheet::make_scratch("svg-page-size");
+    std::FILE* out = std::fopen((scratch / "unused").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    sheet_state sheet;
+    ASSERT_TRUE(begin_svg_sheet(sheet, out, sheet_layout::pages));
+    for (int i = 0; i < 20; ++i)
+        add_svg_setting(sheet, tx_row(std::to_string(i + 1), "145925"));
+    ASSERT_TRUE(rewind_sheet(sheet));
+    const std::string stated = "width=\"190.0mm\" height=\"252.0mm\" viewBox=\"0 0 " +
+                               std::to_string(size.width_tenths) + " " + std::to_string(size.height_tenths) + "\"";
+    std::string page;
+    for (long long number = 1; number <= count_sheet_pages(sheet); ++number) {
+        ASSERT_TRUE(take_sheet_page(sheet, {"plan.csv", number, 2}, page));
+        EXPECT_NE(page.find(stated), std::string::npos) << page.substr(0, 300);
+    }
+    close_sheet(sheet);
+    std::fclose(out);
+}
+
 TEST(SvgSheet, AWriteThatFailsIsReported)
 {
     std::FILE* full = std::fopen("/dev/full", "w");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_tools.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -303,6 +304,38 @@ TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
     EXPECT_EQ(failed.out, "");
     EXPECT_EQ(failed.err, "kelmor-plan: cannot make the temporary file of the sheet in missing (from TMPDIR): "
                           "No such file or directory\n");
+}
+
+// A TMPDIR that fills up while the sheet waits there is the temporary
+// file's fault, not the output's: the sheet says so as the pages do, with
+// status 2 and no sheet. The full folder is a 64 KiB tmpfs mounted in a
+// mount namespace of the test's own (unshare), which the sheet of 800
+// settings overflows.
+TEST(SheetFromTheTool, AFullTmpdirIsTheTemporaryFilesFault)
+{
+    const fs::path scratch = sheet::make_scratch("tool-full-tmpdir");
+    fs::create_directories(scratch / "small");
+    if (sheet::run("unshare -rm true", scratch).status != 0) {
+        tools::missing("a full TMPDIR cannot be made: unshare -rm (util-linux) cannot make a mount namespace here");
+        return;
+    }
+    std::vector<std::string> formats = {"svg", "svg --pages"};
+    if (KELMOR_PLAN_HAS_PDF)
+        formats.push_back("pdf");
+    for (const std::string& format : formats) {
+        SCOPED_TRACE(format);
+        const outcome run = sheet::run(
+            "unshare -rm sh -c " +
+                quote("mount -t tmpfs -o size=64k kelmor small && TMPDIR=small \"$0\" band 144000 146000 5k -f " +
+                      format + " > sheet.out") +
+                " " + quote(program),
+            scratch);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kelmor-plan: cannot use the temporary file of the sheet: No space left on device\n");
+        if (format != "pdf") {
+            EXPECT_EQ(sheet::read_file(scratch / "sheet.out"), "");
+        }
+    }
 }
 
 // The peak memory of one run of kelmor-plan making a sheet of `file`, in
