@@ -8,6 +8,7 @@
 //        single blanks, empty when a frequency asked for is out of range.
 
 #include <algorithm>
+#include <string_view>
 
 #include "plan/commands.h"
 #include "plan/fields.h"
@@ -97,7 +98,7 @@ void run_change(const command_call& call)
     const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);
     const auto to_close = static_cast<std::uint16_t>(from.bits & ~to.bits);
     std::string out;
-    if (call.output.format == output_format::csv) {
+    if (std::string_view(chosen_format(call.output).name) == "csv") {
         out += "direction,from_khz,to_khz,open,close\n";
         out += direction_word(side);
         out += ',';

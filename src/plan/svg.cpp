@@ -198,16 +198,11 @@ void put_band_labels(std::string& out, long long band_top)
 
 // A diode's mark, centred at x, y, and its digit beside it: 1 open, 0
 // closed, as the program's own table writes them.
-void put_mark(std::string& out, const char* classes, int diode, int x, int y, bool open)
+void put_mark(std::string& out, const char* classes, int x, int y, bool open)
 {
     out += "<circle class=\"";
     out += classes;
     out += open ? " open\"" : " closed\"";
-    if (diode >= 0) {
-        out += " data-diode=\"";
-        put_number(out, diode);
-        out += '"';
-    }
     out += " cx=\"";
     put_number(out, x);
     out += "\" cy=\"";
@@ -219,6 +214,42 @@ void put_mark(std::string& out, const char* classes, int diode, int x, int y, bo
     out += "\" y=\"";
     put_number(out, y + 10);
     out += open ? "\">1</text>\n" : "\">0</text>\n";
+}
+
+// The marks stand in rows of four diodes, each group one of 16 patterns.
+constexpr int group_diodes = 4;
+constexpr int mark_groups = (highest_diode + 1) / group_diodes;
+static_assert(mark_groups * group_diodes == highest_diode + 1);
+
+// What every column draws the same, defined once a document and used by
+// each column: the frame and the stripes ("column"), a mark with its digit
+// open and closed ("mark-1", "mark-0", with the circle at the column's mark
+// place and at height 0), and the 16 patterns of a group of four diodes
+// ("marks-N", N the group's bits, its first diode lowest, each mark a row
+// below the one before), so that a column is its headings and four uses.
+// Drawn in the same order as the elements they stand for.
+void put_column_definitions(std::string& out)
+{
+    out += "<g id=\"column\">\n";
+    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top,
+               column_width, band_bottom - frame_top);
+    put_row_stripes(out, column_width);
+    out += "</g>\n";
+    for (const bool open : {true, false}) {
+        out += open ? "<g id=\"mark-1\">\n" : "<g id=\"mark-0\">\n";
+        put_mark(out, "diode", column_width / 2 - mark_offset, 0, open);
+        out += "</g>\n";
+    }
+    for (unsigned group = 0; group < 1u << group_diodes; ++group) {
+        put_format(out, "<g id=\"marks-%u\">", group);
+        for (int i = 0; i < group_diodes; ++i) {
+            out += (group >> i & 1) != 0 ? "<use href=\"#mark-1\"" : "<use href=\"#mark-0\"";
+            if (i > 0)
+                put_format(out, " y=\"%d\"", i * row_height);
+            out += "/>";
+        }
+        out += "</g>\n";
+    }
 }
 
 // The title: what the sheet is, and of what.
@@ -267,10 +298,13 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "<clipPath id=\"channel\" clipPathUnits=\"userSpaceOnUse\">"
                "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>"
                "<clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\">"
-               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
-               "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
+               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>\n",
                column_room, rows_top - 10, cell_top(1), column_room, cell_height(1), cell_top(2), column_room,
-               cell_height(2),
+               cell_height(2));
+    put_column_definitions(out);
+    put_format(out,
+               "</defs>\n"
+               "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
                page_width, height);
     int title_room = page_width - 20;
     if (heading.page > 0) {
@@ -288,8 +322,8 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
     // out-of-range column the sheet holds: a frequency asked for outside the
     // range sets nothing, a pattern read off a board keeps its marks.
     out += "<g class=\"legend\">\n";
-    put_mark(out, "diode-sample", -1, 30, 140, true);
-    put_mark(out, "diode-sample", -1, 170, 140, false);
+    put_mark(out, "diode-sample", 30, 140, true);
+    put_mark(out, "diode-sample", 170, 140, false);
     put_text_line(out, 320, 150, {"label"}, tr("1 = open, 0 = closed"), 470);
     std::string notes;
     if (sheet.unset_out_of_range)
@@ -412,9 +446,7 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     out += ',';
     put_number(out, band_top);
     out += ")\">\n";
-    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top, column_width,
-               band_bottom - frame_top);
-    put_row_stripes(out, column_width);
+    out += "<use href=\"#column\"/>\n";
 
     out += "<g clip-path=\"url(#heading)\">\n";
     const int centre = column_width / 2;
@@ -433,8 +465,13 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
 
     // Nothing is set for a frequency out of range: its column stays empty.
     if (row.set) {
-        for (int diode = 0; diode <= highest_diode; ++diode)
-            put_mark(out, "diode", diode, centre - mark_offset, row_centre(diode), (row.bits >> diode & 1) != 0);
+        for (int group = 0; group < mark_groups; ++group) {
+            out += "<use href=\"#marks-";
+            put_number(out, row.bits >> (group * group_diodes) & ((1u << group_diodes) - 1));
+            out += "\" y=\"";
+            put_number(out, row_centre(group * group_diodes));
+            out += "\"/>\n";
+        }
     }
     out += "</g>\n";
     if (out.size() >= spool_block_size)

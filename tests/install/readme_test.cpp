@@ -60,7 +60,7 @@ std::string literal_pattern(const std::string& text)
 }
 
 // bench/plan's table: its heading and its rule, and in the README a row for
-// each of the script's two files in the layout of the row the script echoes,
+// each of the script's three files in the layout of the row the script echoes,
 // each of its variables standing for a cell's text.
 TEST(Readme, ShowsThePlanBenchmarkTableAsBenchPlanPrintsIt)
 {
@@ -72,7 +72,7 @@ TEST(Readme, ShowsThePlanBenchmarkTableAsBenchPlanPrintsIt)
         << "bench/plan echoes no row of a file";
     const std::string layout = echoed[1];
     const std::regex variable("\\$[a-z_]+");
-    for (const char* file : {"on-grid", "realistic"}) {
+    for (const char* file : {"on-grid", "realistic", "elsewhere"}) {
         std::string pattern = "(?:^|\\n)";
         auto last = layout.cbegin();
         for (std::sregex_iterator it(layout.begin(), layout.end(), variable), end; it != end; ++it) {

@@ -430,3 +430,30 @@ TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
 }
 
 }  // namespace
+
+namespace {
+
+// Each column draws its frame, stripes and marks through the definitions
+// made once a document: a band of 512 channels (1,024 settings) costs at
+// most 1.2 KB a setting beyond the sheet of one channel, and the sheet
+// still reads back whole.
+TEST(SheetFromTheTool, EachSettingCostsAtMostOnePointTwoKilobytes)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-size");
+    const outcome one = make_sheet("band 145600 145600 12.5 -f svg", scratch / "one.svg", scratch);
+    const outcome many = make_sheet("band 145600 148793.75k 6.25 -f svg", scratch / "many.svg", scratch);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(many.status, 1) << many.err;  // half the 6.25 kHz channels are off the grid
+    const sheet::facts facts = sheet::read_sheet(scratch / "many.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 1024u);
+    const double per_setting = (static_cast<double>(fs::file_size(scratch / "many.svg")) -
+                                static_cast<double>(fs::file_size(scratch / "one.svg"))) /
+                               (1024 - 2);
+    EXPECT_LE(per_setting, 1200) << "bytes a setting";
+    EXPECT_EQ(facts.marks_outside, 0);
+}
+
+}  // namespace
