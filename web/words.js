@@ -69,6 +69,7 @@
     failed: 'The module could not run: ',
     language: 'Language',
     fileTooBig: 'This file is %s; the page reads channel files up to %s.',
+    planTooLarge: 'This plan is too large for the page to hold: make it in parts, a narrower band or a wider step each.',
     oneSetting: '1 setting: %s',
     settingsOf: '%s settings: %s',
     oneReady: '1 ready',

@@ -579,6 +579,42 @@ test('out of memory in the module is reported, and the page goes on working', as
   await closePage(opened);
 });
 
+test('a plan whose output is longer than a text the browser holds is said to be too large, never shown as empty', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  // Chromium's decoder gives an empty text for bytes past its longest text
+  // (a band of a million channels writes some 540 MB of JSON): the same,
+  // past a size of the test's choosing.
+  await page.evaluate(() => {
+    const own = TextDecoder.prototype.decode;
+    window.kelmorLongestText = Infinity;
+    TextDecoder.prototype.decode = function (bytes, ...rest) {
+      return bytes && bytes.length > window.kelmorLongestText ? '' : own.call(this, bytes, ...rest);
+    };
+  });
+  const args = ['band', '--shift=-600k', '--', '145600', '145775', '25'];
+  const listed = runNative(['-f', 'json'].concat(args)).stdout.length;
+  const drawn = runNative(['-f', 'svg', '--pages'].concat(args)).stdout.length;
+  assert.ok(listed < drawn, listed + ' ' + drawn);
+  // Too long the rows, then only the sheet.
+  for (const longest of [listed - 1, drawn - 1]) {
+    await page.evaluate((size) => { window.kelmorLongestText = size; }, longest);
+    await page.locator('#plan-summary').evaluate((summary) => { summary.textContent = ''; });
+    await page.getByRole('button', { name: 'Make the band' }).click();
+    await page.waitForSelector('#plan[data-state="failed"]');
+    assert.equal(await page.locator('#plan-summary').textContent(),
+      'This plan is too large for the page to hold: make it in parts, a narrower band or a wider step each.', String(longest));
+    assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
+    assert.equal(await page.locator('.sheet-page').count(), 0);
+  }
+  // The page goes on working.
+  await page.evaluate(() => { window.kelmorLongestText = Infinity; });
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForSelector('#plan[data-state="shown"]');
+  assert.equal(await page.locator('#plan-summary').textContent(), '16 settings: 16 ready');
+  await closePage(opened);
+});
+
 test('the page\'s policy runs its own script and no other: an inline handler and script put into the page do not run', async () => {
   const built = fs.readFileSync(process.env.KELMOR_PAGE, 'utf8');
   const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(built)[1];
