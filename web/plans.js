@@ -213,7 +213,7 @@
         // The tool's UTF-16 advice names itself and a shell command; the
         // page says it in its own words.
         if (files[source.file].length === 0) planFailed(page, w.emptyFile);
-        else if (found.refused !== null && /UTF-16/.test(english.stderr)) planFailed(page, w.utf16File);
+        else if (found.refused !== null && /: the file is UTF-16 text/.test(english.stderr)) planFailed(page, w.utf16File);
         else planFailed(page, w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
         return;
       }
