@@ -137,9 +137,10 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     const std::string depends_line = fields.out.substr(depends + 9, fields.out.find('\n', depends) - depends - 9);
     EXPECT_TRUE(depends_line.starts_with("libc6 (") || depends_line.find(", libc6 (") != std::string::npos)
         << fields.out;
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
-    // README gives the list as dpkg shows it (GCC's build; Clang's may ask
-    // for another version of the C++ library).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__) && KELMOR_PLAN_HAS_PDF
+    // README gives the list as dpkg shows it (GCC's build with the page
+    // renderer, whose libraries the list names; Clang's may ask for another
+    // version of the C++ library).
     std::ifstream readme_file(std::string(KELMOR_SOURCE_DIR) + "/README.md");
     std::string readme((std::istreambuf_iterator<char>(readme_file)), std::istreambuf_iterator<char>());
     for (char& c : readme)
