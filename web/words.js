@@ -69,7 +69,7 @@
     failed: 'The module could not run: ',
     language: 'Language',
     fileTooBig: 'This file is %s; the page reads channel files up to %s.',
-    planTooLarge: 'This plan is too large for the page to hold: make it in parts, a narrower band or a wider step each.',
+    planTooLarge: 'This plan is too large for the page to hold: split it into narrower bands, or use a wider step.',
     oneSetting: '1 setting: %s',
     settingsOf: '%s settings: %s',
     oneReady: '1 ready',

@@ -603,7 +603,7 @@ test('a plan whose output is longer than a text the browser holds is said to be 
     await page.getByRole('button', { name: 'Make the band' }).click();
     await page.waitForSelector('#plan[data-state="failed"]');
     assert.equal(await page.locator('#plan-summary').textContent(),
-      'This plan is too large for the page to hold: make it in parts, a narrower band or a wider step each.', String(longest));
+      'This plan is too large for the page to hold: split it into narrower bands, or use a wider step.', String(longest));
     assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
     assert.equal(await page.locator('.sheet-page').count(), 0);
   }
