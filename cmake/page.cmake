@@ -58,7 +58,8 @@ if(KELMOR_PAGE_BUILT)
   # kelmor-plan's own sources as the native build compiles them, so that the
   # module is always the same tool.
   set(module_sources)
-  foreach(target_and_dir "kelmor_arith;${PROJECT_SOURCE_DIR}" "kelmor_plan_core;${PROJECT_SOURCE_DIR}/src/plan"
+  foreach(target_and_dir "kelmor_arith;${PROJECT_SOURCE_DIR}" "kelmor_rig;${PROJECT_SOURCE_DIR}"
+                         "kelmor_plan_core;${PROJECT_SOURCE_DIR}/src/plan"
                          "kelmor-plan;${PROJECT_SOURCE_DIR}/src/plan")
     list(GET target_and_dir 0 target)
     list(GET target_and_dir 1 dir)
