@@ -28,3 +28,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/man/es/kelmor-plan.1
 # Where bash-completion looks for the completion of a command by its name.
 install(FILES ${PROJECT_SOURCE_DIR}/completions/kelmor-plan
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT program)
+# The built-in rig profiles as files, for users to start their own from.
+install(FILES ${KELMOR_RIG_PROFILES} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kelmor/rigs COMPONENT program)

@@ -67,7 +67,8 @@ constexpr rig make_ftc_2640()
                                           "7",  "6",  "5",  "4",  "3",  "2",  "1", "0"};
     rig r{};
     r.name = "YAESU FTC-2640";
-    r.source = "YAESU FTC-2640 diode matrix: diode i adds 5 × 2^i kHz; receive codes f − 21.6 MHz";
+    r.source = "YAESU FTC-2640 instruction manual: the diode matrix chart, diode i adds 5 × 2^i kHz; receive is "
+               "coded as f − 21.6 MHz";
     r.inputs_word = "diodes";
     r.set_word = "open";
     r.unset_word = "closed";

@@ -1,0 +1,82 @@
+// Rig profiles: a rig read from its TOML file, or one of the built-in
+// profiles compiled in, and the tables of its search.
+#pragma once
+
+#include <forward_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "arith/rig.h"
+#include "arith/rig_search.h"
+
+// A rig with the texts its names point into and its search tables. Moving
+// it keeps the texts where they are.
+struct loaded_rig {
+    rig value;
+    rig_tables tables;
+    std::forward_list<std::string> texts;
+};
+
+// What is wrong with a profile. Each reason takes at most two words from
+// the file (`subject`, `hint`), put into its message where it says.
+enum class profile_fault_code {
+    not_toml,             // subject: the TOML reader's own words
+    not_read_here,        // the build reads no profiles
+    unknown_key,          // subject: the key; hint: the nearest known key, or empty
+    wrong_type,           // subject: the key; hint: what it must be ("a string")
+    missing_key,          // subject: the key
+    missing_name,         // an input without a name
+    duplicate_name,       // subject: the name
+    bad_input_name,       // subject: the name
+    no_inputs,
+    too_many_inputs,
+    weight_zero,          // subject: the input's name
+    weight_not_whole,     // subject: the input's name; hint: the weight as written
+    not_a_frequency,      // subject: the key; hint: the value as written
+    step_zero,
+    bad_tied,             // subject: the value
+    bad_only,             // subject: the value
+    bad_digits,           // subject: the value
+    no_direction,
+    from_above_to,        // subject: the direction, "tx" or "rx"
+    unreachable_range,    // subject: the direction
+    counts_too_large,
+};
+
+struct profile_fault {
+    profile_fault_code code;
+    int line;  // where in the file, from 1; 0 when nowhere in particular
+    int column;
+    std::string subject;
+    std::string hint;
+};
+
+struct profile_result {
+    std::optional<loaded_rig> rig;
+    profile_fault fault;  // when no rig
+};
+
+// Whether this build reads profile files (it was built with toml++).
+bool reads_profiles();
+
+// The rig of a profile file's text; `path` is what the TOML reader's
+// positions name.
+profile_result read_profile(std::string_view text, std::string_view path);
+
+// A built-in profile: its short name, as users type it, and its file.
+struct builtin_profile {
+    std::string_view short_name;
+    std::string_view text;
+};
+
+// The built-in profiles, FTC-2640 first, the rest by name.
+std::span<const builtin_profile> builtin_profiles();
+
+// The built-in profile of that short name, matched without regard to
+// case; nullptr for none.
+const builtin_profile* find_builtin_profile(std::string_view name);
+
+// The FTC-2640 with its tables, without reading any file.
+loaded_rig load_ftc_2640();
