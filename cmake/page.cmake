@@ -82,12 +82,14 @@ if(KELMOR_PAGE_BUILT)
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${KELMOR_PAGE_TOOLCHAIN}
                -DKELMOR_PLAN_SOURCES=${module_sources}
                -DKELMOR_VERSION=${PROJECT_VERSION}
+               -DKELMOR_PLAN_GENERATED=${PROJECT_BINARY_DIR}/generated/plan
                -DKELMOR_WEB_MEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
     # The sub-build decides what is out of date.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${module}
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD OFF)
+  add_dependencies(kelmor-page-module kelmor-rig-profiles)
 
   set(catalogue ${KELMOR_PLAN_BUILD_LOCALEDIR}/es/LC_MESSAGES/kelmor-plan.mo)
   file(GLOB page_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css

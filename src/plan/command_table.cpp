@@ -72,6 +72,10 @@ constexpr command_entry commands[] = {
      "the diodes to open and to close to go from FROM's\n"
      "setting to TO's",
      format_bit(output_format::text) | format_bit(output_format::csv), common_options, run_change},
+    {"rigs", "", "the built-in rig profiles: their inputs, ranges and\nsources",
+     format_bit(output_format::text), common_options, run_rigs},
+    {"rig", "NAME", "the file of the built-in rig profile NAME, to start\none's own from",
+     format_bit(output_format::text), common_options, run_rig},
 };
 
 // The column of --help where the texts after the names begin.
@@ -193,7 +197,12 @@ std::string help_text()
     out += '\n';
     out += tr("Commands:\n");
     for (const command_entry& command : commands)
-        append_help_entry(out, std::string("  ") + command.name + ' ' + tr(command.operands), tr(command.help));
+        // A command without operands has none to look up: gettext's answer
+        // for "" is the catalogue's header.
+        append_help_entry(out,
+                          std::string("  ") + command.name +
+                              (*command.operands != '\0' ? std::string(" ") + tr(command.operands) : std::string()),
+                          tr(command.help));
     out += '\n';
     out += tr("Options:\n");
     for (const option_entry& option : options) {

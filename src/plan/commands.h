@@ -37,5 +37,11 @@ void run_channels(const command_call& call);
 // change tx|rx FROM TO: the diodes to open and to close (text or CSV).
 void run_change(const command_call& call);
 
+// rigs: the built-in rig profiles, each with its inputs, ranges and source.
+void run_rigs(const command_call& call);
+
+// rig NAME: the file of a built-in rig profile, to start one's own from.
+void run_rig(const command_call& call);
+
 // The channels a band may hold at most.
 inline constexpr hertz most_band_channels = 1000000;

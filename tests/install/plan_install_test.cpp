@@ -61,6 +61,15 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
                                  scratch);
     EXPECT_EQ(complete.out, "text csv json svg pdf\n") << complete.err;
 
+    // The built-in rig profiles as files, each the text `rig NAME` prints.
+    for (const char* name : {"FTC-2640", "IC-M12", "PLL02A", "T535"}) {
+        const fs::path profile = root / "share/kelmor/rigs" / (std::string(name) + ".toml");
+        EXPECT_EQ(read_file(profile), read_file(source_dir / "rigs" / (std::string(name) + ".toml"))) << name;
+        const outcome printed = run(quote(program) + " rig " + name, scratch);
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(printed.out, read_file(profile)) << name;
+    }
+
 #if KELMOR_PLAN_HAS_PDF
     // The tool finds its page renderer where it was installed.
     const fs::path renderer = root / KELMOR_PLAN_PDF_MODULE_DIR / "kelmor-plan-pdf.so";
@@ -108,7 +117,8 @@ TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::vector<std::string> wanted = {"./usr/bin/kelmor-plan", "./usr/share/man/man1/kelmor-plan.1",
                                        "./usr/share/man/es/man1/kelmor-plan.1",
-                                       "./usr/share/bash-completion/completions/kelmor-plan"};
+                                       "./usr/share/bash-completion/completions/kelmor-plan",
+                                       "./usr/share/kelmor/rigs/FTC-2640.toml", "./usr/share/kelmor/rigs/T535.toml"};
 #if KELMOR_PLAN_CATALOGUE
     wanted.push_back("./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo");
 #endif

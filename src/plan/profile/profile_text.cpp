@@ -118,26 +118,35 @@ loaded_rig load_builtin_rig(const builtin_profile& profile)
     return read_or_fail(profile.text, profile.short_name);
 }
 
+void fail_unknown_rig(std::string_view name)
+{
+    std::string names;
+    for (const builtin_profile& each : builtin_profiles()) {
+        names += names.empty() ? "" : ", ";
+        names += each.short_name;
+    }
+    fail_usage(tr("no rig named '%s': the built-in rigs are %s, and a rig file's name holds a slash "
+                  "or ends in .toml"),
+               screen_text(name, message_width).c_str(), names.c_str());
+}
+
+void fail_profiles_not_read(std::string_view name)
+{
+    fail_profile(name, {profile_fault_code::not_read_here, 0, 0, {}, {}});
+}
+
 loaded_rig load_rig_or_fail(std::string_view name)
 {
     if (!names_rig_file(name)) {
         const builtin_profile* profile = find_builtin_profile(name);
-        if (!profile) {
-            std::string names;
-            for (const builtin_profile& each : builtin_profiles()) {
-                names += names.empty() ? "" : ", ";
-                names += each.short_name;
-            }
-            fail_usage(tr("no rig named '%s': the built-in rigs are %s, and a rig file's name holds a slash "
-                          "or ends in .toml"),
-                       screen_text(name, message_width).c_str(), names.c_str());
-        }
+        if (!profile)
+            fail_unknown_rig(name);
         if (profile == &builtin_profiles()[0] || reads_profiles())
             return load_builtin_rig(*profile);
-        fail_profile(profile->short_name, {profile_fault_code::not_read_here, 0, 0, {}, {}});
+        fail_profiles_not_read(profile->short_name);
     }
     if (!reads_profiles())
-        fail_profile(name, {profile_fault_code::not_read_here, 0, 0, {}, {}});
+        fail_profiles_not_read(name);
     const std::string path(name);
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {

@@ -24,3 +24,10 @@ loaded_rig load_builtin_rig(const builtin_profile& profile);
 // bad profile ("kelmor-plan: FILE:LINE:COLUMN: reason"), ends the run with
 // status 2 before any output.
 loaded_rig load_rig_or_fail(std::string_view name);
+
+// The usage error of a --rig word that names no built-in rig: it lists them.
+[[noreturn]] void fail_unknown_rig(std::string_view name);
+
+// The end of a run asked for a rig other than the FTC-2640 in a build that
+// reads no profiles: it says so, status 2.
+[[noreturn]] void fail_profiles_not_read(std::string_view name);
