@@ -230,6 +230,10 @@ TEST(ProfileReader, NamesEveryFaultWhereItIs)
         many += "\n[[input]]\nname = \"X" + std::to_string(i) + "\"\nweight = 2\n";
     const fault_case cases[] = {
         {"not TOML", replaced("step = \"5k\"", "step = \"5k"), 2, 11, nullptr},
+        // toml++'s own test for Unicode blanks once ran off its end here.
+        {"a sign after a value", replaced("step = \"5k\"", "step = \"5k\" \u00d7"), 2, 13, nullptr},
+        {"a character of the last range after a value", replaced("step = \"5k\"", "step = \"5k\" \ufb30"), 2, 13,
+         nullptr},
         {"unknown key", replaced("step =", "stpe ="), 2, 1, "unknown key 'stpe'; did you mean 'step'?"},
         {"unknown key, no near one", replaced("step = \"5k\"", "step = \"5k\"\ncolour = 1"), 3, 1,
          "unknown key 'colour'"},
