@@ -160,8 +160,10 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
 #endif
     expected += "-rw-r--r-- ./usr/share/man/es/man1/kelmor-plan.1.gz\n"
                 "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/es/man5/kelmor-rig.5.gz\n"
                 "-rw-r--r-- ./usr/share/man/man1/kelmor-plan.1.gz\n"
-                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n";
+                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/man5/kelmor-rig.5.gz\n";
     EXPECT_EQ(listing.out, expected);
 
     const fs::path root = scratch / "root";

@@ -96,4 +96,24 @@ TEST(Rigs, UsageErrorsEndWithStatusTwoAndNoOutput)
     }
 }
 
+// A build without toml++ knows the FTC-2640 alone, and says so for any
+// other rig.
+TEST(Rigs, ABuildThatReadsNoProfilesKnowsTheFtc2640Alone)
+{
+    if (KELMOR_PLAN_READS_PROFILES)
+        GTEST_SKIP() << "this build reads rig profiles";
+    const plan_test::run_outcome listed = run_plan({"rigs"});
+    EXPECT_EQ(listed.exit_status, 0);
+    EXPECT_EQ(listed.output.rfind("FTC-2640: YAESU FTC-2640\n", 0), 0u) << listed.output;
+    EXPECT_EQ(listed.output.find("T535"), std::string::npos) << listed.output;
+    const plan_test::run_outcome printed = run_plan({"rig", "FTC-2640"});
+    EXPECT_EQ(printed.exit_status, 0);
+    EXPECT_EQ(printed.output, plan_test::read_text_file(rigs_dir + "FTC-2640.toml"));
+    const plan_test::run_outcome other = run_plan({"rig", "T535"});
+    EXPECT_EQ(other.exit_status, 2);
+    EXPECT_EQ(other.output, "");
+    EXPECT_EQ(other.errors, "kelmor-plan: T535: this build of kelmor-plan reads no rig profiles (it was built "
+                            "without toml++); it knows the FTC-2640 alone\n");
+}
+
 }  // namespace
