@@ -10,6 +10,7 @@
 #include "arith/rig_search.h"
 #include "plan/profile/profile.h"
 #include "plan/profile/rig_choice.h"
+#include "plan/profile/rig_patterns.h"
 #include "support/tools.h"
 
 namespace {
@@ -308,6 +309,73 @@ TEST(ProfileReader, ATiedInputRaisesTheLowestReached)
     EXPECT_EQ(ten.status, rig_status::off_grid);
     EXPECT_EQ(ten.frequency, 5000);
     EXPECT_EQ(find_rig_setting(loaded.value, loaded.tables, rig_side::tx, 15000).status, rig_status::ok);
+}
+
+}  // namespace
+
+namespace {
+
+// A rig's patterns read and written in its chart's order, digits and names.
+TEST(RigPatterns, ReadAndWriteInTheChartsOrderDigitsAndNames)
+{
+    if (profiles_missing())
+        return;
+    const loaded_rig pll = load("PLL02A");
+    const rig_pattern channel_1 = 0b101001010;  // P1, P3, P6, P8
+    std::string digits;
+    append_rig_digits(digits, pll.value, channel_1, ' ');
+    EXPECT_EQ(digits, "0 1 0 1 0 0 1 0 1");
+    std::string together;
+    append_rig_digits(together, pll.value, channel_1, '\0');
+    EXPECT_EQ(together, "010100101");
+    std::string names;
+    append_rig_set_names(names, pll.value, channel_1, ',');
+    EXPECT_EQ(names, "P1,P3,P6,P8");
+    std::string no_names;
+    append_rig_set_names(no_names, pll.value, 0, ',');
+    EXPECT_EQ(no_names, "");
+
+    const struct {
+        const char* text;
+        std::optional<rig_pattern> pattern;
+    } cases[] = {
+        {"010100101", channel_1},
+        {"0 1 0 1 0 0 1 0 1", channel_1},
+        {"P1,P3,P6,P8", channel_1},
+        {"P8,P6,P3,P1", channel_1},
+        {"none", 0},
+        {"000000000", 0},
+        {"01010010", std::nullopt},            // a digit short
+        {"0101001011", std::nullopt},          // a digit over
+        {"0 1 0 1 0 0 1 0  1", std::nullopt},  // two blanks
+        {"0 1 0 1 0 0 1 01", std::nullopt},    // a blank missing
+        {" 010100101", std::nullopt},
+        {"01010010x", std::nullopt},
+        {"P1,P1", std::nullopt},
+        {"P1,,P3", std::nullopt},
+        {"P1,", std::nullopt},
+        {"p1", std::nullopt},  // names as the chart writes them
+        {"P9", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_rig_pattern(pll.value, c.text), c.pattern) << c.text;
+
+    // Digits of more than one byte, as a profile may have them.
+    rig dots = pll.value;
+    dots.set_digit = "\u25cf";
+    dots.unset_digit = "\u25cb";
+    std::string shown;
+    append_rig_digits(shown, dots, channel_1, '\0');
+    EXPECT_EQ(shown, "\u25cb\u25cf\u25cb\u25cf\u25cb\u25cb\u25cf\u25cb\u25cf");
+    EXPECT_EQ(parse_rig_pattern(dots, shown), channel_1);
+
+    // The Tait's chart example read back by names.
+    const loaded_rig tait = load("T535");
+    const auto tx_145 = parse_rig_pattern(tait.value, "N9,N6,N2");
+    ASSERT_TRUE(tx_145.has_value());
+    EXPECT_EQ(frequency_of_pattern(tait.value, rig_side::tx, *tx_145), 145000000);
+    EXPECT_EQ(frequency_of_pattern(tait.value, rig_side::rx, *tx_145), 166400000);
 }
 
 }  // namespace
