@@ -66,6 +66,10 @@ void run_change(const command_call& call)
     if (operands.size() != 3)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     const direction side = read_direction(operands[0]);
+    if (call.output.rig != nullptr) {
+        run_rig_change(call, side);
+        return;
+    }
     setting_row from{};
     from.channel = "1";
     from.name = operands[1];

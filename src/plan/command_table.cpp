@@ -42,6 +42,10 @@ constexpr option_entry options[] = {
      "no messages of off-grid or out-of-range settings;\n"
      "the exit status still says so",
      nullptr, every_format},
+    {plan_option::rig, "rig", '\0', "RIG",
+     "the rig: a built-in profile (see rigs) or a profile\n"
+     "file; default FTC-2640",
+     "option --rig needs a RIG: a built-in rig's name or a profile file", every_format},
     {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
     {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
 };
@@ -49,8 +53,10 @@ constexpr option_entry options[] = {
 // What every command takes, and what a command writing rows takes besides.
 constexpr option_set common_options = option_bit(plan_option::format) | option_bit(plan_option::quiet) |
                                       option_bit(plan_option::help) | option_bit(plan_option::version);
+// What the rows' commands and change take besides: the rig.
+constexpr option_set rig_options = common_options | option_bit(plan_option::rig);
 constexpr option_set row_options =
-    common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
+    rig_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
     option_bit(plan_option::wide);
 
 constexpr command_entry commands[] = {
@@ -71,7 +77,7 @@ constexpr command_entry commands[] = {
     {"change", "tx|rx FROM TO",
      "the diodes to open and to close to go from FROM's\n"
      "setting to TO's",
-     format_bit(output_format::text) | format_bit(output_format::csv), common_options, run_change},
+     format_bit(output_format::text) | format_bit(output_format::csv), rig_options, run_change},
     {"rigs", "", "the built-in rig profiles: their inputs, ranges and\nsources",
      format_bit(output_format::text), common_options, run_rigs},
     {"rig", "NAME", "the file of the built-in rig profile NAME, to start\none's own from",

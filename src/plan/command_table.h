@@ -27,7 +27,7 @@ struct paper_entry {
 };
 
 // The options of the command line.
-enum class plan_option { format, paper, shift, explain, wide, quiet, help, version };
+enum class plan_option { format, paper, shift, explain, wide, quiet, rig, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;
@@ -73,6 +73,7 @@ struct command_line {
     option_set given = 0;  // the options given, each once however often typed
     hertz shift = 0;
     const char* shift_text = nullptr;  // the shift as typed, for the title of the pages
+    const char* rig_name = nullptr;    // --rig as typed; nullptr for the FTC-2640
 };
 
 // The whole text of --help, in the user's language.

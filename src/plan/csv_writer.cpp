@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "plan/fields.h"
+#include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -81,6 +82,37 @@ void append_text_field(std::string& out, std::string_view text, bool for_screen)
 }
 
 }  // namespace
+
+void append_csv_rig_row(std::string& out, const rig& r, const setting_row& row, bool for_screen)
+{
+    append_text_field(out, row.channel, for_screen);
+    out += ',';
+    append_text_field(out, row.name, for_screen);
+    out += ',';
+    out += direction_word(row.side);
+    out += ',';
+    if (row.requested)
+        append_khz(out, *row.requested);
+    out += ',';
+    if (row.set) {
+        append_khz(out, row.reached_hz);
+        out += ',';
+        append_khz(out, row.matrix_hz);
+        out += ',';
+        std::string text;
+        append_rig_digits(text, r, row.pattern, '\0');
+        append_text_field(out, text, for_screen);
+        out += ',';
+        text.clear();
+        append_rig_set_names(text, r, row.pattern, ' ');
+        append_text_field(out, text, for_screen);
+        out += ',';
+    } else {
+        out += ",,,,";
+    }
+    out += status_word(row.status);
+    out += '\n';
+}
 
 void append_csv_header(std::string& out)
 {

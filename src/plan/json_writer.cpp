@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "plan/fields.h"
+#include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -107,6 +108,49 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         append_bits(out, row.bits);
         out += "\",\"open\":[";
         append_open_diodes(out, row.bits, ',');
+        out += ']';
+    } else {
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
+    }
+    out += ",\"status\":\"";
+    out += status_word(row.status);
+    out += "\"}";
+}
+
+void append_json_rig_row(std::string& out, const rig& r, const setting_row& row, bool first)
+{
+    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
+    append_string(out, row.channel);
+    out += ",\"name\":";
+    append_string(out, row.name);
+    out += ",\"direction\":\"";
+    out += direction_word(row.side);
+    out += "\",\"requested_khz\":";
+    if (row.requested)
+        append_khz(out, *row.requested);
+    else
+        out += "null";
+    if (row.set) {
+        out += ",\"reached_khz\":";
+        append_khz(out, row.reached_hz);
+        out += ",\"matrix_khz\":";
+        append_khz(out, row.matrix_hz);
+        out += ",\"bits\":";
+        std::string bits;
+        append_rig_digits(bits, r, row.pattern, '\0');
+        append_string(out, bits);
+        // The set inputs by name, as strings: a rig's inputs are named, not
+        // numbered.
+        out += ",\"open\":[";
+        bool first_name = true;
+        for (int i = 0; i < r.input_count; ++i) {
+            if (!(row.pattern >> i & 1))
+                continue;
+            if (!first_name)
+                out += ',';
+            append_string(out, r.inputs[i].name);
+            first_name = false;
+        }
         out += ']';
     } else {
         out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";

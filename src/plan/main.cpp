@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/output.h"
+#include "plan/profile/rig_choice.h"
 
 #ifndef KELMOR_VERSION
 #define KELMOR_VERSION "unknown"
@@ -119,6 +121,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::paper:
                 line.output.pdf.paper = find_paper_or_fail(optarg);
                 break;
+            case plan_option::rig:
+                line.rig_name = optarg;
+                break;
             case plan_option::help:
                 show_help(run);
             case plan_option::version:
@@ -165,6 +170,20 @@ int main(int argc, char** argv)
     const command_entry& command = find_command_or_fail(argv[optind]);
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
+    // The rig is read before any output: a bad profile ends the run there.
+    // The FTC-2640 has rows of its own.
+    std::optional<loaded_rig> rig;
+    if (line.rig_name != nullptr && !names_ftc_2640(line.rig_name)) {
+        // The sheet's geometry is the FTC-2640's 16 rows: drawing another
+        // rig's inputs on it would put wrong marks on a page to solder from.
+        if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
+            fail_usage(tr("the svg and pdf sheets are drawn for the FTC-2640 only; with --rig %s, write text, csv "
+                          "or json"),
+                       screen_text(line.rig_name, 64).c_str());
+        rig = load_rig_or_fail(line.rig_name);
+        line.output.rig = &*rig;
+        use_rig_in_setting_messages(&rig->value);
+    }
     if (line.output.format == output_format::pdf) {
         line.output.pdf.source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);

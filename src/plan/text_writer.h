@@ -20,6 +20,12 @@ struct text_columns {
     std::array<bool, text_column_count> shown{};
     std::array<std::string_view, std::size(setting_statuses)> status_texts{};
     std::array<std::size_t, std::size(setting_statuses)> status_lengths{};
+    // A rig other than the FTC-2640: its inputs in the bits and open
+    // columns, headed by its first and last input ("N9..A0") and its words
+    // ("Open links"). Set before the headings.
+    const rig* rows_rig = nullptr;
+    std::string rig_bits_heading;
+    std::string rig_open_heading;
 };
 
 // A line width with room for every column: the whole table (--wide).
@@ -46,3 +52,7 @@ void append_text_row(std::string& out, const text_columns& columns, const settin
 
 // Appends the working of one setting, weight by weight, and a blank line.
 void append_explanation(std::string& out, const setting_row& row);
+
+// The same for a row of a rig other than the FTC-2640: the offset and the
+// base taken away first, then each set input's weight.
+void append_rig_explanation(std::string& out, const rig& r, const setting_row& row);

@@ -5,6 +5,7 @@
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
+#include "plan/profile/profile.h"
 #include "plan/svg.h"
 
 namespace {
@@ -27,6 +28,7 @@ void begin_rows(row_writer& rows)
     start_row_output(output);
     switch (rows.choice.format) {
     case output_format::text:
+        rows.columns.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
         append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
         break;
     case output_format::csv:
@@ -51,14 +53,22 @@ bool write_row(row_writer& rows, const setting_row& row)
     switch (rows.choice.format) {
     case output_format::text:
         append_text_row(output.pending, rows.columns, row);
-        if (rows.choice.explain)
+        if (rows.choice.explain && rows.choice.rig != nullptr)
+            append_rig_explanation(output.pending, rows.choice.rig->value, row);
+        else if (rows.choice.explain)
             append_explanation(output.pending, row);
         break;
     case output_format::csv:
-        append_csv_row(output.pending, row, output.on_terminal);
+        if (rows.choice.rig != nullptr)
+            append_csv_rig_row(output.pending, rows.choice.rig->value, row, output.on_terminal);
+        else
+            append_csv_row(output.pending, row, output.on_terminal);
         break;
     case output_format::json:
-        append_json_row(output.pending, row, rows.first_row);
+        if (rows.choice.rig != nullptr)
+            append_json_rig_row(output.pending, rows.choice.rig->value, row, rows.first_row);
+        else
+            append_json_row(output.pending, row, rows.first_row);
         break;
     case output_format::svg:
     case output_format::pdf:

@@ -16,6 +16,8 @@ struct output_choice {
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
     pdf_request pdf;       // pdf only: the paper, the title, the renderer
+    // The rig of --rig; nullptr for the FTC-2640, whose rows rows.h makes.
+    const struct loaded_rig* rig = nullptr;
 };
 
 // The rows of one run on their way out.

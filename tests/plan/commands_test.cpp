@@ -364,6 +364,8 @@ TEST(Command, HelpIsTheWholeUsageText)
     "      --wide            text: every column, however narrow the screen\n"
     "  -q, --quiet           no messages of off-grid or out-of-range settings;\n"
     "                        the exit status still says so\n"
+    "      --rig=RIG         the rig: a built-in profile (see rigs) or a profile\n"
+    "                        file; default FTC-2640\n"
     "  -h, --help            show this help and end\n"
     "  -V, --version         show the version and end\n"
     "\n"

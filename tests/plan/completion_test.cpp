@@ -62,6 +62,11 @@ const completion_case completion_cases[] = {
     {"kelmor-plan rig ''", "FTC-2640|IC-M12|PLL02A|T535|"},
     {"kelmor-plan rig T", "T535|"},
     {"kelmor-plan rig T535 ''", ""},
+    {"kelmor-plan --rig ''", "FTC-2640|IC-M12|PLL02A|T535|"},
+    {"kelmor-plan --rig P", "PLL02A|"},
+    {"kelmor-plan --rig = I", "IC-M12|"},
+    {"kelmor-plan --rig T535 ''", "tx|rx|decode|band|channels|change|rigs|rig|"},
+    {"kelmor-plan --r", "--rig|"},
 };
 
 // What the completion offers for `words`, with bash-completion's own

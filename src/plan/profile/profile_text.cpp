@@ -135,6 +135,11 @@ void fail_profiles_not_read(std::string_view name)
     fail_profile(name, {profile_fault_code::not_read_here, 0, 0, {}, {}});
 }
 
+bool names_ftc_2640(std::string_view name)
+{
+    return !names_rig_file(name) && find_builtin_profile(name) == &builtin_profiles()[0];
+}
+
 loaded_rig load_rig_or_fail(std::string_view name)
 {
     if (!names_rig_file(name)) {

@@ -31,3 +31,7 @@ loaded_rig load_rig_or_fail(std::string_view name);
 // The end of a run asked for a rig other than the FTC-2640 in a build that
 // reads no profiles: it says so, status 2.
 [[noreturn]] void fail_profiles_not_read(std::string_view name);
+
+// Whether --rig's word names the built-in FTC-2640 (in any case), whose
+// rows kelmor-plan makes by the diode arithmetic itself.
+bool names_ftc_2640(std::string_view name);
