@@ -174,7 +174,7 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
         ".BI rig \"",
         // options
         ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BI \\-\\-paper ",
-        ".BR \\-h \", \" \\-\\-help", ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
+        ".BR \\-h \", \" \\-\\-help", ".BI \\-\\-rig ", ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
         // formats
         ".B text\n", ".B csv\n", ".B json\n", ".B svg\n", ".B pdf\n",
         // fields
