@@ -84,7 +84,10 @@ void append_json_start(std::string& out) { out += '['; }
 
 void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
 
-void append_json_row(std::string& out, const setting_row& row, bool first)
+namespace {
+
+// The fields every row begins with, up to the requested frequency.
+void append_row_start(std::string& out, const setting_row& row, bool first)
 {
     out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
     // Always a string, even "12": a Location may be "A1", and a field
@@ -99,6 +102,23 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         append_khz(out, *row.requested);
     else
         out += "null";
+}
+
+// The fields of a row that sets nothing, and the status every row ends with.
+void append_row_end(std::string& out, const setting_row& row)
+{
+    if (!row.set)
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
+    out += ",\"status\":\"";
+    out += status_word(row.status);
+    out += "\"}";
+}
+
+}  // namespace
+
+void append_json_row(std::string& out, const setting_row& row, bool first)
+{
+    append_row_start(out, row, first);
     if (row.set) {
         out += ",\"reached_khz\":";
         append_number(out, row.reached_khz);
@@ -109,27 +129,13 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         out += "\",\"open\":[";
         append_open_diodes(out, row.bits, ',');
         out += ']';
-    } else {
-        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     }
-    out += ",\"status\":\"";
-    out += status_word(row.status);
-    out += "\"}";
+    append_row_end(out, row);
 }
 
 void append_json_rig_row(std::string& out, const rig& r, const setting_row& row, bool first)
 {
-    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
-    append_string(out, row.channel);
-    out += ",\"name\":";
-    append_string(out, row.name);
-    out += ",\"direction\":\"";
-    out += direction_word(row.side);
-    out += "\",\"requested_khz\":";
-    if (row.requested)
-        append_khz(out, *row.requested);
-    else
-        out += "null";
+    append_row_start(out, row, first);
     if (row.set) {
         out += ",\"reached_khz\":";
         append_khz(out, row.reached_hz);
@@ -152,10 +158,6 @@ void append_json_rig_row(std::string& out, const rig& r, const setting_row& row,
             first_name = false;
         }
         out += ']';
-    } else {
-        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     }
-    out += ",\"status\":\"";
-    out += status_word(row.status);
-    out += "\"}";
+    append_row_end(out, row);
 }

@@ -104,15 +104,22 @@ bool check_keys(reading& r, const toml::table& table, std::span<const std::strin
 }
 
 // A string key: its value, `fallback` when left out (nullopt: required).
+// The node of a key; none when it is left out, which is a fault unless
+// the key has a fallback (`optional`).
+const toml::node* find_key(reading& r, const toml::table& table, std::string_view key, bool optional)
+{
+    const toml::node* node = table.get(key);
+    if (!node && !optional)
+        r.fail(profile_fault_code::missing_key, table.source(), std::string(key));
+    return node;
+}
+
 std::optional<std::string_view> string_key(reading& r, const toml::table& table, std::string_view key,
                                            std::optional<std::string_view> fallback)
 {
-    const toml::node* node = table.get(key);
-    if (!node) {
-        if (!fallback)
-            r.fail(profile_fault_code::missing_key, table.source(), std::string(key));
+    const toml::node* node = find_key(r, table, key, fallback.has_value());
+    if (!node)
         return fallback;
-    }
     const auto* text = node->as_string();
     if (!text) {
         r.fail(profile_fault_code::wrong_type, node->source(), std::string(key), "string");
@@ -125,12 +132,9 @@ std::optional<std::string_view> string_key(reading& r, const toml::table& table,
 std::optional<hertz> frequency_key(reading& r, const toml::table& table, std::string_view key,
                                    std::optional<hertz> fallback)
 {
-    const toml::node* node = table.get(key);
-    if (!node) {
-        if (!fallback)
-            r.fail(profile_fault_code::missing_key, table.source(), std::string(key));
+    const toml::node* node = find_key(r, table, key, fallback.has_value());
+    if (!node)
         return fallback;
-    }
     const auto* text = node->as_string();
     const std::optional<hertz> value = text ? parse_frequency_operand(text->get(), true) : std::nullopt;
     if (!value)
