@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "plan/fields.h"
+#include "plan/profile/profile.h"
 #include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
@@ -83,8 +84,24 @@ void append_text_field(std::string& out, std::string_view text, bool for_screen)
 
 }  // namespace
 
-void append_csv_rig_row(std::string& out, const rig& r, const setting_row& row, bool for_screen)
+namespace {
+
+// kHz exact; a whole number of kHz, as most settings are, the quick way.
+void append_rig_khz(std::string& out, hertz frequency)
 {
+    if (frequency % hertz_per_khz != 0) {
+        append_khz(out, frequency);
+        return;
+    }
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, frequency / hertz_per_khz).ptr);
+}
+
+}  // namespace
+
+void append_csv_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool for_screen)
+{
+    const rig& r = loaded.value;
     append_text_field(out, row.channel, for_screen);
     out += ',';
     append_text_field(out, row.name, for_screen);
@@ -92,20 +109,26 @@ void append_csv_rig_row(std::string& out, const rig& r, const setting_row& row, 
     out += direction_word(row.side);
     out += ',';
     if (row.requested)
-        append_khz(out, *row.requested);
+        append_rig_khz(out, *row.requested);
     out += ',';
     if (row.set) {
-        append_khz(out, row.reached_hz);
+        append_rig_khz(out, row.reached_hz);
         out += ',';
-        append_khz(out, row.matrix_hz);
+        append_rig_khz(out, row.matrix_hz);
         out += ',';
-        std::string text;
-        append_rig_digits(text, r, row.pattern, '\0');
-        append_text_field(out, text, for_screen);
-        out += ',';
-        text.clear();
-        append_rig_set_names(text, r, row.pattern, ' ');
-        append_text_field(out, text, for_screen);
+        if (loaded.plain_texts) {
+            append_rig_digits(out, r, row.pattern, '\0');
+            out += ',';
+            append_rig_set_names(out, r, row.pattern, ' ');
+        } else {
+            std::string text;
+            append_rig_digits(text, r, row.pattern, '\0');
+            append_text_field(out, text, for_screen);
+            out += ',';
+            text.clear();
+            append_rig_set_names(text, r, row.pattern, ' ');
+            append_text_field(out, text, for_screen);
+        }
         out += ',';
     } else {
         out += ",,,,";

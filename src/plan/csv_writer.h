@@ -16,4 +16,4 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen);
 // The same for a row of a rig other than the FTC-2640: bits in the rig's
 // digits and chart order, open as the names of the set inputs, blank
 // between them.
-void append_csv_rig_row(std::string& out, const rig& r, const setting_row& row, bool for_screen);
+void append_csv_rig_row(std::string& out, const struct loaded_rig& loaded, const setting_row& row, bool for_screen);

@@ -60,7 +60,7 @@ bool write_row(row_writer& rows, const setting_row& row)
         break;
     case output_format::csv:
         if (rows.choice.rig != nullptr)
-            append_csv_rig_row(output.pending, rows.choice.rig->value, row, output.on_terminal);
+            append_csv_rig_row(output.pending, *rows.choice.rig, row, output.on_terminal);
         else
             append_csv_row(output.pending, row, output.on_terminal);
         break;

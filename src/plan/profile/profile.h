@@ -17,7 +17,13 @@ struct loaded_rig {
     rig value;
     rig_tables tables;
     std::forward_list<std::string> texts;
+    // Every input's name and both digits are printable ASCII with no
+    // comma, quote or blank: a CSV field of them is written as it is.
+    bool plain_texts = false;
 };
+
+// Works out loaded_rig::plain_texts.
+bool has_plain_texts(const rig& r);
 
 // What is wrong with a profile. Each reason takes at most two words from
 // the file (`subject`, `hint`), put into its message where it says.

@@ -400,6 +400,7 @@ profile_result read_profile(std::string_view text, std::string_view path)
     read_rig(r, parsed.table());
     if (r.fault)
         return {std::nullopt, *r.fault};
+    r.result.plain_texts = has_plain_texts(r.result.value);
     return {std::move(r.result), {}};
 }
 
@@ -416,6 +417,20 @@ profile_result read_profile(std::string_view, std::string_view)
 
 loaded_rig load_ftc_2640()
 {
-    loaded_rig loaded{ftc_2640, make_rig_tables(ftc_2640), {}};
+    loaded_rig loaded{ftc_2640, make_rig_tables(ftc_2640), {}, has_plain_texts(ftc_2640)};
     return loaded;
+}
+
+bool has_plain_texts(const rig& r)
+{
+    const auto plain = [](std::string_view text) {
+        for (const char c : text)
+            if (c <= ' ' || c > '~' || c == ',' || c == '"')
+                return false;
+        return !text.empty();
+    };
+    bool all = plain(r.set_digit) && plain(r.unset_digit);
+    for (int i = 0; i < r.input_count; ++i)
+        all = all && plain(r.inputs[i].name);
+    return all;
 }

@@ -53,6 +53,17 @@ std::optional<rig_pattern> parse_names(const rig& r, std::string_view text)
 
 void append_rig_digits(std::string& out, const rig& r, rig_pattern pattern, char separator)
 {
+    // Digits of one byte each, together, as most charts print them: put in
+    // place, one byte an input.
+    if (separator == '\0' && r.set_digit.size() == 1 && r.unset_digit.size() == 1) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(r.input_count));
+        char* p = out.data() + at;
+        const char digits[2] = {r.unset_digit[0], r.set_digit[0]};
+        for (int i = 0; i < r.input_count; ++i)
+            p[i] = digits[pattern >> i & 1];
+        return;
+    }
     for (int i = 0; i < r.input_count; ++i) {
         if (i > 0 && separator != '\0')
             out += separator;
