@@ -222,11 +222,26 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
                                                        "\"B\"\nweight = \"10k\"\n\n[[input]]\nname = \"A\"\nweight "
                                                        "= 1\n\n[rx]\noffset = \"-5k\"\nfrom = \"0\"\nto = \"10k\"\n");
     const std::string bad = file("bad.toml", "name = \"Bad\"\nstpe = \"5k\"\n");
+    // A name with a quote, and digits of more than one byte: CSV quotes the
+    // one field and keeps the other as it is.
+    const std::string quoted = file("quoted.toml", "name = \"Quoted\"\nstep = \"5k\"\ndigits = \"\u25cf\u25cb\"\n\n"
+                                                   "[[input]]\nname = 'Q\"1'\nweight = 2\n\n[[input]]\nname = \"R\"\n"
+                                                   "weight = 1\n\n[tx]\nfrom = \"0\"\nto = \"15k\"\n");
     expect_cases({
         {{"--rig", receiver, "rx", "5", "-f", "csv"},
          0,
          "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n"
          "1,5,rx,5,5,10,10,B,ok\n",
+         ""},
+        {{"--rig", quoted, "tx", "15", "-f", "csv"},
+         0,
+         "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n"
+         "1,15,tx,15,15,15,\u25cf\u25cf,\"Q\"\"1 R\",ok\n",
+         ""},
+        {{"--rig", quoted, "decode", "\u25cf\u25cb", "-f", "json"},
+         0,
+         "[\n{\"channel\":\"1\",\"name\":\"\u25cf\u25cb\",\"direction\":\"tx\",\"requested_khz\":null,"
+         "\"reached_khz\":10,\"matrix_khz\":10,\"bits\":\"\u25cf\u25cb\",\"open\":[\"Q\\\"1\"],\"status\":\"ok\"}\n]\n",
          ""},
         {{"--rig", receiver, "tx", "5"},
          2,
