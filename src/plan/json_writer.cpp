@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "plan/fields.h"
+#include "plan/profile/profile.h"
 #include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
@@ -133,8 +134,9 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
     append_row_end(out, row);
 }
 
-void append_json_rig_row(std::string& out, const rig& r, const setting_row& row, bool first)
+void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool first)
 {
+    const rig& r = loaded.value;
     append_row_start(out, row, first);
     if (row.set) {
         out += ",\"reached_khz\":";
@@ -145,8 +147,8 @@ void append_json_rig_row(std::string& out, const rig& r, const setting_row& row,
         std::string bits;
         append_rig_digits(bits, r, row.pattern, '\0');
         append_string(out, bits);
-        // The set inputs by name, as strings: a rig's inputs are named, not
-        // numbered.
+        // The set inputs by name: as numbers where the rig numbers them,
+        // else as strings.
         out += ",\"open\":[";
         bool first_name = true;
         for (int i = 0; i < r.input_count; ++i) {
@@ -154,7 +156,10 @@ void append_json_rig_row(std::string& out, const rig& r, const setting_row& row,
                 continue;
             if (!first_name)
                 out += ',';
-            append_string(out, r.inputs[i].name);
+            if (loaded.numbered_inputs)
+                out += r.inputs[i].name;
+            else
+                append_string(out, r.inputs[i].name);
             first_name = false;
         }
         out += ']';

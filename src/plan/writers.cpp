@@ -66,7 +66,7 @@ bool write_row(row_writer& rows, const setting_row& row)
         break;
     case output_format::json:
         if (rows.choice.rig != nullptr)
-            append_json_rig_row(output.pending, rows.choice.rig->value, row, rows.first_row);
+            append_json_rig_row(output.pending, *rows.choice.rig, row, rows.first_row);
         else
             append_json_row(output.pending, row, rows.first_row);
         break;

@@ -222,6 +222,9 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
                                                        "\"B\"\nweight = \"10k\"\n\n[[input]]\nname = \"A\"\nweight "
                                                        "= 1\n\n[rx]\noffset = \"-5k\"\nfrom = \"0\"\nto = \"10k\"\n");
     const std::string bad = file("bad.toml", "name = \"Bad\"\nstpe = \"5k\"\n");
+    const std::string numbered = file("numbered.toml", "name = \"Numbered\"\nstep = \"5k\"\n\n[[input]]\nname = \"10\"\n"
+                                                       "weight = 2\n\n[[input]]\nname = \"5\"\nweight = 1\n\n[tx]\n"
+                                                       "from = \"0\"\nto = \"15k\"\n");
     // A name with a quote, and digits of more than one byte: CSV quotes the
     // one field and keeps the other as it is.
     const std::string quoted = file("quoted.toml", "name = \"Quoted\"\nstep = \"5k\"\ndigits = \"\u25cf\u25cb\"\n\n"
@@ -242,6 +245,12 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
          0,
          "[\n{\"channel\":\"1\",\"name\":\"\u25cf\u25cb\",\"direction\":\"tx\",\"requested_khz\":null,"
          "\"reached_khz\":10,\"matrix_khz\":10,\"bits\":\"\u25cf\u25cb\",\"open\":[\"Q\\\"1\"],\"status\":\"ok\"}\n]\n",
+         ""},
+        // Inputs with numbers for names: JSON lists the set ones as numbers.
+        {{"--rig", numbered, "tx", "15", "-f", "json"},
+         0,
+         "[\n{\"channel\":\"1\",\"name\":\"15\",\"direction\":\"tx\",\"requested_khz\":15,\"reached_khz\":15,"
+         "\"matrix_khz\":15,\"bits\":\"11\",\"open\":[10,5],\"status\":\"ok\"}\n]\n",
          ""},
         {{"--rig", receiver, "tx", "5"},
          2,

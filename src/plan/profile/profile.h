@@ -20,10 +20,14 @@ struct loaded_rig {
     // Every input's name and both digits are printable ASCII with no
     // comma, quote or blank: a CSV field of them is written as it is.
     bool plain_texts = false;
+    // Every input's name is a whole number ("15", "0"), as the FTC-2640's
+    // diodes are: JSON lists the set ones as numbers, not strings.
+    bool numbered_inputs = false;
 };
 
-// Works out loaded_rig::plain_texts.
+// Work out loaded_rig::plain_texts and loaded_rig::numbered_inputs.
 bool has_plain_texts(const rig& r);
+bool has_numbered_inputs(const rig& r);
 
 // What is wrong with a profile. Each reason takes at most two words from
 // the file (`subject`, `hint`), put into its message where it says.

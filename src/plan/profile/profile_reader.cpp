@@ -103,6 +103,16 @@ bool check_keys(reading& r, const toml::table& table, std::span<const std::strin
     return true;
 }
 
+// A signed FREQUENCY's text into `hz`; false when it is none.
+bool read_frequency_text(std::string_view text, hertz& hz)
+{
+    const std::optional<hertz> value = parse_frequency_operand(text, true);
+    if (!value)
+        return false;
+    hz = *value;
+    return true;
+}
+
 // A string key: its value, `fallback` when left out (nullopt: required).
 // The node of a key; none when it is left out, which is a fault unless
 // the key has a fallback (`optional`).
@@ -247,21 +257,21 @@ void read_inputs(reading& r, const toml::table& top, hertz step)
             }
         } else {
             const auto* text = weight->as_string();
-            const std::optional<hertz> hz = text ? parse_frequency_operand(text->get(), true) : std::nullopt;
-            if (!hz) {
+            hertz hz = 0;
+            if (!text || !read_frequency_text(text->get(), hz)) {
                 r.fail(profile_fault_code::not_a_frequency, weight->source(), "weight",
                        text ? text->get() : std::string());
                 return;
             }
-            if (*hz == 0) {
+            if (hz == 0) {
                 r.fail(profile_fault_code::weight_zero, weight->source(), std::string(*name));
                 return;
             }
-            if (*hz % step != 0) {
+            if (hz % step != 0) {
                 r.fail(profile_fault_code::weight_not_whole, weight->source(), std::string(*name), text->get());
                 return;
             }
-            input.weight = *hz / step;
+            input.weight = hz / step;
         }
         if (input.weight > most_profile_reach || input.weight < -most_profile_reach) {
             r.fail(profile_fault_code::counts_too_large, weight->source());
@@ -401,6 +411,7 @@ profile_result read_profile(std::string_view text, std::string_view path)
     if (r.fault)
         return {std::nullopt, *r.fault};
     r.result.plain_texts = has_plain_texts(r.result.value);
+    r.result.numbered_inputs = has_numbered_inputs(r.result.value);
     return {std::move(r.result), {}};
 }
 
@@ -417,7 +428,8 @@ profile_result read_profile(std::string_view, std::string_view)
 
 loaded_rig load_ftc_2640()
 {
-    loaded_rig loaded{ftc_2640, make_rig_tables(ftc_2640), {}, has_plain_texts(ftc_2640)};
+    loaded_rig loaded{ftc_2640, make_rig_tables(ftc_2640), {}, has_plain_texts(ftc_2640),
+                      has_numbered_inputs(ftc_2640)};
     return loaded;
 }
 
@@ -433,4 +445,18 @@ bool has_plain_texts(const rig& r)
     for (int i = 0; i < r.input_count; ++i)
         all = all && plain(r.inputs[i].name);
     return all;
+}
+
+bool has_numbered_inputs(const rig& r)
+{
+    for (int i = 0; i < r.input_count; ++i) {
+        const std::string_view name = r.inputs[i].name;
+        // A JSON number: digits, no leading zero, short enough for any reader.
+        if (name.empty() || name.size() > 9 || (name.size() > 1 && name[0] == '0'))
+            return false;
+        for (const char c : name)
+            if (c < '0' || c > '9')
+                return false;
+    }
+    return true;
 }
