@@ -174,12 +174,6 @@ int main(int argc, char** argv)
     // The FTC-2640 has rows of its own.
     std::optional<loaded_rig> rig;
     if (line.rig_name != nullptr && !names_ftc_2640(line.rig_name)) {
-        // The sheet's geometry is the FTC-2640's 16 rows: drawing another
-        // rig's inputs on it would put wrong marks on a page to solder from.
-        if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
-            fail_usage(tr("the svg and pdf sheets are drawn for the FTC-2640 only; with --rig %s, write text, csv "
-                          "or json"),
-                       screen_text(line.rig_name, 64).c_str());
         rig = load_rig_or_fail(line.rig_name);
         line.output.rig = &*rig;
         use_rig_in_setting_messages(&rig->value);

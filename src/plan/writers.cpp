@@ -17,6 +17,7 @@ void begin_sheet(row_writer& rows, sheet_layout layout)
 {
     if (!begin_svg_sheet(rows.sheet, stdout, layout))
         std::exit(status_trouble);
+    rows.sheet.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
 }
 
 }  // namespace

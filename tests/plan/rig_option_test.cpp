@@ -261,11 +261,6 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
          2,
          "",
          ("kelmor-plan: " + folder + "/none.toml: No such file or directory\n").c_str()},
-        {{"--rig", "T535", "tx", "145M", "-f", "svg"},
-         2,
-         "",
-         "kelmor-plan: the svg and pdf sheets are drawn for the FTC-2640 only; with --rig T535, write text, csv or "
-         "json\nTry 'kelmor-plan --help' for more information.\n"},
         {{"--rig", "T535", "decode", "N9,N9"},
          2,
          "",
@@ -278,6 +273,32 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
          "kelmor-plan: no rig named 'Tait': the built-in rigs are FTC-2640, IC-M12, PLL02A, T535, and a rig file's "
          "name holds a slash or ends in .toml\nTry 'kelmor-plan --help' for more information.\n"},
     });
+}
+
+// The sheet of a rig: a row per input in the chart's order, named and
+// weighed as the profile says, its digits and words in the legend, its name
+// in the title; the marks are the pattern's.
+TEST(RigRows, TheSheetDrawsTheRigsInputs)
+{
+    if (profiles_missing())
+        return;
+    const run_outcome sheet = run_plan({"--rig", "PLL02A", "tx", "26.965M", "-f", "svg"});
+    ASSERT_EQ(sheet.exit_status, 0) << sheet.errors;
+    const std::string& svg = sheet.output;
+    EXPECT_NE(svg.find("<title>Settings of the CB rig on the PLL02A</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">1 = +DC, 0 = ground</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Pins</text>"), std::string::npos);
+    // Nine rows in the height of sixteen: 88 tenths of a millimetre each,
+    // the last centred 8 rows and a half below their top (300).
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(svg.find(">P" + std::to_string(i) + "</text>"), std::string::npos) << i;
+    EXPECT_NE(svg.find(">-2560</text>"), std::string::npos);  // P8's weight in kHz
+    // The marks of P0..P8: 0 1 0 1 0 0 1 0 1.
+    std::string marks;
+    for (std::size_t at = 0; (at = svg.find("<circle class=\"diode ", at)) != std::string::npos; ++at)
+        marks += svg.compare(at + 21, 4, "open") == 0 ? '1' : '0';
+    EXPECT_EQ(marks, "010100101");
+    EXPECT_NE(svg.find("data-diode=\"8\" cx=\"72\" cy=\"1048\" r=\"16\""), std::string::npos);
 }
 
 }  // namespace
