@@ -19,6 +19,9 @@ set(KELMOR_PAGE ${PROJECT_BINARY_DIR}/kelmor.html)
 # heap lies beyond, in memory the module grows as the tool asks for it, up to
 # the ceiling the page sets.
 set(KELMOR_PAGE_MEMORY_PAGES 9)
+# How far the page lets the module's memory grow, in pages: 256 MiB. The
+# module is linked with it as its maximum, and the page grows it no further.
+set(KELMOR_PAGE_MEMORY_CEILING_PAGES 4096)
 
 # The tool chain is tried once by building a small program with it; a
 # success is kept, a failure is tried again at the next configure (the
@@ -84,6 +87,7 @@ if(KELMOR_PAGE_BUILT)
                -DKELMOR_VERSION=${PROJECT_VERSION}
                -DKELMOR_PLAN_GENERATED=${PROJECT_BINARY_DIR}/generated/plan
                -DKELMOR_WEB_MEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
+               -DKELMOR_WEB_MEMORY_CEILING_PAGES=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
     # The sub-build decides what is out of date.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${module}
@@ -97,9 +101,11 @@ if(KELMOR_PAGE_BUILT)
   add_custom_command(OUTPUT ${KELMOR_PAGE}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_SOURCE_DIR}/web -DMODULE=${module}
             -DCATALOGUE=${catalogue} -DBASE64=${KELMOR_BASE64} -DMEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
-            -DVERSION=${PROJECT_VERSION} -DOUTPUT=${KELMOR_PAGE}
+            -DMEMORY_CEILING=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
+            -DVERSION=${PROJECT_VERSION} -DPLAN=$<TARGET_FILE:kelmor-plan> -DOUTPUT=${KELMOR_PAGE}
             -P ${PROJECT_SOURCE_DIR}/web/assemble.cmake
     DEPENDS ${module} ${catalogue} ${page_parts} ${PROJECT_SOURCE_DIR}/web/assemble.cmake kelmor-page-module
+            kelmor-plan
     COMMENT "Putting the page together: kelmor.html")
   add_custom_target(kelmor-page ALL DEPENDS ${KELMOR_PAGE})
   add_dependencies(kelmor-page kelmor-plan-catalogue)

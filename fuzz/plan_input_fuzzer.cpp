@@ -666,6 +666,28 @@ std::string record_words(long line, const char* fault, long fields, bool empty, 
            ", empty " + (empty ? "yes" : "no") + kept;
 }
 
+// Every record of the file at `path` as `read` gives it, kept fields of
+// faulty records included.
+template <typename Read>
+std::string csv_transcript(const std::string& path, const kept_set& set, char separator, Read read)
+{
+    csv_file file;
+    int error = 0;
+    check(open_csv_file(file, path.c_str(), error), "the CSV reader opens a memory file");
+    set_csv_separator(file, separator);
+    keep_csv_fields(file, set.positions, set.count);
+    std::string transcript;
+    csv_record record;
+    while (read(file, record) == csv_read::record) {
+        std::string kept;
+        for (int i = 0; i < set.count; ++i)
+            kept += " [" + std::string(record.kept[i]) + "]";
+        transcript += record_words(record.line, csv_fault_name(record.fault), record.fields, record.empty, kept) + "\n";
+    }
+    close_csv_file(file);
+    return transcript;
+}
+
 void check_csv_records(std::string_view input, const kept_set& set, char separator)
 {
     const model_records model = model_csv(input, separator);
@@ -712,6 +734,9 @@ void check_csv_records(std::string_view input, const kept_set& set, char separat
     check(index == expected.size(), "every record of the model", shown_input);
     check(read_csv_record(file, record) == csv_read::end, "the end of the records stays the end");
     close_csv_file(file);
+    check(csv_transcript(path, set, separator, read_csv_record) ==
+              csv_transcript(path, set, separator, read_csv_record_plainly),
+          "the shortcut gives the records of the field scanner, faulty ones too", shown_input);
 }
 
 void check_channel_file(std::string_view input)

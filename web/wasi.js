@@ -30,23 +30,79 @@
 
   const encoder = new TextEncoder();
 
-  // A growing byte buffer: appends cost in proportion to what they add.
+  // A file's bytes (or a stream's) in blocks of 64 KiB: it grows by a block
+  // at a time and never copies what it holds, and a write copies the
+  // module's bytes once, straight into their blocks.
+  const blockSize = 65536;
+
+  // Blocks that a run let go of, kept for the next ones (up to 64 MiB): a
+  // sheet's run makes and drops tens of MB (its spool, its output), and
+  // fresh memory is zeroed first and collected after.
+  const spareBlocks = [];
+  const mostSpareBlocks = 1024;
+
+  function takeBlock() { return spareBlocks.pop() || new Uint8Array(blockSize); }
+
+  // The buffer emptied, its blocks kept for the next runs.
+  function release(buffer) {
+    for (const block of buffer.blocks) if (spareBlocks.length < mostSpareBlocks) spareBlocks.push(block);
+    buffer.blocks = [];
+    buffer.size = 0;
+  }
+
   function makeBuffer(bytes) {
-    const data = bytes ? new Uint8Array(bytes) : new Uint8Array(0);
-    return { data: data, size: data.length };
+    const buffer = { blocks: [], size: 0 };
+    if (bytes && bytes.length > 0) writeAt(buffer, 0, bytes);
+    return buffer;
   }
 
-  function reserve(buffer, size) {
-    if (size <= buffer.data.length) return;
-    let room = Math.max(buffer.data.length * 2, 4096);
-    while (room < size) room *= 2;
-    const grown = new Uint8Array(room);
-    grown.set(buffer.data.subarray(0, buffer.size));
-    buffer.data = grown;
+  // Copies `source` into `buffer` from byte `at` on (past the end, the bytes
+  // between read as 0).
+  function writeAt(buffer, at, source) {
+    const end = at + source.length;
+    while (buffer.blocks.length * blockSize < end) buffer.blocks.push(takeBlock());
+    // A block may hold what it held before: the bytes skipped are made 0.
+    for (let position = buffer.size; position < at;) {
+      const offset = position % blockSize;
+      const take = Math.min(blockSize - offset, at - position);
+      buffer.blocks[(position - offset) / blockSize].fill(0, offset, offset + take);
+      position += take;
+    }
+    for (let done = 0; done < source.length;) {
+      const position = at + done;
+      const offset = position % blockSize;
+      const take = Math.min(blockSize - offset, source.length - done);
+      buffer.blocks[(position - offset) / blockSize].set(source.subarray(done, done + take), offset);
+      done += take;
+    }
+    if (end > buffer.size) buffer.size = end;
   }
 
+  // Copies the bytes from `at` on into `target`, as many as it holds and
+  // the buffer has; gives their count.
+  function readAt(buffer, at, target) {
+    const count = Math.max(0, Math.min(target.length, buffer.size - at));
+    for (let done = 0; done < count;) {
+      const position = at + done;
+      const offset = position % blockSize;
+      const take = Math.min(blockSize - offset, count - done);
+      target.set(buffer.blocks[(position - offset) / blockSize].subarray(offset, offset + take), done);
+      done += take;
+    }
+    return count;
+  }
+
+  // The bytes of a buffer no longer written, as one array: its one block
+  // itself, or its blocks put together once (and kept for other runs).
   function bytesOf(buffer) {
-    return buffer.data.slice(0, buffer.size);
+    if (buffer.blocks.length <= 1) return (buffer.blocks[0] || new Uint8Array(0)).subarray(0, buffer.size);
+    const whole = new Uint8Array(buffer.size);
+    buffer.blocks.forEach((block, i) => {
+      const start = i * blockSize;
+      whole.set(start + blockSize <= buffer.size ? block : block.subarray(0, buffer.size - start), start);
+    });
+    release(buffer);
+    return whole;
   }
 
   // The end of the run by proc_exit, carrying its status.
@@ -120,13 +176,24 @@
       return new TextDecoder().decode(bytes().subarray(pointer, pointer + length));
     }
 
-    // The buffers of an iovec array: [pointer, length] each.
-    function vectors(pointer, count) {
-      const list = [];
+
+    // Hands each buffer of the iovec array at `iovs` (a view of the
+    // module's memory) to `move`, which gives how many of its bytes it
+    // moved, and stops after one not moved whole; the total goes to
+    // `result`.
+    function moveVectors(iovs, count, result, move) {
       const v = view();
-      for (let i = 0; i < count; ++i)
-        list.push([v.getUint32(pointer + 8 * i, true), v.getUint32(pointer + 8 * i + 4, true)]);
-      return list;
+      const b = bytes();
+      let total = 0;
+      for (let i = 0; i < count; ++i) {
+        const pointer = v.getUint32(iovs + 8 * i, true);
+        const length = v.getUint32(iovs + 8 * i + 4, true);
+        const moved = move(b.subarray(pointer, pointer + length));
+        total += moved;
+        if (moved < length) break;
+      }
+      v.setUint32(result, total, true);
+      return ok;
     }
 
     function putStrings(strings, pointers, buffer) {
@@ -159,37 +226,22 @@
       fd_write(fd, iovs, count, written) {
         const d = descriptors.get(fd);
         if (!d || d.kind === 'folder') return badDescriptor;
-        const b = bytes();
-        let total = 0;
-        for (const [pointer, length] of vectors(iovs, count)) {
-          const file = d.file;
-          let at;
-          if (d.kind === 'stream' || d.append) at = file.size;
-          else at = d.position;
-          reserve(file, at + length);
-          file.data.set(b.subarray(pointer, pointer + length), at);
-          file.size = Math.max(file.size, at + length);
-          if (d.kind === 'file') d.position = at + length;
-          total += length;
-        }
-        view().setUint32(written, total, true);
-        return ok;
+        return moveVectors(iovs, count, written, (part) => {
+          const at = d.kind === 'stream' || d.append ? d.file.size : d.position;
+          writeAt(d.file, at, part);
+          if (d.kind === 'file') d.position = at + part.length;
+          return part.length;
+        });
       },
 
       fd_read(fd, iovs, count, read) {
         const d = descriptors.get(fd);
         if (!d || d.kind !== 'file') return badDescriptor;
-        const b = bytes();
-        let total = 0;
-        for (const [pointer, length] of vectors(iovs, count)) {
-          const take = Math.max(0, Math.min(length, d.file.size - d.position));
-          b.set(d.file.data.subarray(d.position, d.position + take), pointer);
+        return moveVectors(iovs, count, read, (part) => {
+          const take = readAt(d.file, d.position, part);
           d.position += take;
-          total += take;
-          if (take < length) break;
-        }
-        view().setUint32(read, total, true);
-        return ok;
+          return take;
+        });
       },
 
       fd_seek(fd, offset, whence, result) {
@@ -209,8 +261,14 @@
       },
 
       fd_close(fd) {
-        if (!descriptors.has(fd)) return badDescriptor;
+        const d = descriptors.get(fd);
+        if (!d) return badDescriptor;
         descriptors.delete(fd);
+        // A file removed from the tree (the sheet's spool) is gone with its
+        // last descriptor.
+        if (d.kind === 'file' && ![...files.values()].includes(d.file) &&
+            ![...descriptors.values()].some((other) => other.file === d.file))
+          release(d.file);
         return ok;
       },
 
@@ -284,7 +342,7 @@
             file = makeBuffer();
             files.set(joined, file);
           }
-          if (oflags & openTruncate) file.size = 0;
+          if (oflags & openTruncate) release(file);
           d = { kind: 'file', file: file, position: 0, append: (fdflags & appendFlag) !== 0 };
         }
         const number = nextDescriptor++;

@@ -54,7 +54,7 @@
       columns: ['Channel', 'Name', 'Dir', 'Requested MHz', 'Reached MHz', 'Matrix kHz', 'Diodes 15-0', 'Status', 'Open diodes'],
       statusWords: { 'ok': 'ok', 'off-grid': 'off-grid', 'out-of-range': 'out of range' },
       language: 'Language',
-      fileTooBig: 'The file is larger than the page takes (256 MiB).',
+      fileTooBig: (size, largest) => 'This file is ' + size + '; the page reads channel files up to ' + largest + '.',
     },
     es: {
       pageTitle: 'KELMOR: la matriz de diodos en el navegador',
@@ -107,7 +107,7 @@
       columns: ['Canal', 'Nombre', 'Sen', 'Pedida MHz', 'Puesta MHz', 'Matriz kHz', 'Diodos 15-0', 'Estado', 'Diodos abiertos'],
       statusWords: { 'ok': 'bien', 'off-grid': 'fuera del paso', 'out-of-range': 'fuera de rango' },
       language: 'Idioma',
-      fileTooBig: 'El archivo es mayor de lo que la página admite (256 MiB).',
+      fileTooBig: (size, largest) => 'Este archivo tiene ' + size + '; la página lee archivos de canales de hasta ' + largest + '.',
     },
   };
   root.KelmorWords = words;

@@ -11,8 +11,9 @@
 
 #include "plan/commands.h"
 #include "plan/fields.h"
-#include "plan/messages.h"
 #include "plan/operands.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -78,8 +79,8 @@ void run_change(const command_call& call)
     to.channel = "2";
     to.name = operands[2];
     read_setting(to, side, operands[2]);
-    raise_exit_status(call.run, report_setting_problem(from));
-    raise_exit_status(call.run, report_setting_problem(to));
+    note_setting(call.run, from);
+    note_setting(call.run, to);
 
     const bool known = from.set && to.set;
     const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);

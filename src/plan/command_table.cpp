@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -32,6 +34,10 @@ constexpr option_entry options[] = {
      "option -f/--format needs a FORMAT: %s", every_format},
     {plan_option::paper, "paper", '\0', "PAPER", "a4 or letter (default: the locale's paper)",
      "option --paper needs a PAPER: %s", format_bit(output_format::pdf)},
+    {plan_option::pages, "pages", '\0', nullptr,
+     "the sheet as the pages pdf prints: one SVG document\n"
+     "a page, a form feed between them",
+     nullptr, format_bit(output_format::svg)},
     {plan_option::shift, "shift", '\0', "OFFSET", "transmit this far from each channel",
      "option --shift needs an OFFSET, such as -600k", every_format},
     {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
@@ -57,7 +63,7 @@ constexpr option_set common_options = option_bit(plan_option::format) | option_b
 constexpr option_set rig_options = common_options | option_bit(plan_option::rig);
 constexpr option_set row_options =
     rig_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
-    option_bit(plan_option::wide);
+    option_bit(plan_option::pages) | option_bit(plan_option::wide);
 
 constexpr command_entry commands[] = {
     {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},

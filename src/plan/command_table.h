@@ -27,7 +27,7 @@ struct paper_entry {
 };
 
 // The options of the command line.
-enum class plan_option { format, paper, shift, explain, wide, quiet, rig, help, version };
+enum class plan_option { format, paper, pages, shift, explain, wide, quiet, rig, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;

@@ -5,10 +5,11 @@
 #include "plan/channels.h"
 #include "plan/chirp.h"
 #include "plan/fields.h"
-#include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/profile/rig_patterns.h"
+#include "plan/reporter.h"
 #include "plan/rig_rows.h"
+#include "plan/translate.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ rig_pattern read_rig_pattern(const rig& r, const char* text)
 // output has failed and no further row should be made.
 bool give_row(row_writer& rows, const setting_row& row)
 {
-    raise_exit_status(rows.run, report_setting_problem(row));
+    note_setting(rows.run, row);
     return write_row(rows, row);
 }
 

@@ -1,5 +1,6 @@
 #include "plan/csv_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,11 @@ namespace {
 constexpr std::size_t buffer_size = KELMOR_CSV_BUFFER_SIZE;
 static_assert(buffer_size >= 3, "the byte order mark must fit in the buffer");
 
+// The longest first line of a header row that is looked at whole to choose
+// its separator; the buffer grows to hold it, and no further.
+constexpr std::size_t most_header_line_bytes = std::size_t{1} << 20;
+static_assert(most_header_line_bytes >= buffer_size);
+
 // The bytes that end a run of ordinary bytes inside quotes (outside them
 // the file's separator decides: csv_file::unquoted_stop).
 struct byte_classes {
@@ -35,6 +41,22 @@ constexpr byte_classes make_byte_classes()
 }
 
 constexpr byte_classes classes = make_byte_classes();
+
+// Gives the buffer room for `capacity` bytes (and a word past them for the
+// last load of find_separator), keeping the bytes not yet scanned, which
+// must fit, at its front.
+void set_buffer_capacity(csv_file& file, std::size_t capacity)
+{
+    auto buffer = std::make_unique<char[]>(capacity + sizeof(std::uint64_t));
+    const std::size_t kept = file.buffer ? file.end - file.begin : 0;
+    if (kept > 0)
+        std::memcpy(buffer.get(), file.buffer.get() + file.begin, kept);
+    file.buffer = std::move(buffer);
+    file.capacity = capacity;
+    file.begin = 0;
+    file.end = kept;
+    file.no_line_feed_from = SIZE_MAX;
+}
 
 // Reads at most `asked` bytes to `into` by one read of the system, waiting
 // where the descriptor is not ready: a whole buffer at a time from a file,
@@ -62,7 +84,7 @@ bool refill(csv_file& file)
     if (file.at_end)
         return false;
     file.begin = 0;
-    file.end = read_piece(file, file.buffer.get(), buffer_size);
+    file.end = read_piece(file, file.buffer.get(), file.capacity);
     file.no_line_feed_from = SIZE_MAX;
     return file.end > 0;
 }
@@ -70,17 +92,17 @@ bool refill(csv_file& file)
 // Reads more of the file behind the bytes not yet scanned, moving those to
 // the front of the buffer first. False when nothing more came, or the buffer
 // is full of bytes not yet scanned.
-bool read_more(csv_file& file)
+[[gnu::always_inline]] inline bool read_more(csv_file& file)
 {
     const std::size_t kept = file.end - file.begin;
-    if (file.at_end || kept == buffer_size)
+    if (file.at_end || kept == file.capacity)
         return false;
     if (file.begin > 0) {
         std::memmove(file.buffer.get(), file.buffer.get() + file.begin, kept);
         file.begin = 0;
         file.end = kept;
     }
-    const std::size_t got = read_piece(file, file.buffer.get() + file.end, buffer_size - file.end);
+    const std::size_t got = read_piece(file, file.buffer.get() + file.end, file.capacity - file.end);
     file.end += got;
     file.no_line_feed_from = SIZE_MAX;
     return got > 0;
@@ -101,18 +123,22 @@ void set_fault(csv_record& record, csv_fault fault)
 }
 
 // Adds bytes of a field: to its text when the field is kept, and to its
-// length in any case. Past the cap the record is faulty and nothing more is
-// kept.
+// length in any case. Past the cap the record is faulty and the text holds
+// the field's first csv_field_cap bytes, however the reads cut it.
 void keep(std::string* text, const char* bytes, std::size_t count, std::size_t& length,
           csv_record& record)
 {
-    length += count;
-    if (length > csv_field_cap) {
-        set_fault(record, csv_fault::long_field);
+    if (length <= csv_field_cap && count <= csv_field_cap - length) [[likely]] {
+        length += count;
+        if (text != nullptr)
+            text->append(bytes, count);
         return;
     }
+    const std::size_t room = length < csv_field_cap ? csv_field_cap - length : 0;
+    length += count;
+    set_fault(record, csv_fault::long_field);
     if (text != nullptr)
-        text->append(bytes, count);
+        text->append(bytes, room);
 }
 
 // The ordinary bytes of a field up to the next byte that `stops` marks,
@@ -233,12 +259,13 @@ bool only_separators(const char* from, const char* to, char separator)
     return true;
 }
 
-// The common record, read at once: wholly in the buffer, ended by a line
-// feed, no longer than the cap, without quotes or carriage returns but the
-// one before its line feed (CHIRP's own files hold only such records). Its
-// kept fields are left where they are, in the buffer, which stays as it is
-// until the next record is read. False, having taken nothing, for any other
-// record: scan_field reads it.
+// The shortcut for the common record, read at once: wholly in the buffer,
+// ended by a line feed, no longer than the cap, without quotes or carriage
+// returns but the one before its line feed (CHIRP's own files hold only
+// such records), so that no quoting rule applies to it. Its kept fields are
+// left where they are, in the buffer, which stays as it is until the next
+// record is read. False, having taken nothing, for any other record: the
+// one field scanner, scan_field, reads it from its first byte.
 bool scan_plain_record(csv_file& file, csv_record& record)
 {
     if (file.begin >= file.no_line_feed_from)
@@ -357,7 +384,7 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
         }
         file.own_descriptor = true;
     }
-    file.buffer = std::make_unique<char[]>(buffer_size + sizeof(std::uint64_t));
+    set_buffer_capacity(file, buffer_size);
     file.begin = file.end = 0;
     file.at_end = false;
     file.read_error = 0;
@@ -422,6 +449,14 @@ csv_read read_csv_record(csv_file& file, csv_record& record)
     return read_record_by_fields(file, record);
 }
 
+csv_read read_csv_record_plainly(csv_file& file, csv_record& record)
+{
+    if (peek(file) == -1)
+        return file.read_error != 0 ? csv_read::failed : csv_read::end;
+    start_record(file, record);
+    return read_record_by_fields(file, record);
+}
+
 bool begin_csv_record(csv_file& file, csv_record& record)
 {
     if (peek(file) == -1)
@@ -438,18 +473,6 @@ csv_field_end read_csv_field(csv_file& file, csv_record& record, std::string& te
 
 namespace {
 
-// One reading of a header row, with one separator, a byte at a time: until
-// the end of its first line a header row is read two ways at once, since
-// that line decides which of them counts.
-struct header_reading {
-    enum class place { field_start, plain, quoted, quote_seen, stray };
-    csv_header header;
-    place at = place::field_start;
-    std::string field;        // the field being read, as far as it is kept
-    std::size_t length = 0;   // its length, kept or not
-    bool ended = false;       // the record has ended
-};
-
 char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_name(std::string_view field, std::string_view name)
@@ -462,109 +485,43 @@ bool same_name(std::string_view field, std::string_view name)
     return true;
 }
 
-void add_header_byte(header_reading& reading, char c, bool kept)
+// The first CR or LF in [from, to), or none.
+const char* find_line_end(const char* from, const char* to)
 {
-    if (++reading.length > csv_field_cap) {
-        if (reading.header.fault == csv_fault::none)
-            reading.header.fault = csv_fault::long_field;
-        return;
+    for (const char* at = from; at < to; ++at)
+        if (*at == '\n' || *at == '\r')
+            return at;
+    return nullptr;
+}
+
+// The separator of the record that begins at the next byte: `usual`,
+// unless its first physical line holds no `usual` byte and holds an
+// `other` byte. That line is read into the buffer whole first, which grows
+// for it to most_header_line_bytes; of a longer line, that many bytes decide.
+char choose_separator(csv_file& file, char usual, char other)
+{
+    std::size_t looked = 0;  // the bytes from `begin` on known to hold no line end
+    const char* line_end = nullptr;
+    for (;;) {
+        const char* from = file.buffer.get() + file.begin;
+        const std::size_t held = file.end - file.begin;
+        line_end = find_line_end(from + looked, from + held);
+        looked = held;
+        if (line_end != nullptr || file.at_end)
+            break;
+        if (held == file.capacity) {
+            if (file.capacity >= most_header_line_bytes)
+                break;
+            set_buffer_capacity(file, std::min(2 * file.capacity, most_header_line_bytes));
+        }
+        if (!read_more(file))
+            break;
     }
-    if (kept)
-        reading.field += c;
-}
-
-void end_header_field(header_reading& reading, const std::string_view* names, int count)
-{
-    csv_header& header = reading.header;
-    const long position = header.fields++;
-    if (reading.length > 0)
-        header.empty = false;
-    for (int i = 0; i < count; ++i)
-        if (header.position[i] < 0 && same_name(reading.field, names[i]))
-            header.position[i] = position;
-    if (header.shown_count < csv_most_shown_names)
-        header.shown[header.shown_count++] = reading.field;
-    reading.field.clear();
-    reading.length = 0;
-    reading.at = header_reading::place::field_start;
-}
-
-// A line end that ends the record: CR LF is one.
-void end_header_record(csv_file& file, header_reading& reading, char c)
-{
-    ++file.next_line;
-    if (c == '\r' && peek(file) == '\n')
-        ++file.begin;
-    reading.ended = true;
-}
-
-// Takes the byte `c`, already taken from the file, into the reading, as
-// scan_field reads the same bytes.
-void take_header_byte(csv_file& file, header_reading& reading, char c, const std::string_view* names, int count)
-{
-    using place = header_reading::place;
-    const char separator = reading.header.separator;
-    const bool line_end = c == '\n' || c == '\r';
-    switch (reading.at) {
-    case place::field_start:
-        if (c == '"') {
-            reading.at = place::quoted;
-            return;
-        }
-        reading.at = place::plain;
-        [[fallthrough]];
-    case place::plain:
-    case place::stray:
-        if (c == separator || line_end) {
-            end_header_field(reading, names, count);
-            if (line_end)
-                end_header_record(file, reading, c);
-            return;
-        }
-        add_header_byte(reading, c, reading.at == place::plain);
-        return;
-    case place::quoted:
-        if (c == '"') {
-            reading.at = place::quote_seen;
-            return;
-        }
-        add_header_byte(reading, c, true);
-        if (line_end) {
-            ++file.next_line;
-            if (c == '\r' && peek(file) == '\n') {
-                ++file.begin;
-                add_header_byte(reading, '\n', true);
-            }
-        }
-        return;
-    case place::quote_seen:
-        if (c == '"') {
-            add_header_byte(reading, c, true);
-            reading.at = place::quoted;
-            return;
-        }
-        if (c == separator || line_end) {
-            end_header_field(reading, names, count);
-            if (line_end)
-                end_header_record(file, reading, c);
-            return;
-        }
-        // The rest up to the next separator or line end belongs to this
-        // field, counted but not kept.
-        if (reading.header.fault == csv_fault::none)
-            reading.header.fault = csv_fault::text_after_quote;
-        reading.at = place::stray;
-        add_header_byte(reading, c, false);
-        return;
-    }
-}
-
-void end_header_at_data_end(header_reading& reading, const std::string_view* names, int count)
-{
-    if (reading.at == header_reading::place::quoted && reading.header.fault == csv_fault::none)
-        reading.header.fault = csv_fault::open_quote;
-    end_header_field(reading, names, count);
-    reading.ended = true;
+    const char* from = file.buffer.get() + file.begin;
+    const std::size_t size = line_end != nullptr ? static_cast<std::size_t>(line_end - from) : looked;
+    if (std::memchr(from, usual, size) == nullptr && std::memchr(from, other, size) != nullptr)
+        return other;
+    return usual;
 }
 
 }  // namespace
@@ -574,38 +531,38 @@ bool read_csv_header(csv_file& file, const std::string_view* names, int count, c
 {
     if (peek(file) == -1)
         return false;
-    header_reading readings[2];
-    readings[0].header.separator = usual;
-    readings[1].header.separator = other;
-    bool holds_usual = false;
-    bool holds_other = false;
-    for (header_reading& reading : readings) {
-        reading.header.line = file.next_line;
+    header = csv_header{};
+    header.line = file.next_line;
+    for (int i = 0; i < count; ++i)
+        header.position[i] = -1;
+    header.separator = choose_separator(file, usual, other);
+    // The row's fields, by the one field scanner, with the row's separator.
+    const char file_separator = file.separator;
+    set_csv_separator(file, header.separator);
+    csv_record record;
+    start_record(file, record);
+    std::string& name = file.header_name;
+    name.reserve(csv_field_cap);
+    csv_field_end end;
+    do {
+        name.clear();
+        end = scan_field(file, &name, record);
+        const long position = record.fields - 1;
         for (int i = 0; i < count; ++i)
-            reading.header.position[i] = -1;
-        reading.field.reserve(csv_field_cap);
-    }
-    // The first line, both ways: no line end comes in it, so neither
-    // reading ends there.
-    for (int c = peek(file); c != -1 && c != '\n' && c != '\r'; c = peek(file)) {
-        ++file.begin;
-        holds_usual = holds_usual || c == static_cast<unsigned char>(usual);
-        holds_other = holds_other || c == static_cast<unsigned char>(other);
-        for (header_reading& reading : readings)
-            take_header_byte(file, reading, static_cast<char>(c), names, count);
-    }
-    header_reading& chosen = !holds_usual && holds_other ? readings[1] : readings[0];
-    while (!chosen.ended) {
-        const int c = peek(file);
-        if (c == -1) {
-            if (file.read_error != 0)
-                return false;
-            end_header_at_data_end(chosen, names, count);
-            break;
-        }
-        ++file.begin;
-        take_header_byte(file, chosen, static_cast<char>(c), names, count);
-    }
-    header = std::move(chosen.header);
+            if (header.position[i] < 0 && same_name(name, names[i]))
+                header.position[i] = position;
+        if (header.shown_count < csv_most_shown_names)
+            header.shown[header.shown_count++] = name;
+    } while (end == csv_field_end::comma);
+    set_csv_separator(file, file_separator);
+    // A buffer grown for a long first line goes back to its own size, so
+    // that the rows are read as ever.
+    if (file.capacity > buffer_size && file.end - file.begin <= buffer_size)
+        set_buffer_capacity(file, buffer_size);
+    if (end == csv_field_end::data && file.read_error != 0)
+        return false;
+    header.fields = record.fields;
+    header.empty = record.empty;
+    header.fault = record.fault;
     return true;
 }

@@ -94,6 +94,7 @@ struct csv_file {
     long next_line = 1;       // the physical line the next record begins on
     // The bytes read and not yet scanned: buffer[begin, end).
     std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;  // the bytes the buffer holds, at most
     std::size_t begin = 0;
     std::size_t end = 0;
     bool at_end = false;  // the file has given its last byte
@@ -110,6 +111,7 @@ struct csv_file {
     // The texts of the kept fields of a record read byte by byte (a record
     // read at once is taken out of the buffer).
     std::string text[csv_most_kept_fields];
+    std::string header_name;  // the field of a header row being read
 };
 
 // Opens the file ("-" or an empty path: standard input) and skips a byte
@@ -131,6 +133,11 @@ void keep_csv_fields(csv_file& file, const long* positions, int count);
 // failed read is not given: the outcome is `failed`.
 csv_read read_csv_record(csv_file& file, csv_record& record);
 
+// Reads the next record as read_csv_record does, by the field scanner alone,
+// without the shortcut that read_csv_record takes for the common record:
+// both give the same records. `high_bytes` is always true here.
+csv_read read_csv_record_plainly(csv_file& file, csv_record& record);
+
 // For a record whose every field is looked at, one at a time (a header
 // row): begins the next record at `record`. False when there is none, or
 // the read failed (`read_error` says so).
@@ -148,7 +155,8 @@ csv_field_end read_csv_field(csv_file& file, csv_record& record, std::string& te
 // from its first byte on, and `header.separator` says which it was; the
 // file's own separator is left as it was. Each of the `count` names (at
 // most csv_most_kept_fields) is looked for among the fields in any letter
-// case (A-Z and a-z alike, no other folding). False when there is no
-// record, or the read failed (`read_error` says so).
+// case (A-Z and a-z alike, no other folding). The fields are read as those
+// of any record. A first line longer than 1 MiB is chosen by its first MiB.
+// False when there is no record, or the read failed (`read_error` says so).
 bool read_csv_header(csv_file& file, const std::string_view* names, int count, char usual, char other,
                      csv_header& header);

@@ -5,6 +5,14 @@
 
 #include <cstddef>
 
+#if defined(__wasi__)
+// Makes and opens a new file from `pattern`, whose last six characters
+// "XXXXXX" are replaced in place; its descriptor, or -1 with errno set. The
+// page's C library has no temporary files and leaves it undeclared: the
+// module links src/web's definition.
+extern "C" int mkstemp(char* pattern);
+#endif
+
 // Run first, before anything opens a file: opens /dev/null on each of
 // descriptors 0, 1 and 2 that is closed, so that no file opened later (a
 // channel file, the sheet's spool, a library's own) takes its number and

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "arith/diodes.h"
-#include "plan/messages.h"
-#include "plan/utf8.h"
+#include "plan/format.h"
 #include "plan/text_writer.h"
+#include "plan/translate.h"
+#include "plan/utf8.h"
 
 namespace {
 

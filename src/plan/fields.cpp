@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "plan/messages.h"
+#include "plan/translate.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// JSON: one array of objects, one object a line, with the nine fields.
-// The channel is a string; numbers are JSON numbers; what a setting out of
+// JSON: one array of objects, one object a line: the nine fields of CSV,
+// then the frequencies and the pattern as the text table shows them. The
+// channel is a string; numbers are JSON numbers; what a setting out of
 // range lacks is null, and its open diodes []. Strings are always valid
 // JSON: control characters (NUL among them), DEL, the C1 controls and the
 // bidirectional and zero-width controls escaped as \uXXXX, invalid bytes
@@ -81,10 +82,6 @@ void append_string(std::string& out, std::string_view text)
 
 }  // namespace
 
-void append_json_start(std::string& out) { out += '['; }
-
-void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
-
 namespace {
 
 // The fields every row begins with, up to the requested frequency.
@@ -105,21 +102,46 @@ void append_row_start(std::string& out, const setting_row& row, bool first)
         out += "null";
 }
 
-// The fields of a row that sets nothing, and the status every row ends with.
-void append_row_end(std::string& out, const setting_row& row)
+// The fields every row ends with, from the status on: the frequency
+// reached and the pattern as the table shows them (`grouped`).
+void append_row_end(std::string& out, const setting_row& row, hertz reached, std::string_view grouped)
 {
     if (!row.set)
         out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     out += ",\"status\":\"";
     out += status_word(row.status);
-    out += "\"}";
+    // The shown forms are strings: "145.600" keeps the decimals a number
+    // would lose.
+    out += "\",\"requested_mhz\":";
+    if (row.requested) {
+        out += '"';
+        append_mhz(out, *row.requested);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    if (row.set) {
+        out += ",\"reached_mhz\":\"";
+        append_mhz(out, reached);
+        out += "\",\"grouped_bits\":";
+        append_string(out, grouped);
+        out += '}';
+    } else {
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+    }
 }
 
 }  // namespace
 
+void append_json_start(std::string& out) { out += '['; }
+
+void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]\n"; }
+
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
     append_row_start(out, row, first);
+    char grouped[grouped_bits_length];
+    std::size_t grouped_length = 0;
     if (row.set) {
         out += ",\"reached_khz\":";
         append_number(out, row.reached_khz);
@@ -130,21 +152,22 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         out += "\",\"open\":[";
         append_open_diodes(out, row.bits, ',');
         out += ']';
+        grouped_length = static_cast<std::size_t>(put_grouped_bits(grouped, row.bits) - grouped);
     }
-    append_row_end(out, row);
+    append_row_end(out, row, hertz{row.reached_khz} * hertz_per_khz, std::string_view(grouped, grouped_length));
 }
 
 void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool first)
 {
     const rig& r = loaded.value;
     append_row_start(out, row, first);
+    std::string bits;
     if (row.set) {
         out += ",\"reached_khz\":";
         append_khz(out, row.reached_hz);
         out += ",\"matrix_khz\":";
         append_khz(out, row.matrix_hz);
         out += ",\"bits\":";
-        std::string bits;
         append_rig_digits(bits, r, row.pattern, '\0');
         append_string(out, bits);
         // The set inputs by name: as numbers where the rig numbers them,
@@ -164,5 +187,6 @@ void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setti
         }
         out += ']';
     }
-    append_row_end(out, row);
+    // A rig's pattern is shown in the table as its digits, ungrouped.
+    append_row_end(out, row, row.reached_hz, bits);
 }

@@ -12,10 +12,11 @@
 
 #include "plan/command_table.h"
 #include "plan/descriptors.h"
-#include "plan/messages.h"
 #include "plan/operands.h"
 #include "plan/output.h"
 #include "plan/profile/rig_choice.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 
 #ifndef KELMOR_VERSION
 #define KELMOR_VERSION "unknown"
@@ -111,8 +112,11 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::wide:
                 line.output.wide = true;
                 break;
+            case plan_option::pages:
+                line.output.pages = true;
+                break;
             case plan_option::quiet:
-                keep_setting_messages_quiet();
+                run.quiet = true;
                 break;
             case plan_option::shift:
                 line.shift = read_offset(optarg);
@@ -178,8 +182,10 @@ int main(int argc, char** argv)
         line.output.rig = &*rig;
         use_rig_in_setting_messages(&rig->value);
     }
+    if (line.output.format == output_format::pdf || line.output.pages)
+        line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
     if (line.output.format == output_format::pdf) {
-        line.output.pdf.source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
+        line.output.pdf.source = line.output.sheet_source;
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "plan/messages.h"
 #include "plan/pattern.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 
 namespace {
 

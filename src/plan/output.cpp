@@ -7,6 +7,16 @@
 #include <unistd.h>
 
 #include "plan/descriptors.h"
+#include "plan/translate.h"
+
+void note_setting(run_state& run, const setting_row& row)
+{
+    if (row.status == setting_status::ok)
+        return;
+    raise_exit_status(run, status_setting_problem);
+    if (!run.quiet)
+        report_setting_problem(row);
+}
 
 void raise_exit_status(run_state& run, int status)
 {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "plan/messages.h"
+#include "plan/reporter.h"
 
 // Rows are gathered in `pending` and written to the system in batches of
 // about this size, each in one write: few calls, each of many rows.
@@ -26,13 +26,20 @@ struct output_state {
 
 // The state of the whole run.
 struct run_state {
-    // The exit status so far (messages.h): the highest raised.
+    // The exit status so far (reporter.h): the highest raised.
     int exit_status = status_ok;
+    // -q: no messages of settings that are off-grid or out of range (the
+    // exit status still counts them); every other message is still made.
+    bool quiet = false;
     output_state output;
 };
 
 // Raises the exit status of the run to at least `status`.
 void raise_exit_status(run_state& run, int status);
+
+// Counts the setting of `row` in the run: a setting off-grid or out of range
+// raises the exit status to 1 and, unless the run is quiet, has its message.
+void note_setting(run_state& run, const setting_row& row);
 
 // Notes whether standard output is a terminal (each row then goes out as
 // soon as it is made, else in batches), and whether it takes no write at

@@ -16,7 +16,8 @@
 #include <string>
 
 #include "plan/catalogue.h"
-#include "plan/messages.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 // The page renderer's folder in an install, under its prefix, and its path

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "plan/commands.h"
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/operands.h"
 #include "plan/profile/rig_patterns.h"
 #include "plan/rig_rows.h"
@@ -55,8 +57,8 @@ void run_rig_change(const command_call& call, direction side)
     to.channel = "2";
     to.name = operands[2];
     read_rig_setting(to, loaded, side, operands[2]);
-    raise_exit_status(call.run, report_setting_problem(from));
-    raise_exit_status(call.run, report_setting_problem(to));
+    note_setting(call.run, from);
+    note_setting(call.run, to);
 
     const bool known = from.set && to.set;
     const rig_pattern to_set = to.pattern & ~from.pattern;

@@ -3,7 +3,9 @@
 
 #include "plan/commands.h"
 #include "plan/frequency.h"
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/profile/rig_choice.h"
 
 namespace {

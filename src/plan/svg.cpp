@@ -17,7 +17,9 @@
 #include "arith/diodes.h"
 #include "plan/descriptors.h"
 #include "plan/fields.h"
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -566,6 +568,28 @@ bool end_svg_sheet(sheet_state& sheet)
     } else if (sheet.spool_failed) {
         errno = sheet.spool_error;
     }
+    const int error = errno;
+    close_sheet(sheet);
+    errno = error;
+    return whole;
+}
+
+bool end_svg_pages(sheet_state& sheet, std::string_view source)
+{
+    std::FILE* const out = sheet.out;
+    sheet.out = nullptr;
+    const long long pages = count_sheet_pages(sheet);
+    // Past stdio, as the one sheet is written.
+    bool whole = out != nullptr && rewind_sheet(sheet) && std::fflush(out) == 0;
+    std::string document;
+    for (long long page = 1; whole && page <= pages; ++page) {
+        whole = take_sheet_page(sheet, {source, page, pages}, document);
+        if (page < pages)
+            document += page_separator;
+        whole = whole && write_fully(fileno(out), document.data(), document.size());
+    }
+    if (!whole && sheet.spool_failed)
+        errno = sheet.spool_error;
     const int error = errno;
     close_sheet(sheet);
     errno = error;

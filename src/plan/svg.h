@@ -65,6 +65,12 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row);
 // says why).
 bool end_svg_sheet(sheet_state& sheet);
 
+// pages: finishes the sheet as its pages, each the document that
+// take_sheet_page makes with `source` and its number, a form feed between
+// two (a character no SVG document holds), written to the sheet's output; closes the
+// spool. False when the sheet could not be written whole (errno says why).
+bool end_svg_pages(sheet_state& sheet, std::string_view source);
+
 // pages: the number of pages the settings take, at least 1 (an empty sheet
 // is one page of headings).
 long long count_sheet_pages(const sheet_state& sheet);

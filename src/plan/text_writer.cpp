@@ -18,8 +18,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "plan/messages.h"
+#include "plan/format.h"
 #include "plan/profile/rig_patterns.h"
+#include "plan/translate.h"
 #include "plan/utf8.h"
 
 namespace {

@@ -39,7 +39,7 @@ void begin_rows(row_writer& rows)
         append_json_start(output.pending);
         break;
     case output_format::svg:
-        begin_sheet(rows, sheet_layout::one_sheet);
+        begin_sheet(rows, rows.choice.pages ? sheet_layout::pages : sheet_layout::one_sheet);
         return;
     case output_format::pdf:
         begin_sheet(rows, sheet_layout::pages);
@@ -96,7 +96,7 @@ void end_rows(row_writer& rows)
         append_json_end(output.pending, rows.first_row);
         break;
     case output_format::svg:
-        written = end_svg_sheet(rows.sheet);
+        written = rows.choice.pages ? end_svg_pages(rows.sheet, rows.choice.sheet_source) : end_svg_sheet(rows.sheet);
         break;
     case output_format::pdf:
         written = end_pdf_pages(rows.run, rows.sheet, rows.choice.pdf, stdout);

@@ -15,6 +15,8 @@ struct output_choice {
     output_format format = output_format::text;
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
+    bool pages = false;    // svg only: the pages of pdf, one document each
+    std::string sheet_source;  // svg pages and pdf: what the pages are of (name_sheet_source)
     pdf_request pdf;       // pdf only: the paper, the title, the renderer
     // The rig of --rig; nullptr for the FTC-2640, whose rows rows.h makes.
     const struct loaded_rig* rig = nullptr;

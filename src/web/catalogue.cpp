@@ -1,7 +1,9 @@
-// gettext for the module: the compiled Spanish catalogue that msgfmt makes
-// from po/es.po, read whole at the first lookup and searched by halves (msgfmt
-// writes the English texts sorted). No character set conversion: the
-// catalogues are UTF-8, as the page is.
+// gettext for the module, whose C library has none: the catalogue calls
+// that plan/translate.h declares, defined here in place of glibc's. The
+// compiled Spanish catalogue that msgfmt makes from po/es.po is read whole
+// at the first lookup and searched by halves (msgfmt writes the English
+// texts sorted). No character set conversion: the catalogues are UTF-8, as
+// the page is.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web/libintl.h"
+#include "plan/translate.h"
 
 namespace {
 
@@ -162,7 +164,11 @@ void look_up_catalogue()
 
 }  // namespace
 
-char* gettext(const char* english)
+// The translation of `english` in the language of the environment
+// (LC_ALL, LC_MESSAGES, LANG, then LANGUAGE as GNU gettext reads them), from
+// DIRECTORY/LANGUAGE/LC_MESSAGES/DOMAIN.mo of the bound domain; `english`
+// itself when there is none. The catalogue is read at the first call.
+char* gettext(const char* english) noexcept
 {
     if (!looked_up)
         look_up_catalogue();
@@ -182,7 +188,8 @@ char* gettext(const char* english)
     return const_cast<char*>(english);
 }
 
-char* bindtextdomain(const char* domain, const char* directory)
+// Where the catalogue of `domain` is; returns `directory`.
+char* bindtextdomain(const char* domain, const char* directory) noexcept
 {
     // kelmor-plan binds one domain, the one it reads: one binding is kept.
     if (domain != nullptr && directory != nullptr) {
@@ -193,9 +200,12 @@ char* bindtextdomain(const char* domain, const char* directory)
     return const_cast<char*>(directory);
 }
 
-char* bind_textdomain_codeset(const char*, const char* codeset) { return const_cast<char*>(codeset); }
+// Catalogues are taken as UTF-8, the only character set of the page;
+// returns `codeset`.
+char* bind_textdomain_codeset(const char*, const char* codeset) noexcept { return const_cast<char*>(codeset); }
 
-char* textdomain(const char* domain)
+// The domain gettext reads; returns `domain`.
+char* textdomain(const char* domain) noexcept
 {
     if (domain != nullptr && current_domain != domain) {
         current_domain = domain;

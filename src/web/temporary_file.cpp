@@ -1,13 +1,14 @@
-// mkstemp for the module: the C library has no temporary folders, but the
-// page gives the module a folder of its own where files can be made, so the
-// sheet's spool is an ordinary file there.
+// mkstemp for the module, as plan/descriptors.h declares it: the C library
+// has no temporary folders, but the page gives the module a folder of its
+// own where files can be made, so the sheet's spool is an ordinary file
+// there.
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 
-#include "web/missing.h"
+#include "plan/descriptors.h"
 
 int mkstemp(char* pattern)
 {

@@ -3,7 +3,7 @@
 // not on a fresh machine: these tests skip without it, and fail without it
 // under CI, which installs it.
 #include "plan/chirp.h"
-#include "plan/messages.h"
+#include "plan/fault_text.h"
 #include "duplex_words.h"
 #include "support/files.h"
 #include "support/tools.h"

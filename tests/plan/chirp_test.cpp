@@ -1,5 +1,5 @@
 #include "plan/chirp.h"
-#include "plan/messages.h"
+#include "plan/fault_text.h"
 #include "duplex_words.h"
 #include "support/files.h"
 

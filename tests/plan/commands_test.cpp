@@ -169,20 +169,20 @@ INSTANTIATE_TEST_SUITE_P(Csv, Command, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Json, Command, testing::Values(
     command_case{{"-f", "json", "tx", "145925", "1000"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\"},\n"
-        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\"}\n"
+        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\",\"grouped_bits\":\"0111 0010 0000 0001\"},\n"
+        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\",\"requested_mhz\":\"1.000\",\"reached_mhz\":\"1.000\",\"grouped_bits\":\"0000 0000 1100 1000\"}\n"
         "]\n",
         "", 0},
     command_case{{"-f", "json", "rx", "446.00625"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":\"446.00625\",\"reached_mhz\":null,\"grouped_bits\":null}\n"
         "]\n",
         "kelmor-plan: channel 1 (446.00625): rx 446006.25 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1},
     command_case{{"-f", "json", "decode", "none"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"},\n"
-        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\"}\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"0.000\",\"grouped_bits\":\"0000 0000 0000 0000\"},\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"21.600\",\"grouped_bits\":\"0000 0000 0000 0000\"}\n"
         "]\n",
         "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
         "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
@@ -359,6 +359,8 @@ TEST(Command, HelpIsTheWholeUsageText)
     "Options:\n"
     "  -f, --format=FORMAT   text (the default), csv, json, svg or pdf\n"
     "      --paper=PAPER     pdf: a4 or letter (default: the locale's paper)\n"
+    "      --pages           svg: the sheet as the pages pdf prints: one SVG document\n"
+    "                        a page, a form feed between them\n"
     "      --shift=OFFSET    band: transmit this far from each channel\n"
     "      --explain         text: the working of each setting, weight by weight\n"
     "      --wide            text: every column, however narrow the screen\n"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CsvRecords, testing::Values(
     record_case{"a quote inside an unquoted field, NUL bytes and bytes that are not UTF-8",
         "6\" whip,a\0\xff\n"s, {0, 1},
         "1 2 full ok [6\" whip] [a\0\xff]\nend\n"s},
-    record_case{"faults, each ending its record only where the record ends",
+    record_case{"faults, each ending its record only where the record ends; a long field keeps its first bytes",
         "\"a\"b,c\nok\n" + std::string(csv_field_cap + 1, 'x') + ",y\n\"open,\nrest", {0},
-        "1 1 full text after quote [a]\n2 1 full ok [ok]\n3 1 full long field []\n"
+        "1 1 full text after quote [a]\n2 1 full ok [ok]\n3 1 full long field [" + std::string(csv_field_cap, 'x') + "]\n"
         "4 1 full open quote [open,\nrest]\nend\n"},
     record_case{"nothing kept: records are still counted and cut",
         "a,b\n\"c\nd\"\ne\n", {},
@@ -220,6 +221,116 @@ TEST(CsvFields, OneAtATime)
     }
     close_csv_file(file);
     EXPECT_EQ(transcript, "[Name],[Fre,q]/ line 1, 2 fields, ok\n[x],[]/ line 2, 2 fields, text after quote\n");
+}
+
+// Every record of a file, read by `read` (the shortcut and the field
+// scanner, or the field scanner alone), one line each, with the kept
+// fields of faulty records too; a record that says it holds no byte above
+// 127 is held to it.
+template <typename Read>
+std::string read_all_records(const std::string& path, const std::vector<long>& kept, char separator, Read read)
+{
+    csv_file file;
+    int error = 0;
+    if (!open_csv_file(file, path.c_str(), error))
+        return "cannot open";
+    set_csv_separator(file, separator);
+    keep_csv_fields(file, kept.data(), static_cast<int>(kept.size()));
+    std::string transcript;
+    csv_record record;
+    for (csv_read outcome; (outcome = read(file, record)) == csv_read::record;) {
+        transcript += std::to_string(record.line) + " " + std::to_string(record.fields) +
+                      (record.empty ? " empty " : " full ") + fault_word(record.fault);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            transcript += " [" + std::string(record.kept[i]) + "]";
+            if (!record.high_bytes)
+                for (const char c : record.kept[i])
+                    if (static_cast<unsigned char>(c) > 127)
+                        transcript += " (a byte above 127 not told)";
+        }
+        transcript += "\n";
+    }
+    close_csv_file(file);
+    return transcript;
+}
+
+// Files that no quoting rule reaches and files full of them: each is read
+// both ways and must give the same records.
+std::vector<std::string> hostile_tables()
+{
+    const std::string cap(csv_field_cap, 'c');
+    std::vector<std::string> tables = {
+        "a,b,c,d,e,f,g,h,i\n1,2,3,4,5,6,7,8,9\n",
+        "a,b\r\nc,d\r\n,\r\n\r\n",
+        "a,b\rc,d\r\re\n",
+        "\"a\",b\n\"\"\"\",\"x\"\"y\"\n\"\",\"\"\n",
+        "a,\"b\nc\",d\ne,f\n",
+        "\"a\"b,c\n\"a\" ,c\n\"a\"\"\n",
+        "a\"b,c\"d\n6\" whip,\"\"\n",
+        "a,b,c",
+        "a,\"open\nno end",
+        std::string("n\0ul,\xff\xfe,\xc3\xa9t\xc3\xa9\n", 14),
+        cap + "," + cap + "\n" + cap + "x,y\n" + "\"" + cap + "\"\"\",z\n",
+        "x," + cap + "\r\n" + "y," + cap + "c\r\n",
+        ",,,,,,,,,,\n;;;;;\n\n\n",
+        "a;b;c\n\"a;b\";c\n\"x\";\"y\" ;z\n",
+        "h\n" + std::string(70000, 'r') + ",tail\n",
+        "\xef\xbb\xbf" "a,b\n\xef\xbb\xbf" "c,d\n",
+    };
+    std::string wide;
+    for (int row = 0; row < 3000; ++row)
+        wide += std::to_string(row) + (row % 7 == 0 ? ",\"q,\"\"" + std::to_string(row) + "\"\"\"" : ",plain") +
+                (row % 5 == 0 ? ",\xc3\xa9" : ",e") + (row % 11 == 0 ? "\r\n" : "\n");
+    tables.push_back(wide);  // longer than the buffer: records across its refills
+    return tables;
+}
+
+TEST(CsvShortcut, GivesTheRecordsOfTheFieldScanner)
+{
+    std::vector<std::string> inputs = hostile_tables();
+    int corpus_files = 0;
+    for (const char* folder : {"/../../fuzz/corpus/plan_input", "/../../fuzz/regressions/plan_input"})
+        for (const auto& entry : std::filesystem::directory_iterator(KELMOR_PLAN_TEST_DIR + std::string(folder))) {
+            inputs.push_back(files::read_file(entry.path().string()));
+            ++corpus_files;
+        }
+    ASSERT_GE(corpus_files, 20);
+    const files::scratch_folder folder("/tmp", "kelmor-csv-");
+    ASSERT_NE(folder.path, "");
+    const std::string path = folder / "records.csv";
+    const std::vector<std::vector<long>> kept_sets = {{}, {0}, {1}, {2, 0, 5}, {0, 1, 2, 3, 4, 5, 6, 7}, {7, 1}, {12}};
+    int compared = 0;
+    for (const std::string& input : inputs) {
+        ASSERT_TRUE(files::write_file(path, input));
+        for (const char separator : {',', ';'})
+            for (const std::vector<long>& kept : kept_sets) {
+                const std::string both = read_all_records(path, kept, separator, read_csv_record);
+                const std::string plain = read_all_records(path, kept, separator, read_csv_record_plainly);
+                EXPECT_EQ(both, plain) << "input of " << input.size() << " bytes: " << input.substr(0, 60);
+                EXPECT_NE(plain, "");
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, static_cast<int>(inputs.size()) * 2 * static_cast<int>(kept_sets.size()));
+}
+
+// A header row's first line longer than the read buffer is still looked at
+// whole: without a comma it is cut at `;`, and a comma at its very end,
+// far past the buffer, keeps commas (and so one name far too long).
+TEST(CsvHeader, LongerThanTheBuffer)
+{
+    std::string row = "Alpha";
+    long fields = 1;
+    while (row.size() < 200000) {
+        row += ";n";
+        ++fields;
+    }
+    row += ";beta";
+    ++fields;
+    EXPECT_EQ(read_header_rows(row + "\n"), "1 ';' " + std::to_string(fields) + " full ok at 0 " +
+                                                std::to_string(fields - 1) + " -1 [Alpha] [n] [n] [n] [n] [n] [n] [n]\nend\n");
+    EXPECT_EQ(read_header_rows(row + ",gamma\n"),
+              "1 ',' 2 full long field at -1 -1 1 [" + row.substr(0, csv_field_cap) + "] [gamma]\nend\n");
 }
 
 TEST(CsvFile, ThatCannotBeOpenedOrRead)

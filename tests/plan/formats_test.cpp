@@ -14,12 +14,21 @@ using plan_test::run_program;
 const std::string python = "/usr/bin/python3";
 
 // Reads the CSV file and the JSON file given, checks that they hold the
-// same rows, and prints each row once, its fields joined by '|', the open
+// same rows (JSON's fields after CSV's: the shown MHz and grouped bits, as
+// worked out here from the kHz and the bits), and prints each row once, its fields joined by '|', the open
 // diodes by blanks, non-ASCII and control characters as \u escapes.
 const char* const compare_script = R"PY(
 import csv, json, sys
+from decimal import Decimal
 fields = ["channel", "name", "direction", "requested_khz", "reached_khz",
           "matrix_khz", "bits", "open", "status"]
+shown = ["requested_mhz", "reached_mhz", "grouped_bits"]
+def mhz(khz):
+    if khz is None: return None
+    whole, _, fraction = format(Decimal(khz).scaleb(-3), "f").partition(".")
+    return whole + "." + fraction.ljust(3, "0")
+def grouped(bits):
+    return None if bits is None else " ".join(bits[i:i + 4] for i in range(0, 16, 4))
 with open(sys.argv[1], newline="", encoding="utf-8", errors="strict") as f:
     records = list(csv.reader(f, strict=True))
 with open(sys.argv[2], encoding="utf-8", errors="strict") as f:
@@ -30,7 +39,8 @@ rows = records[1:]
 assert isinstance(objects, list)
 assert len(rows) == len(objects), (len(rows), len(objects))
 for row, obj in zip(rows, objects):
-    assert list(obj.keys()) == fields, list(obj.keys())
+    assert list(obj.keys()) == fields + shown, list(obj.keys())
+    assert [obj[k] for k in shown] == [mhz(obj["requested_khz"]), mhz(obj["reached_khz"]), grouped(obj["bits"])], obj
     assert isinstance(obj["open"], list)
     for key in ("requested_khz", "reached_khz", "matrix_khz"):
         assert obj[key] is None or isinstance(obj[key], str), key  # a JSON number

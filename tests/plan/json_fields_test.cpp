@@ -18,7 +18,8 @@ const std::string python = "/usr/bin/python3";
 const char* const type_script = R"PY(
 import json, sys
 fields = ["channel", "name", "direction", "requested_khz", "reached_khz",
-          "matrix_khz", "bits", "open", "status"]
+          "matrix_khz", "bits", "open", "status", "requested_mhz", "reached_mhz",
+          "grouped_bits"]
 def kind(value):
     if value is None: return "null"
     if isinstance(value, bool): return "boolean"
@@ -42,8 +43,9 @@ for row in rows:
     # a frequency asked for lacks its setting only when out of range.
     assert (row["requested_khz"] is None) == decoded, row
     unset = not decoded and row["status"] == "out-of-range"
-    for field in ("reached_khz", "matrix_khz", "bits"):
+    for field in ("reached_khz", "matrix_khz", "bits", "reached_mhz", "grouped_bits"):
         assert (row[field] is None) == unset, (field, row)
+    assert (row["requested_mhz"] is None) == decoded, row
     if not unset:
         assert isinstance(row["reached_khz"], int) and isinstance(row["matrix_khz"], int), row
         assert len(row["bits"]) == 16 and set(row["bits"]) <= {"0", "1"}, row
@@ -104,19 +106,20 @@ TEST_F(JsonFields, EveryFieldHasOneTypeInEveryCommand)
     const std::string with_values = "requested_khz number\nreached_khz number\nmatrix_khz number\nbits string\n";
     const std::string with_nulls =
         "requested_khz number\nreached_khz null number\nmatrix_khz null number\nbits null string\n";
+    const std::string shown_values = "requested_mhz string\nreached_mhz string\ngrouped_bits string\n";
+    const std::string shown_nulls = "requested_mhz string\nreached_mhz null string\ngrouped_bits null string\n";
+    const std::string open_status = "open array\nstatus string\n";
     const std::vector<json_case> cases = {
-        {"tx", {"tx", "145925", "145.9125", "446.00625", "5"},
-         always_strings + with_nulls + "open array\nstatus string\n"},
-        {"rx", {"rx", "145925", "21604"}, always_strings + with_nulls + "open array\nstatus string\n"},
-        {"tx in range", {"tx", "145925", "1000"}, always_strings + with_values + "open array\nstatus string\n"},
+        {"tx", {"tx", "145925", "145.9125", "446.00625", "5"}, always_strings + with_nulls + open_status + shown_nulls},
+        {"rx", {"rx", "145925", "21604"}, always_strings + with_nulls + open_status + shown_nulls},
+        {"tx in range", {"tx", "145925", "1000"}, always_strings + with_values + open_status + shown_values},
         {"decode", {"decode", "0,9,12,13,14", "none", "0111 0010 0000 0001", "1111111111111111"},
-         always_strings +
-             "requested_khz null\nreached_khz number\nmatrix_khz number\nbits string\nopen array\nstatus string\n"},
+         always_strings + "requested_khz null\nreached_khz number\nmatrix_khz number\nbits string\n" + open_status +
+             "requested_mhz null\nreached_mhz string\ngrouped_bits string\n"},
         {"band", {"band", "--shift", "-600k", "145.6", "145.65", "12.5"},
-         always_strings + with_values + "open array\nstatus string\n"},
-        {"band out of range", {"band", "21600", "21610", "5"},
-         always_strings + with_nulls + "open array\nstatus string\n"},
-        {"channels", {"channels", chirp}, always_strings + with_nulls + "open array\nstatus string\n"},
+         always_strings + with_values + open_status + shown_values},
+        {"band out of range", {"band", "21600", "21610", "5"}, always_strings + with_nulls + open_status + shown_nulls},
+        {"channels", {"channels", chirp}, always_strings + with_nulls + open_status + shown_nulls},
     };
     for (const json_case& c : cases)
         EXPECT_EQ(types_of(c), c.types) << c.label;
@@ -134,7 +137,8 @@ TEST_F(JsonFields, ChannelKeepsItsTextInEveryRow)
                                "A1,c,146.52,off,0\n");
     const std::string row_end =
         ",\"direction\":\"rx\",\"requested_khz\":146520,\"reached_khz\":146520,\"matrix_khz\":124920,"
-        "\"bits\":\"0110000110011000\",\"open\":[3,4,7,8,13,14],\"status\":\"ok\"}";
+        "\"bits\":\"0110000110011000\",\"open\":[3,4,7,8,13,14],\"status\":\"ok\",\"requested_mhz\":\"146.520\","
+        "\"reached_mhz\":\"146.520\",\"grouped_bits\":\"0110 0001 1001 1000\"}";
     const plan_test::run_outcome outcome = run_plan({"-f", "json", "channels", chirp});
     EXPECT_EQ(outcome.output, "[\n"
                               "{\"channel\":\"12\",\"name\":\"a\"" + row_end + ",\n"

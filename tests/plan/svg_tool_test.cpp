@@ -251,6 +251,64 @@ long peak_kib(const fs::path& file, const fs::path& scratch)
                            0, scratch);
 }
 
+// --pages: the pages of pdf, each a whole SVG document, a form feed between
+// two; together they hold the one sheet's columns in its order, 16 a page,
+// each page numbered. A form feed in a name stays out of the documents.
+TEST(SheetFromTheTool, PagesAreWholeDocumentsBetweenFormFeeds)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-pages");
+    std::string file = "Location,Name,Frequency,Duplex,Offset\n1,\"form\ffeed\",145.600000,-,0.600000\n";
+    for (int i = 2; i <= 39; ++i) {
+        const std::string khz = std::to_string(1000 + 25 * i).substr(1);
+        file += std::to_string(i) + ",Ch " + std::to_string(i) + ",145." + khz + ",-,0.6\n";
+    }
+    sheet::write_file(scratch / "plan.csv", file);
+    const outcome whole = make_sheet("channels plan.csv -f svg", scratch / "sheet.svg", scratch);
+    const outcome paged = make_sheet("channels plan.csv -f svg --pages", scratch / "pages.svg", scratch);
+    EXPECT_EQ(paged.status, whole.status);
+    EXPECT_EQ(paged.err, whole.err);
+    const std::vector<sheet::column> columns = sheet::read_sheet(scratch / "sheet.svg", scratch).columns;
+    ASSERT_EQ(columns.size(), 78u);
+
+    const std::string stream = sheet::read_file(scratch / "pages.svg");
+    std::vector<std::string> pages(1);
+    for (char c : stream) {
+        if (c == '\f')
+            pages.emplace_back();
+        else
+            pages.back() += c;
+    }
+    ASSERT_EQ(pages.size(), 5u);  // 78 settings, 16 a page
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const fs::path page = scratch / ("page-" + std::to_string(i + 1) + ".svg");
+        sheet::write_file(page, pages[i]);
+        sheet::expect_well_formed(page, scratch);
+        EXPECT_NE(pages[i].find(">page " + std::to_string(i + 1) + " / 5<"), std::string::npos) << i;
+        EXPECT_NE(pages[i].find("plan.csv"), std::string::npos) << i;
+        const std::vector<sheet::column> own = sheet::read_sheet(page, scratch).columns;
+        ASSERT_EQ(own.size(), i + 1 < pages.size() ? 16u : 14u) << i;
+        for (const sheet::column& c : own) {
+            EXPECT_EQ(c.texts, columns[taken].texts) << taken;
+            EXPECT_EQ(sheet::marks_of(c), sheet::marks_of(columns[taken])) << taken;
+            ++taken;
+        }
+    }
+    EXPECT_EQ(columns[0].texts[1], "\"form\xEF\xBF\xBD" "feed\"");
+
+    // No settings: one page of headings, and no form feed.
+    sheet::write_file(scratch / "empty.csv", "Location,Name,Frequency,Duplex,Offset\n");
+    const outcome empty = make_sheet("channels empty.csv -f svg --pages", scratch / "empty.svg", scratch);
+    EXPECT_EQ(empty.status, 0);
+    const std::string nothing = sheet::read_file(scratch / "empty.svg");
+    EXPECT_EQ(nothing.find('\f'), std::string::npos);
+    sheet::expect_well_formed(scratch / "empty.svg", scratch);
+    EXPECT_NE(nothing.find(">page 1 / 1<"), std::string::npos);
+}
+
 // The body of the sheet waits in a file: ten times the channels take no
 // more memory. The peak varies by some 100 KiB from run to run; 20 bytes
 // kept for each of the 18,000 further settings would pass 256 KiB.

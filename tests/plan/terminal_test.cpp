@@ -192,7 +192,9 @@ std::string json_object(const std::string& channel, const std::string& name, boo
     return "{\"channel\":\"" + channel + "\",\"name\":\"" + name +
            "\",\"direction\":\"rx\",\"requested_khz\":" + (off_grid ? "146522.5" : "146520") +
            ",\"reached_khz\":146520,\"matrix_khz\":124920,\"bits\":\"0110000110011000\","
-           "\"open\":[3,4,7,8,13,14],\"status\":\"" + (off_grid ? "off-grid" : "ok") + "\"}";
+           "\"open\":[3,4,7,8,13,14],\"status\":\"" + (off_grid ? "off-grid" : "ok") +
+           "\",\"requested_mhz\":\"" + (off_grid ? "146.5225" : "146.520") +
+           "\",\"reached_mhz\":\"146.520\",\"grouped_bits\":\"0110 0001 1001 1000\"}";
 }
 
 // JSON is the same everywhere: every control escaped, so kept and inert.

@@ -132,7 +132,8 @@ TEST_P(NameFields, StayValidInCsvAndJson)
     EXPECT_EQ(json, "\n{\"channel\":" + c.json_name + ",\"name\":" + c.json_name +
                         ",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,"
                         "\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],"
-                        "\"status\":\"ok\"}");
+                        "\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\","
+                        "\"grouped_bits\":\"0111 0010 0000 0001\"}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(

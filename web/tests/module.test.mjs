@@ -75,6 +75,8 @@ const commands = [
   ['-f', 'csv', 'channels', 'plan.csv'],
   ['-f', 'json', 'channels', 'plan.csv'],
   ['-f', 'svg', 'channels', 'plan.csv'],
+  ['-f', 'svg', '--pages', 'channels', 'plan.csv'],
+  ['-f', 'svg', '--pages', 'band', '145000', '146000', '12.5k'],
   ['--explain', 'channels', 'plan.csv'],
   ['--wide', 'channels', 'plan.csv'],
   ['--wide', '-f', 'csv', 'tx', '145925'],

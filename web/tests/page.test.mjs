@@ -98,6 +98,19 @@ async function openFile(page, file) {
     document.getElementById('plan').dataset.state !== 'working', before);
 }
 
+// The cells of the table's rows shown, each row's texts in order.
+async function tableCells(page, selector = '#settings tbody tr:not(.rows-later)') {
+  return page.locator(selector).evaluateAll((rows) => rows.map((row) => Array.from(row.cells).map((cell) => cell.textContent)));
+}
+
+// The cells a row of the tool's JSON makes in the table: every field as the
+// tool gives it, the status in the page's words.
+async function cellsOfRow(page, row) {
+  const statusWords = await page.evaluate(() => KelmorWords[document.documentElement.lang].statusWords);
+  return [row.channel, row.name, row.direction.toUpperCase(), row.requested_mhz, row.reached_mhz, row.matrix_khz,
+    row.grouped_bits, statusWords[row.status], row.open.join(' ')].map((value) => (value === null ? '' : String(value)));
+}
+
 async function axeFaults(page) {
   await page.evaluate(axeSource);
   const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
@@ -170,6 +183,9 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   const args = ['band', '--shift=-600k', '--', '145600', '145787.5k', '12.5k'];
   const rows = JSON.parse(runNative(['-f', 'json'].concat(args)).stdout.toString());
   assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
+  const expected = [];
+  for (const row of rows) expected.push(await cellsOfRow(page, row));
+  assert.deepEqual(await tableCells(page), expected);
   assert.equal(await page.locator('.sheet-page').count(), Math.ceil(rows.length / 16));
   for (const [format, button] of [['csv', 'Download CSV'], ['json', 'Download JSON'], ['svg', 'Download SVG']]) {
     const got = await downloaded(page, button);
@@ -189,6 +205,10 @@ test('a stock CHIRP list: the table, the sheet, each download and the printed pa
   assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
   const first = page.locator('#settings tbody tr').first();
   assert.equal(await first.locator('td').nth(0).textContent(), rows[0].name);
+  // Every cell of every row as the tool's JSON has it.
+  const expected = [];
+  for (const row of rows) expected.push(await cellsOfRow(page, row));
+  assert.deepEqual(await tableCells(page), expected);
   assert.equal(await page.locator('#plan-summary').textContent(), rows.length + ' settings, exit status ' + native('json').status);
   // The tool's messages, each with its channel, beside the table.
   const messages = native('json').stderr.split('\n').filter(Boolean);
@@ -236,13 +256,13 @@ test('a long plan: the table holds the rows near the screen and tells them all, 
   assert.ok(shown > 0 && shown < rows.length, shown + ' rows in the table');
   // A row shown at its place says what the tool's row at that place says.
   const rowAt = (index) => page.locator('#settings tr[aria-rowindex="' + (index + 2) + '"]');
-  const cellsOf = async (index) => (await rowAt(index).locator('th, td').allTextContents()).slice(0, 3);
-  const expected = (index) => [String(rows[index].channel), rows[index].name, rows[index].direction.toUpperCase()];
-  assert.deepEqual(await cellsOf(0), expected(0));
+  const cellsOf = async (index) => rowAt(index).locator('th, td').allTextContents();
+  const expected = (index) => cellsOfRow(page, rows[index]);
+  assert.deepEqual(await cellsOf(0), await expected(0));
   assert.equal(await rowAt(rows.length - 1).count(), 0);
   await page.locator('#table-wrap').evaluate((wrap) => { wrap.scrollTop = wrap.scrollHeight; });
   await rowAt(rows.length - 1).waitFor();
-  assert.deepEqual(await cellsOf(rows.length - 1), expected(rows.length - 1));
+  assert.deepEqual(await cellsOf(rows.length - 1), await expected(rows.length - 1));
   assert.ok(await shownRows.count() < rows.length);
   assert.deepEqual(await axeFaults(page), []);
 
@@ -309,18 +329,98 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
   await closePage(opened);
 });
 
+test('a file too large for the page: refused before it is read, and the next file is shown within a second', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  // 50 MB of off-grid channels.
+  const big = path.join(folder, 'huge.csv');
+  const line = (i) => i + ',Off ' + i + ',145.61' + (i % 10) + '25,,0\n';
+  const block = Array.from({ length: 1000 }, (_, i) => line(i)).join('');
+  const handle = fs.openSync(big, 'w');
+  fs.writeSync(handle, 'Location,Name,Frequency,Duplex,Offset\n');
+  while (fs.fstatSync(handle).size < 50 * 1000 * 1000) fs.writeSync(handle, block);
+  fs.closeSync(handle);
+  const megabytes = Math.round(fs.statSync(big).size / 1e6);
+  // Every read of a file's bytes by the page, counted.
+  await page.evaluate(() => {
+    window.kelmorReads = 0;
+    for (const method of ['arrayBuffer', 'text', 'stream', 'slice']) {
+      const own = Blob.prototype[method];
+      Blob.prototype[method] = function (...args) { ++window.kelmorReads; return own.apply(this, args); };
+    }
+  });
+  await openFile(page, big);
+  assert.equal(await page.locator('#plan').getAttribute('data-state'), 'failed');
+  assert.equal(await page.locator('#plan-summary').textContent(),
+    'This file is ' + megabytes + ' MB; the page reads channel files up to 2 MB.');
+  assert.equal(await page.evaluate(() => window.kelmorReads), 0, 'reads of the refused file');
+  assert.equal(await page.locator('#settings tbody tr').count(), 0);
+  // The next action, a small file, is answered within a second.
+  const small = path.join(folder, 'small.csv');
+  fs.writeFileSync(small, 'Location,Name,Frequency,Duplex,Offset\n1,Small,145.6,-,0.6\n');
+  const start = Date.now();
+  await openFile(page, small);
+  assert.ok(Date.now() - start < 1000, (Date.now() - start) + ' ms');
+  assert.equal(await page.locator('#plan').getAttribute('data-state'), 'shown');
+  assert.equal(await page.locator('#settings tbody tr').count(), 2);
+  fs.rmSync(big);
+  await closePage(opened);
+});
+
+test('the same file picked again after it was edited: opened again', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const file = path.join(folder, 'edited.csv');
+  fs.writeFileSync(file, 'Location,Name,Frequency,Duplex,Offset\n1,Before,145.6,-,0.6\n');
+  await openFile(page, file);
+  assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(), 'Before');
+  // The field is emptied after each read, so that the browser tells the
+  // page of the same file picked again.
+  assert.equal(await page.locator('#file').inputValue(), '');
+  fs.writeFileSync(file, 'Location,Name,Frequency,Duplex,Offset\n1,After,145.6,-,0.6\n2,More,145.7,,0\n');
+  await openFile(page, file);
+  assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(), 'After');
+  assert.equal(await page.locator('#settings tbody tr').count(), 4);
+  assert.equal(await page.locator('#file').inputValue(), '');
+  await closePage(opened);
+});
+
 test('out of memory in the module is reported, and the page goes on working', async () => {
   const opened = await openPage();
   const { page } = opened;
   // The module may not grow: its first large block cannot be had.
+  const ceiling = await page.evaluate(() => window.kelmorMemoryCeiling.pages);
   await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 0; });
   await openFile(page, path.join(stockFolder, stockName));
   assert.match(await page.locator('#plan-summary').textContent(), /ran out of memory/);
-  await page.evaluate(() => { window.kelmorMemoryCeiling.pages = 4096; });
+  await page.evaluate((pages) => { window.kelmorMemoryCeiling.pages = pages; }, ceiling);
   await page.getByRole('button', { name: 'Make the band' }).click();
   await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
   assert.ok(await page.locator('#settings tbody tr').count() > 0);
   await closePage(opened);
+});
+
+test('the page\'s policy runs its own script and no other: an inline handler and script put into the page do not run', async () => {
+  const built = fs.readFileSync(process.env.KELMOR_PAGE, 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(built)[1];
+  assert.ok(!policy.includes("'unsafe-inline'"), policy);
+  assert.match(policy, /script-src 'sha256-[A-Za-z0-9+\/]{43}=' 'wasm-unsafe-eval';/);
+  // The page with a handler and a script of someone else's in its body.
+  const planted = path.join(folder, 'planted.html');
+  fs.writeFileSync(planted, built.replace('<main>', '<button type="button" id="planted" onclick="window.kelmorPlanted = \'handler\'">x</button>' +
+    '<img id="planted-image" src="data:," onerror="window.kelmorPlanted = \'image\'">' +
+    '<script>window.kelmorPlanted = \'script\';</script><main>'));
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const refused = [];
+  page.on('console', (message) => { if (message.type() === 'error') refused.push(message.text()); });
+  await page.goto(pathToFileURL(planted).href);
+  // The page's own script ran: the board has its first answer.
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.locator('#planted').click();
+  assert.equal(await page.evaluate(() => window.kelmorPlanted), undefined);
+  assert.ok(refused.length >= 2 && refused.every((text) => /Content Security Policy/.test(text)), refused.join('\n'));
+  await context.close();
 });
 
 test('in Spanish: the browser\'s language, the names of the controls, the tool\'s own words, the switch', async () => {
@@ -340,13 +440,18 @@ test('in Spanish: the browser\'s language, the names of the controls, the tool\'
   await page.getByLabel('Archivo CHIRP').setInputFiles(path.join(stockFolder, stockName));
   await page.waitForFunction(() => /ajustes, estado de salida/.test(document.getElementById('plan-summary').textContent));
   const native = (format) => runNative(['-f', format, 'channels', stockName], { cwd: stockFolder, spanish: true });
+  const spanishRows = [];
+  for (const row of JSON.parse(native('json').stdout.toString())) spanishRows.push(await cellsOfRow(page, row));
+  assert.deepEqual(await tableCells(page), spanishRows);
   assert.deepEqual(await page.locator('#problems li').allTextContents(), native('json').stderr.split('\n').filter(Boolean).length
     ? native('json').stderr.split('\n').filter(Boolean) : ['Ningún problema: todos los ajustes están bien.']);
   assert.ok((await downloaded(page, 'Descargar SVG')).bytes.equals(native('svg').stdout), 'the Spanish sheet');
   assert.ok((await downloaded(page, 'Descargar CSV')).bytes.equals(native('csv').stdout));
-  const title = /<text class="title"[^>]*>([^<]*)<\/text>/.exec(native('svg').stdout.toString())[1];
+  // The page shows the pages the tool makes for printing, each with its title.
+  const paged = runNative(['-f', 'svg', '--pages', 'channels', stockName], { cwd: stockFolder, spanish: true });
+  const title = /<text class="title"[^>]*>([^<]*)<\/text>/.exec(paged.stdout.toString())[1];
   assert.equal(await page.locator('#sheet text.title').first().textContent(), title);
-  assert.notEqual(title, 'Diode matrix settings');
+  assert.ok(title.startsWith('Ajustes de la matriz de diodos'), title);
   assert.deepEqual(await axeFaults(page), []);
   await page.screenshot({ path: path.join(screens, 'desktop-es.png') });
 

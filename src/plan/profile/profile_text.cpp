@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "plan/descriptors.h"
-#include "plan/messages.h"
+#include "plan/format.h"
+#include "plan/reporter.h"
+#include "plan/translate.h"
 #include "plan/profile/rig_choice.h"
 
 namespace {
@@ -34,7 +36,8 @@ std::string wrong_type_text(const profile_fault& fault)
     const std::string where = screen_text(path, message_width);
     const std::string reason = describe_profile_fault(fault);
     if (fault.line > 0)
-        report("%s:%d:%d: %s", where.c_str(), fault.line, fault.column, reason.c_str());
+        report("%s:%s:%s: %s", where.c_str(), std::to_string(fault.line).c_str(), std::to_string(fault.column).c_str(),
+               reason.c_str());
     else
         report("%s: %s", where.c_str(), reason.c_str());
     flush_messages();

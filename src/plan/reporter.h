@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,33 +16,19 @@ inline constexpr int status_ok = 0;
 inline constexpr int status_setting_problem = 1;
 inline constexpr int status_trouble = 2;
 
-// Takes the user's locale and binds the message catalogue, whose texts come
-// out as UTF-8 whatever the locale's character set. The catalogue is looked
-// for beside the executable, as find_catalogue_folder says. Starts the
-// messages as well: whether standard error is a terminal, and their flush
-// at the end of the run, however it ends.
+// Takes the user's language (start_translation) and starts the messages:
+// whether standard error is a terminal, and their flush at the end of the
+// run, however it ends.
 void start_language();
-
-// The text in the user's language; `english` itself when there is no
-// translation. Each text is looked up in the catalogue once a run: the
-// next call with the same `english` (the same string in memory, as a
-// literal is) gives the translation kept from the first.
-const char* tr(const char* english) __attribute__((format_arg(1)));
-
-// A pattern (translated) with its "%s" places filled in by `values`, in
-// order ("%N$s" takes the Nth, "%%" is one "%"); a place past the last
-// value stays as it is.
-std::string fill_places(const char* pattern, std::initializer_list<std::string> values);
-
-// The same, appended to `out`.
-void append_filled(std::string& out, std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // Every message goes to standard error as one line, through one function,
 // in the GNU form: "kelmor-plan: FILE:LINE: reason" for a row of a file,
 // "kelmor-plan: FILE: reason" for a file, "kelmor-plan: reason" otherwise.
 // The file's name is made safe for the screen there (see
 // append_for_screen); what a reason takes from outside (names, operands,
-// fields, the system's words) is made safe where it is put in.
+// fields, the system's words) is made safe where it is put in. A reason's
+// format is of the message format language (format.h), its values C
+// strings.
 //
 // On a terminal each line is written as soon as it is made. Elsewhere the
 // lines are gathered in a block and written many at a time, as the rows
@@ -53,10 +38,6 @@ void append_filled(std::string& out, std::string_view pattern, std::initializer_
 
 // Writes the messages gathered so far.
 void flush_messages();
-
-// -q: the messages of off-grid and out-of-range settings are not made (the
-// exit status still counts them); every other message still is.
-void keep_setting_messages_quiet();
 
 // --rig: the setting messages name the ranges and the step of `r` (nullptr:
 // the FTC-2640's), which lives to the end of the run.
@@ -69,18 +50,14 @@ void use_rig_in_setting_messages(const rig* r);
 // "kelmor-plan: reason"; the run goes on.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The message of a setting that is off-grid or out of range. Nothing for an
-// ok setting, nor after keep_setting_messages_quiet. Returns the exit status the setting calls for: 1, or 0 when ok.
-int report_setting_problem(const setting_row& row);
+// The message of a setting that is off-grid or out of range; nothing for an
+// ok setting. (-q is the run's: see note_setting in output.h.)
+void report_setting_problem(const setting_row& row);
 
 // The message of a channel file that cannot be read, or of one of its rows
 // that is skipped: "FILE:LINE: " where the fault has a line, else "FILE: ".
 // The run's exit status is to be raised to 2.
 void report_chirp_fault(std::string_view file, const chirp_fault& fault);
-
-// The reason of a fault of a channel file, in the user's language: what a
-// message says after the file and the line.
-std::string describe_chirp_fault(const chirp_fault& fault);
 
 // The user's text made safe for a message: see append_for_screen.
 std::string screen_text(std::string_view text, std::size_t width);
