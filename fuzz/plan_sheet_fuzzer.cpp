@@ -6,16 +6,25 @@
 // setting is a byte of kind (bit 0: tx or rx; bit 1: a decoded pattern,
 // else a requested frequency), two bytes (the pattern, or the frequency in
 // 5 kHz steps with an odd part from the kind's upper bits), a byte of name
-// length and the name's bytes, any at all. The channel of setting i is
-// "c<i>", so that each page can be told which settings it must hold.
+// length and the name's bytes, any at all, but that each byte F8 to FF
+// (which begins no UTF-8 sequence) stands for one of eight characters the
+// writers must count or replace with care: noncharacters at the planes'
+// edges, an ideograph, a combining mark, an emoji, the byte order mark. The
+// channel of setting i is "c<i>", so that each page can be told which
+// settings it must hold; the pages' title names the first setting's name.
 //
 // Checked, without the sheet's code: the count of pages (16 settings a
 // page, at least one); every document is well-formed in the ways a renderer
 // needs: the XML declaration, one root svg element, tags that nest and
 // close, every '&' one of the five entities, no '<' or '>' in a text or a
-// value, no control character but the line feed, valid UTF-8; each page
-// holds the setting groups and the channels of its own settings and none
-// other; one sheet holds them all.
+// value, no control character but the line feed, valid UTF-8 without a
+// noncharacter; each page holds the setting groups and the channels of its
+// own settings and none other; one sheet holds them all. The same rows go
+// through the text table at 80 columns, CSV on a screen and JSON: valid
+// UTF-8 without a noncharacter; the table and the CSV without a control a
+// terminal obeys or hides; the JSON without a raw control; no line of the
+// table wider than 80 columns, and each row's status under its heading,
+// columns counted from the Unicode width ranges by a plain scan.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +34,12 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/csv_writer.h"
+#include "plan/json_writer.h"
 #include "plan/rows.h"
 #include "plan/svg.h"
+#include "plan/text_writer.h"
+#include "plan/width_table.h"
 
 namespace {
 
@@ -38,13 +51,17 @@ namespace {
 }
 
 // The length of the UTF-8 sequence at the start of `text` (well-formed,
-// shortest form, no surrogate, at most U+10FFFF), or 0.
-std::size_t utf8_length(std::string_view text)
+// shortest form, no surrogate, at most U+10FFFF), or 0; its code point in
+// `code`.
+std::size_t utf8_length(std::string_view text, std::uint32_t* code = nullptr)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    if (lead < 0x80)
+    if (lead < 0x80) {
+        if (code != nullptr)
+            *code = lead;
         return 1;
+    }
     std::size_t length;
     std::uint32_t value;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -69,7 +86,108 @@ std::size_t utf8_length(std::string_view text)
     const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return 0;
+    if (code != nullptr)
+        *code = value;
     return length;
+}
+
+bool is_noncharacter(std::uint32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || c % 0x10000 >= 0xFFFE; }
+
+// A character that a terminal obeys or hides: the C0 and C1 controls, DEL,
+// the bidirectional controls and marks, the zero-width and invisible
+// characters, the separators, the byte order mark.
+bool acts_on_a_terminal(std::uint32_t c)
+{
+    static constexpr std::uint32_t ranges[][2] = {
+        {0x00, 0x1F}, {0x7F, 0x9F}, {0x61C, 0x61C}, {0x200B, 0x200F}, {0x2028, 0x202E},
+        {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}};
+    for (const auto& range : ranges)
+        if (c >= range[0] && c <= range[1])
+            return true;
+    return false;
+}
+
+template <std::size_t count>
+bool in_ranges(const character_range (&ranges)[count], std::uint32_t c)
+{
+    for (const character_range& range : ranges)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
+}
+
+// The screen columns of a line, U+FFFD and the characters it stands for one
+// each.
+std::size_t columns_of(std::string_view line)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        std::uint32_t c = 0;
+        const std::size_t length = utf8_length(line.substr(at), &c);
+        at += length == 0 ? 1 : length;
+        if (length == 0 || acts_on_a_terminal(c) || is_noncharacter(c))
+            columns += 1;
+        else if (!in_ranges(zero_width_ranges, c))
+            columns += in_ranges(double_width_ranges, c) ? 2 : 1;
+    }
+    return columns;
+}
+
+// What the text table, CSV on a screen and JSON make of the rows.
+void check_writers(const std::vector<setting_row>& rows)
+{
+    std::string table;
+    text_columns columns{};
+    append_text_headings(table, columns, 80);
+    std::string csv;
+    std::string json;
+    append_json_start(json);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        append_text_row(table, columns, rows[i]);
+        append_csv_row(csv, rows[i], true);
+        append_json_row(json, rows[i], i == 0);
+    }
+    append_json_end(json, rows.empty());
+    const std::pair<const std::string*, bool> outputs[] = {{&table, true}, {&csv, true}, {&json, false}};
+    for (const auto& [text, screen] : outputs) {
+        std::size_t line_start = 0;
+        for (std::size_t at = 0; at < text->size();) {
+            std::uint32_t c = 0;
+            const std::size_t length = utf8_length(std::string_view(*text).substr(at), &c);
+            if (length == 0)
+                fail("a writer's byte that is not UTF-8", *text);
+            if (is_noncharacter(c))
+                fail("a noncharacter from a writer", *text);
+            if (c != '\n' && (screen ? acts_on_a_terminal(c) : c < 0x20))
+                fail(screen ? "a control on a screen" : "a raw control in JSON", *text);
+            if (c == '\n' && text == &table) {
+                if (columns_of(std::string_view(*text).substr(line_start, at - line_start)) > 80)
+                    fail("a line of the table wider than 80 columns", *text);
+                line_start = at + 1;
+            }
+            at += length;
+        }
+    }
+    // Each row's status starts in the column of the heading's: the cells
+    // before it took their widths.
+    std::string_view lines = table;
+    const std::string_view heading = lines.substr(0, lines.find('\n'));
+    const std::size_t status_column = columns_of(heading.substr(0, heading.find("Status")));
+    lines.remove_prefix(heading.size() + 1);
+    for (const setting_row& row : rows) {
+        const std::string_view line = lines.substr(0, lines.find('\n'));
+        lines.remove_prefix(line.size() + 1);
+        std::size_t at = 0;
+        std::size_t column = 0;
+        while (at < line.size() && column < status_column) {
+            const std::size_t length = std::max<std::size_t>(1, utf8_length(line.substr(at)));
+            column += columns_of(line.substr(at, length));
+            at += length;
+        }
+        if (column != status_column ||
+            !line.substr(at).starts_with(columns.status_texts[static_cast<std::size_t>(row.status)]))
+            fail("a row whose status is not under its heading", table);
+    }
 }
 
 // The checks of one document that make no use of its meaning.
@@ -96,9 +214,12 @@ void check_document(std::string_view document)
                 fail("an '&' that begins no entity", document);
         }
         if (c != '<') {
-            const std::size_t length = utf8_length(document.substr(at));
+            std::uint32_t code = 0;
+            const std::size_t length = utf8_length(document.substr(at), &code);
             if (length == 0)
                 fail("a byte that is not UTF-8", document);
+            if (is_noncharacter(code))
+                fail("a noncharacter", document);
             at += length;
             continue;
         }
@@ -177,8 +298,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 4;
         setting_row row{};
         row.channel = "c" + std::to_string(rows.size());
-        row.name.assign(reinterpret_cast<const char*>(data + at), std::min(length, size - at));
-        at += row.name.size();
+        const std::string_view bytes(reinterpret_cast<const char*>(data + at), std::min(length, size - at));
+        at += bytes.size();
+        static constexpr std::string_view pieces[8] = {
+            "\xef\xb7\x90",      // U+FDD0, a noncharacter
+            "\xef\xbf\xbe",      // U+FFFE
+            "\xf0\x9f\xbf\xbf",  // U+1FFFF
+            "\xf4\x8f\xbf\xbf",  // U+10FFFF
+            "\xe6\xbc\xa2",      // an ideograph, two columns
+            "\xcc\x81",          // a combining acute accent, none
+            "\xf0\x9f\x98\x80",  // an emoji, two columns
+            "\xef\xbb\xbf",      // the byte order mark, a screen control
+        };
+        for (const char byte : bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (b >= 0xF8)
+                row.name += pieces[b - 0xF8];
+            else
+                row.name += byte;
+        }
         // A name that reads as another setting's channel would be taken for
         // it by the checks below.
         if (row.name.size() > 1 && row.name[0] == 'c' &&
@@ -191,6 +329,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             set_requested_frequency(row, side, static_cast<hertz>(value) * 5000 + (kind >> 2) * 250);
         rows.push_back(row);
     }
+
+    check_writers(rows);
 
     std::FILE* out = std::tmpfile();
     if (out == nullptr)
@@ -220,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the spool could not be rewound", "");
     std::string document;
     for (long long page = 1; page <= pages; ++page) {
-        if (!take_sheet_page(sheet, {"fuzz", page, pages}, document))
+        if (!take_sheet_page(sheet, {rows.empty() ? "fuzz" : rows[0].name, page, pages}, document))
             fail("a page could not be taken", "");
         check_document(document);
         const std::size_t first = static_cast<std::size_t>(page - 1) * 16;

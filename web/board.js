@@ -72,12 +72,34 @@
     }
   }
 
-  // A frequency as typed in a field, as one operand: "145.925 MHz" is what a
-  // shell would pass as "145.925MHz", the blank before the unit dropped.
-  function operandOf(text) {
-    const trimmed = text.trim();
-    const unit = /^(\S+)\s+(k|khz|m|mhz)$/i.exec(trimmed);
-    return unit ? unit[1] + unit[2] : trimmed;
+  // A frequency as typed in a field, as one operand: the tool reads a
+  // decimal comma, the Unicode minus and a blank before the unit itself.
+  function operandOf(text) { return text.trim(); }
+
+  // What the tool's row says of a setting, in the page's words: between two
+  // steps, or out of range; nothing when it is ok.
+  function noteOfRow(page, row, decoded) {
+    const w = page.words();
+    const side = row.direction === 'tx' ? w.transmit : w.receive;
+    if (row.status === 'off-grid')
+      return w.betweenSteps(row.requested_mhz, String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000),
+        row.reached_mhz);
+    if (row.status === 'out-of-range')
+      return decoded ? w.boardOutOfRange(row.reached_mhz, side) : w.outOfRange(row.requested_mhz, side);
+    return '';
+  }
+
+  // How many characters of the working fit its box on a screen narrower
+  // than the tool's 80 columns, so that the tool fits its lines to it as to
+  // a narrow terminal; nothing (80) on a wider screen.
+  function workingColumns(page) {
+    const box = page.$('working');
+    const style = getComputedStyle(page.$('explanation'));
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = style.fontSize + ' ' + style.fontFamily;
+    const character = context.measureText('0000000000').width / 10;
+    const columns = Math.floor((box.clientWidth - 20) / character);
+    return character > 0 && columns > 0 && columns < 80 ? columns : undefined;
   }
 
   // Sets the board from the frequency field, as `tx|rx FREQUENCY` does.
@@ -88,7 +110,7 @@
     const direction = side();
     const [json, explained] = await Promise.all([
       page.run(['-f', 'json', direction, '--', text]),
-      page.run(['--explain', direction, '--', text]),
+      page.run(['--explain', direction, '--', text], undefined, undefined, workingColumns(page)),
     ]);
     if (generation !== board.generation) return;
     const problem = page.problem(json) || page.problem(explained);
@@ -98,16 +120,22 @@
     }
     const rows = json.stdout.length > 0 ? JSON.parse(page.decoder.decode(json.stdout)) : [];
     const row = rows[0];
-    if (row) {
-      setBoard(board, row.open || []);
-      board.khz = row.reached_khz;
+    if (!row) {
+      // Not a frequency: the board stays as it is.
+      showSetting(page, null, page.words().notFrequency(text));
+      page.$('explanation').textContent = '';
+      return;
     }
-    showSetting(page, row, json.stderr);
+    setBoard(board, row.open || []);
+    board.khz = row.reached_khz;
+    showSetting(page, row, noteOfRow(page, row, false));
     page.$('explanation').textContent = page.decoder.decode(explained.stdout);
     await targetEntered(page);
   }
 
-  // A diode clicked: the frequency the board now encodes, as `decode` says.
+  // A diode clicked, or the direction switched: the board is kept as the
+  // user made it, and the field shows what it sets in the direction, as
+  // `decode` says, out of range included.
   async function boardClicked(page) {
     const board = page.state.board;
     const generation = ++board.generation;
@@ -122,14 +150,14 @@
     }
     const rows = JSON.parse(page.decoder.decode(run.stdout));
     const row = rows.find((r) => r.direction === direction);
+    page.$('frequency').value = String(row.reached_khz);
     if (row.status !== 'out-of-range') {
-      page.$('frequency').value = String(row.reached_khz);
       await frequencyEntered(page);
       return;
     }
     board.khz = row.reached_khz;
-    showSetting(page, row, run.stderr.split('\n').filter((line) => line.includes(' ' + direction + ' ')).join('\n'));
-    const explained = await page.run(['--explain', 'decode', bits]);
+    showSetting(page, row, noteOfRow(page, row, true));
+    const explained = await page.run(['--explain', 'decode', bits], undefined, undefined, workingColumns(page));
     if (generation !== board.generation) return;
     page.$('explanation').textContent = page.problem(explained) || page.decoder.decode(explained.stdout);
     await targetEntered(page);
@@ -147,18 +175,24 @@
       cell.classList.remove('to-open', 'to-close');
       page.$('diode-change-' + n).textContent = '';
     }
-    if (text === '' || board.khz === null) {
+    if (text === '') {
       page.$('change').textContent = '';
       return;
     }
-    const args = ['change', side(), String(board.khz), text];
+    // From the board's own pattern, whatever it sets: all closed, out of
+    // range or off the grid.
+    const args = ['change', side(), bitsOfBoard(board), text];
     const [shown, listed] = await Promise.all([page.run(['--'].concat(args)), page.run(['-f', 'csv', '--'].concat(args))]);
     const problem = page.problem(shown) || page.problem(listed);
     if (problem) {
       page.$('change').textContent = problem;
       return;
     }
-    page.$('change').textContent = page.decoder.decode(shown.stdout) + shown.stderr;
+    if (shown.status === 2) {
+      page.$('change').textContent = page.words().notFrequency(text);
+      return;
+    }
+    page.$('change').textContent = page.decoder.decode(shown.stdout);
     const lines = page.decoder.decode(listed.stdout).split('\n');
     if (lines.length > 1 && lines[1] !== '') {
       const fields = lines[1].split(',');
@@ -180,7 +214,7 @@
   // Wires the board's fields: the direction, the frequency, the target.
   function listen(page) {
     for (const radio of document.querySelectorAll('input[name="direction"]'))
-      radio.addEventListener('change', () => frequencyEntered(page));
+      radio.addEventListener('change', () => boardClicked(page));
     const frequency = page.$('frequency');
     frequency.addEventListener('change', () => frequencyEntered(page));
     frequency.addEventListener('keydown', (event) => { if (event.key === 'Enter') frequencyEntered(page); });

@@ -22,16 +22,42 @@
       const cell = document.createElement('th');
       cell.scope = 'col';
       cell.textContent = text;
+      // A word a ham may not know says what it means where it first stands.
+      if (w.explain[text]) cell.title = w.explain[text];
       return cell;
+    }));
+    const terms = w.columns.filter((text) => w.explain[text]).map((text) => [text, w.explain[text]]).concat(w.terms);
+    page.$('column-list').replaceChildren(...terms.flatMap(([term, meaning]) => {
+      const name = document.createElement('dt');
+      name.textContent = term;
+      const said = document.createElement('dd');
+      said.textContent = meaning;
+      return [name, said];
     }));
     w.columns.forEach((text, i) => table.style.setProperty('--column-' + (i + 1), JSON.stringify(text)));
   }
 
-  // The language a browser asks for first: 'es' or 'en'.
+  // The language chosen on this page before, kept in the browser, or else
+  // the one the browser asks for first: 'es' or 'en'.
   function browserLanguage() {
+    try {
+      const kept = window.localStorage.getItem('kelmor-language');
+      if (kept === 'es' || kept === 'en') return kept;
+    } catch (error) {
+      // A page opened from disk may have no storage: the browser decides.
+    }
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
     return /^es\b/i.test(asked) ? 'es' : 'en';
   }
 
-  root.KelmorLanguage = { setLanguage: setLanguage, browserLanguage: browserLanguage };
+  // The user's choice, remembered for the next visit.
+  function keepLanguage(code) {
+    try {
+      window.localStorage.setItem('kelmor-language', code);
+    } catch (error) {
+      // No storage: the choice lasts as long as the page.
+    }
+  }
+
+  root.KelmorLanguage = { setLanguage: setLanguage, browserLanguage: browserLanguage, keepLanguage: keepLanguage };
 })(typeof globalThis !== 'undefined' ? globalThis : this);

@@ -7,10 +7,13 @@
   const $ = (id) => document.getElementById(id);
 
   const moduleElement = $('kelmor-module');
+  const catalogue = KelmorTool.fromBase64($('kelmor-catalogue').textContent);
+  // The page's Spanish words come from the same catalogue as the tool's.
+  KelmorWords.useCatalogue(catalogue);
   const compiled = WebAssembly.compile(KelmorTool.fromBase64(moduleElement.textContent));
   // The module's memory at its start and how far it may grow, in pages of
   // 64 KiB, as the build linked it.
-  const tool = KelmorTool.makeTool(compiled, KelmorTool.fromBase64($('kelmor-catalogue').textContent),
+  const tool = KelmorTool.makeTool(compiled, catalogue,
     { initial: Number(moduleElement.dataset.memoryPages), maximum: Number(moduleElement.dataset.memoryCeiling) });
 
   const page = {
@@ -32,7 +35,10 @@
     decoder: new TextDecoder(),
     words: () => KelmorWords[page.state.language],
     // One run of the tool in the page's language (see tool.js).
-    run: (args, files, stdin) => tool.run(args, files, stdin, page.state.language),
+    run: (args, files, stdin, columns) => tool.run(args, files, stdin, page.state.language, columns),
+    // The same in English, whatever the page's language: for what the page
+    // must tell from the tool's own words.
+    runInEnglish: (args, files, stdin) => tool.run(args, files, stdin, 'en'),
     // A run's failure as the page says it, or null.
     problem(run) {
       if (run.trapped) return page.words().trapped;
@@ -46,6 +52,7 @@
     KelmorLanguage.setLanguage(page, KelmorLanguage.browserLanguage());
     $('language').addEventListener('click', () => {
       KelmorLanguage.setLanguage(page, page.state.language === 'es' ? 'en' : 'es');
+      KelmorLanguage.keepLanguage(page.state.language);
       KelmorBoard.frequencyEntered(page);
       KelmorPlans.showPlanAgain(page);
     });

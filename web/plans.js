@@ -22,18 +22,127 @@
     return (stem || 'kelmor') .replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_');
   }
 
-  // The plan could not be made: the page says why, and offers no download.
+  // The plan could not be made: the page says why, in its style for
+  // errors, and offers no download, no table and no sheet.
   function planFailed(page, problem) {
-    page.$('plan-summary').textContent = problem;
+    const summary = page.$('plan-summary');
+    summary.textContent = problem;
+    summary.classList.add('error');
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = true;
     page.$('plan').dataset.state = 'failed';
   }
 
-  // Shows the plan called `title` that the tool makes from `args` with
-  // `files` and `stdin`; its downloads are named `stem`.FORMAT. Whatever
-  // goes wrong on the way, the page says so and goes on.
-  async function showPlan(page, title, args, files, stdin, stem) {
-    const thisPlan = { title: title, args: args, files: files, stdin: stdin, stem: stem, made: {} };
+  // What the tool's messages say of the file itself, in the page's words:
+  // each line "kelmor-plan: NAME:LINE: reason" or "kelmor-plan: NAME:
+  // reason" of the file `name`, split into the rows not read and the other
+  // notes on lines, and the reason the file as a whole was refused. The
+  // setting messages ("channel N ...") are told by the rows themselves.
+  function fileMessages(stderr, name) {
+    const found = { unread: [], notes: [], refused: null };
+    if (name === null) return found;
+    const head = 'kelmor-plan: ' + name + ':';
+    for (const message of stderr.split('\n')) {
+      if (!message.startsWith(head)) continue;
+      const rest = message.slice(head.length);
+      const line = /^(\d+): (.*)$/.exec(rest);
+      if (!line) found.refused = rest.replace(/^ /, '');
+      // The notice that names are read as Windows-1252 is no row lost.
+      else if (/Windows-1252/.test(line[2])) found.notes.push({ line: line[1], reason: line[2] });
+      else found.unread.push({ line: line[1], reason: line[2] });
+    }
+    return found;
+  }
+
+  // A group of problems: its count in the summary line, its rows when it is
+  // opened, a few hundred at a time, so that a plan of many warnings makes
+  // few elements.
+  const groupRowsAtOnce = 200;
+
+  function problemGroup(page, title, entries, describe) {
+    const group = document.createElement('details');
+    group.className = 'problem-group';
+    const summary = document.createElement('summary');
+    summary.textContent = title;
+    group.append(summary);
+    const list = document.createElement('ul');
+    group.append(list);
+    let shown = 0;
+    const more = document.createElement('button');
+    more.type = 'button';
+    more.className = 'more-problems';
+    const showMore = () => {
+      const fragment = document.createDocumentFragment();
+      const end = Math.min(entries.length, shown + groupRowsAtOnce);
+      for (; shown < end; ++shown) {
+        const item = document.createElement('li');
+        item.textContent = describe(entries[shown]);
+        fragment.append(item);
+      }
+      list.append(fragment);
+      const left = entries.length - shown;
+      more.hidden = left === 0;
+      more.textContent = page.words().moreRows(Math.min(left, groupRowsAtOnce));
+    };
+    more.addEventListener('click', showMore);
+    group.append(more);
+    more.hidden = true;
+    group.addEventListener('toggle', () => { if (group.open && shown === 0) showMore(); });
+    return group;
+  }
+
+  // The problems of the plan grouped by kind, each with its count, and the
+  // summary line: "30 settings: 28 ready, 2 between steps".
+  function showProblems(page, rows, found) {
+    const w = page.words();
+    const between = [];
+    const outside = [];
+    rows.forEach((row, index) => {
+      if (row.status === 'off-grid') between.push(index);
+      else if (row.status === 'out-of-range') outside.push(index);
+    });
+    const side = (row) => row.direction.toUpperCase();
+    const list = page.$('problems');
+    const groups = [];
+    if (between.length)
+      groups.push(problemGroup(page, w.groupBetween(between.length), between, (i) =>
+        w.rowLine(i + 1, rows[i].channel, side(rows[i]), rows[i].requested_mhz, rows[i].reached_mhz)));
+    if (outside.length)
+      groups.push(problemGroup(page, w.groupOutside(outside.length), outside, (i) =>
+        w.rowLine(i + 1, rows[i].channel, side(rows[i]), rows[i].requested_mhz, null)));
+    if (found.unread.length)
+      groups.push(problemGroup(page, w.groupUnread(found.unread.length), found.unread, (e) => w.fileLine(e.line, e.reason)));
+    if (found.notes.length)
+      groups.push(problemGroup(page, w.groupNotes(found.notes.length), found.notes, (e) => w.fileLine(e.line, e.reason)));
+    if (groups.length === 0) {
+      const item = document.createElement('p');
+      item.className = 'no-problems';
+      item.textContent = w.noProblems;
+      groups.push(item);
+    }
+    list.replaceChildren(...groups);
+    const ready = rows.length - between.length - outside.length;
+    return w.summary(rows.length, ready, between.length, outside.length, found.unread.length);
+  }
+
+  // A usage error of the tool for the band's fields, in the page's words.
+  function bandProblem(page, run, values, shift) {
+    const w = page.words();
+    const quoted = /'([^']*)'/.exec(run.stderr);
+    if (quoted) {
+      const bad = quoted[1];
+      if (bad === shift) return w.notOffset(bad);
+      if (bad === values[2]) return w.notStep(bad);
+      return w.notFrequency(bad);
+    }
+    return w.badBand;
+  }
+
+  // Shows the plan `source` that the tool makes from `args` with `files`
+  // and `stdin`: { title(words, rows), file (its name, or null), stem(words) }
+  // names it and its downloads. Whatever goes wrong on the way, the page
+  // says so and goes on.
+  async function showPlan(page, source, args, files, stdin) {
+    const thisPlan = { source: source, args: args, files: files, stdin: stdin, made: {} };
     page.state.plan = thisPlan;
     try {
       await makePlan(page, thisPlan);
@@ -43,21 +152,23 @@
   }
 
   async function makePlan(page, thisPlan) {
-    const { title, args, files, stdin } = thisPlan;
+    const { source, args, files, stdin } = thisPlan;
     const w = page.words();
     const current = () => page.state.plan === thisPlan;
     // The plan's state, for whoever waits on it: working, shown, failed.
     page.$('plan').hidden = false;
     page.$('plan').dataset.state = 'working';
-    page.$('plan-title').textContent = title;
+    page.$('plan-title').textContent = source.title(w, null);
+    page.$('plan-summary').classList.remove('error');
     page.$('plan-summary').textContent = w.working_;
     // The rows first, shown as soon as they are made; the sheet after them.
     const json = await page.run(['-f', 'json'].concat(args), files, stdin);
     if (!current()) return;
-    const list = page.$('problems');
-    list.replaceChildren();
+    page.$('problems').replaceChildren();
     clearTable(page);
     KelmorSheet.clearSheet(page);
+    page.$('plan-body').hidden = true;
+    page.$('sheet-section').hidden = true;
     let problem = page.problem(json);
     if (problem) {
       planFailed(page, problem);
@@ -70,20 +181,32 @@
     } catch (error) {
       rows = [];
     }
-    const messages = json.stderr.split('\n').filter((line) => line !== '');
-    const items = document.createDocumentFragment();
-    for (const message of messages) {
-      const item = document.createElement('li');
-      item.textContent = message;
-      items.append(item);
+    const found = fileMessages(json.stderr, source.file);
+    if (source.file !== null && rows.length === 0 && json.status === 2) {
+      // No channel list: an empty file, another kind of file, or one that
+      // cannot be read; its header's fault comes with the header's line,
+      // as a row's fault with the row's, so the tool's English words tell
+      // which it is. Nothing of a plan is offered for it.
+      const english = await page.runInEnglish(args, files, stdin);
+      if (!current()) return;
+      const header = /header/.test(english.stderr) && found.unread.length <= 1;
+      if (files[source.file].length === 0 || found.refused !== null || header) {
+        planFailed(page, files[source.file].length === 0 ? w.emptyFile
+          : w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
+        return;
+      }
     }
-    if (messages.length === 0) {
-      const item = document.createElement('li');
-      item.className = 'no-problems';
-      item.textContent = w.noProblems;
-      items.append(item);
+    if (source.file === null && json.status === 2 && rows.length === 0) {
+      planFailed(page, source.problem(json));
+      return;
     }
-    list.append(items);
+    page.$('plan-title').textContent = source.title(w, rows);
+    const summary = showProblems(page, rows, found);
+    page.$('plan-body').hidden = false;
+    // A channel list without a channel (a header alone, or no row read):
+    // its problems, no empty table.
+    page.$('table-wrap').hidden = rows.length === 0;
+    page.$('column-words').hidden = rows.length === 0;
     fillTable(page, rows);
     // Let the table show before the sheet is made.
     await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
@@ -96,15 +219,19 @@
       return;
     }
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
-    page.$('plan-summary').textContent = w.settingCount(rows.length) + ', ' + w.exitStatus + ' ' + json.status;
-    KelmorSheet.drawSheet(page, page.decoder.decode(svg.stdout), title);
+    page.$('plan-summary').textContent = summary;
+    page.$('sheet-section').hidden = rows.length === 0;
+    // A band's pages are headed by its title in words, above each page; the
+    // command line in the tool's own heading is not shown.
+    page.$('sheet').dataset.kind = source.file === null ? 'band' : 'file';
+    KelmorSheet.drawSheet(page, page.decoder.decode(svg.stdout), source.title(w, rows));
     page.$('plan').dataset.state = 'shown';
   }
 
   // The plan shown again, as it was asked for (in another language).
   function showPlanAgain(page) {
     const plan = page.state.plan;
-    if (plan) showPlan(page, plan.title, plan.args, plan.files, plan.stdin, plan.stem);
+    if (plan) showPlan(page, plan.source, plan.args, plan.files, plan.stdin);
   }
 
   // The table of a long plan holds only the rows near the screen: its rows
@@ -229,7 +356,7 @@
     const url = URL.createObjectURL(new Blob([bytes], { type: types[format] }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = current.stem + '.' + format;
+    link.download = current.source.stem(page.words()) + '.' + format;
     document.body.append(link);
     link.click();
     link.remove();
@@ -240,6 +367,8 @@
   // reads is refused before any of it is read.
   async function openFile(page, file) {
     if (!file) return;
+    const name = file.name || 'channels.csv';
+    const source = { file: name, title: () => name, stem: (w) => baseName(name) + w.stemDiodes };
     if (file.size > largestFile) {
       // Nothing of the plan shown before stays beside this file's name.
       page.state.plan = null;
@@ -247,18 +376,34 @@
       clearTable(page);
       KelmorSheet.clearSheet(page);
       page.$('plan').hidden = false;
+      page.$('plan-body').hidden = true;
+      page.$('sheet-section').hidden = true;
       page.$('plan-title').textContent = file.name;
       planFailed(page, page.words().fileTooBig(megabytes(page, file.size), megabytes(page, largestFile)));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const name = file.name || 'channels.csv';
     const files = {};
     files[name] = bytes;
     // The file under its own name, as `kelmor-plan channels NAME` opens it
     // ("--": a name may begin with a dash). The same bytes on standard input
     // serve a file called "-".
-    await showPlan(page, name, ['channels', '--', name], files, bytes, baseName(name) + '-diodes');
+    await showPlan(page, source, ['channels', '--', name], files, bytes);
+  }
+
+  // A band's title in words, from the tool's own rows: the first and the
+  // last receive frequency, the step between two channels and the shift of
+  // the transmit frequency, "145.600–145.775 MHz, 12.5 kHz steps, shift
+  // −600 kHz".
+  function bandTitle(w, rows, fallback) {
+    const receive = (rows || []).filter((row) => row.direction === 'rx');
+    const transmit = (rows || []).filter((row) => row.direction === 'tx');
+    if (receive.length === 0) return fallback;
+    const exact = (khz) => String(Math.round(khz * 1000) / 1000).replace('-', '\u2212');
+    const step = receive.length > 1 ? exact(receive[1].requested_khz - receive[0].requested_khz) : null;
+    const shift = transmit.length ? transmit[0].requested_khz - receive[0].requested_khz : 0;
+    return w.bandTitle(receive[0].requested_mhz, receive[receive.length - 1].requested_mhz, step || '—',
+      shift === 0 ? null : (shift > 0 ? '+' : '') + exact(shift));
   }
 
   function bandEntered(page, event) {
@@ -270,11 +415,18 @@
     const args = ['band'];
     if (shift !== '') args.push('--shift=' + shift);
     args.push('--', ...values);
-    const title = 'band ' + values.join(' ') + (shift !== '' ? ' --shift=' + shift : '');
-    showPlan(page, title, args, {}, undefined, 'band-' + values.join('-').replace(/[^0-9A-Za-z.+-]/g, '_'));
+    const typed = values.join(' ') + (shift !== '' ? ' ' + shift : '');
+    const source = {
+      file: null,
+      title: (w, rows) => bandTitle(w, rows, typed),
+      stem: (w) => w.stemBand + values.join('-').replace(/[^0-9A-Za-z.+-]/g, '_'),
+      problem: (run) => bandProblem(page, run, values, shift),
+    };
+    showPlan(page, source, args, {}, undefined);
   }
 
-  // Wires the band form, the file field, the drop zone and the downloads.
+  // Wires the band form, the file field, the drop anywhere on the page and
+  // the downloads.
   function listen(page) {
     page.$('band').addEventListener('submit', (event) => bandEntered(page, event));
     page.$('file').addEventListener('change', (event) => {
@@ -285,24 +437,31 @@
       openFile(page, file);
     });
     const drop = page.$('drop');
-    drop.addEventListener('dragover', (event) => {
+    const hint = page.$('drop-hint');
+    const dragging = (on) => {
+      drop.classList.toggle('dragging', on);
+      document.body.classList.toggle('dragging', on);
+      hint.textContent = on ? page.words().dropReady : page.words().drop;
+    };
+    // A file dropped anywhere on the page is read, not opened by the
+    // browser in its place.
+    window.addEventListener('dragover', (event) => {
       event.preventDefault();
-      drop.classList.add('dragging');
-      page.$('drop-hint').textContent = page.words().dropReady;
+      dragging(true);
     });
-    drop.addEventListener('dragleave', () => {
-      drop.classList.remove('dragging');
-      page.$('drop-hint').textContent = page.words().drop;
-    });
-    drop.addEventListener('drop', (event) => {
+    window.addEventListener('dragleave', (event) => { if (event.relatedTarget === null) dragging(false); });
+    window.addEventListener('drop', (event) => {
       event.preventDefault();
-      drop.classList.remove('dragging');
-      page.$('drop-hint').textContent = page.words().drop;
-      openFile(page, event.dataTransfer.files[0]);
+      dragging(false);
+      const file = event.dataTransfer && event.dataTransfer.files[0];
+      if (file) {
+        openFile(page, file);
+        return;
+      }
+      hint.textContent = page.words().dropNoFile;
+      hint.classList.add('error');
+      setTimeout(() => hint.classList.remove('error'), 8000);
     });
-    // A file dropped beside the zone is not opened by the browser instead.
-    window.addEventListener('dragover', (event) => event.preventDefault());
-    window.addEventListener('drop', (event) => event.preventDefault());
     for (const format of ['csv', 'json', 'svg'])
       page.$('download-' + format).addEventListener('click', () => download(page, format));
   }

@@ -116,8 +116,33 @@
     }
   }
 
+  // The page's own print button: every page drawn first, a few at a time,
+  // while the page says it is preparing them; the browser's print starts
+  // once they are all there.
+  async function printSheet(page) {
+    const view = page.state.sheet;
+    if (!view) return;
+    const note = page.$('print-note');
+    const many = view.slots.length > pagesAtOnce;
+    if (many) {
+      note.textContent = page.words().preparingPages(view.slots.length);
+      note.hidden = false;
+    }
+    view.printing = true;
+    for (let i = 0; i < view.slots.length; ++i) {
+      if (page.state.sheet !== view) return;
+      drawPage(view, i);
+      // Let the note show and the page answer between batches.
+      if (i % pagesAtOnce === pagesAtOnce - 1) await new Promise((done) => setTimeout(done, 0));
+    }
+    page.$('sheet').dataset.complete = 'true';
+    note.hidden = true;
+    window.print();
+  }
+
   // Printing, however the browser says it begins and ends.
   function listen(page) {
+    page.$('print-sheet').addEventListener('click', () => printSheet(page));
     window.addEventListener('beforeprint', () => sheetForPrint(page));
     window.addEventListener('afterprint', () => sheetAfterPrint(page));
     // Some ways of printing only switch the media to print.

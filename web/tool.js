@@ -14,15 +14,17 @@
   function makeTool(compiled, catalogue, memory) {
     const tool = { ceiling: { pages: memory.maximum } };
 
-    // One run of the tool in `language` ('en' or 'es'): {status, stdout
+    // One run of the tool in `language` ('en' or 'es'), its text table
+    // `columns` wide when that is given (else the tool's 80): {status, stdout
     // (bytes), stderr (text)}, or {trapped} when the module stopped on a
     // trap (out of memory), or {failed, error}.
-    tool.run = async function (args, files, stdin, language) {
+    tool.run = async function (args, files, stdin, language, columns) {
       const all = Object.assign({}, files || {});
       all['.kelmor/locale/es/LC_MESSAGES/kelmor-plan.mo'] = catalogue;
       all['.kelmor/tmp/.folder'] = new Uint8Array(0);
       const env = { KELMOR_PLAN_LOCALEDIR: '/.kelmor/locale', TMPDIR: '/.kelmor/tmp' };
       if (language === 'es') env.LANG = 'es_ES.UTF-8';
+      if (columns) env.COLUMNS = String(columns);
       try {
         const outcome = await wasi.runModule(await compiled, {
           args: args, env: env, files: all, stdin: stdin,

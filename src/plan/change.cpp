@@ -25,11 +25,11 @@ hertz frequency_of(const setting_row& row)
 }
 
 // One side of the change in the text form, its label padded to `width`
-// characters: "From  TX 145.925 MHz  0100 0111 0000 0001".
+// columns: "From  TX 145.925 MHz  0100 0111 0000 0001".
 void append_text_setting(std::string& out, const char* label, std::size_t width, const setting_row& row)
 {
     out += label;
-    const std::size_t length = count_characters(label);
+    const std::size_t length = text_width(label);
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
     out += direction_label(row.side);
@@ -49,7 +49,7 @@ void append_text_setting(std::string& out, const char* label, std::size_t width,
 void append_text_list(std::string& out, const char* label, std::size_t width, std::uint16_t diodes)
 {
     out += label;
-    const std::size_t length = count_characters(label);
+    const std::size_t length = text_width(label);
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
     if (diodes == 0)
@@ -64,8 +64,10 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
 void run_change(const command_call& call)
 {
     const std::vector<const char*>& operands = call.operands;
-    if (operands.size() != 3)
+    if (operands.size() != 3) {
+        fail_on_unquoted_groups(operands);
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
+    }
     const direction side = read_direction(operands[0]);
     if (call.output.rig != nullptr) {
         run_rig_change(call, side);
@@ -104,7 +106,7 @@ void run_change(const command_call& call)
         const char* labels[] = {tr("From"), tr("To"), tr("Open"), tr("Close")};
         std::size_t width = 0;
         for (const char* label : labels)
-            width = std::max(width, count_characters(label));
+            width = std::max(width, text_width(label));
         append_text_setting(out, labels[0], width, from);
         append_text_setting(out, labels[1], width, to);
         if (known) {

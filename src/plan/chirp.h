@@ -130,11 +130,3 @@ bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 chirp_read read_chirp_channel(chirp_file& file, chirp_channel& channel, chirp_fault& fault);
 
 void close_chirp_file(chirp_file& file);
-
-// Appends bytes read as Windows-1252, as UTF-8: every byte above 127
-// through the code page's table, the five bytes it leaves undefined (81, 8D,
-// 8F, 90, 9D) as U+FFFD.
-void append_windows_1252(std::string& out, std::string_view bytes);
-
-// The bytes are valid UTF-8 (see valid_sequence_length).
-bool is_utf8(std::string_view bytes);

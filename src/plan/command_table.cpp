@@ -145,7 +145,7 @@ std::string commands_taking(const option_entry& option)
 void append_help_entry(std::string& out, const std::string& left, const std::string& text)
 {
     out += left;
-    const std::size_t length = count_characters(left);
+    const std::size_t length = text_width(left);
     out.append(length < help_column ? help_column - length : 1, ' ');
     for (char c : text) {
         out += c;
@@ -239,14 +239,17 @@ std::string help_text()
         append_help_entry(out, left, text);
     }
     out += '\n';
-    out += tr("FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
-              "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
-              "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
-              "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
+    out += tr("FREQUENCY: a whole number is kHz (145925), a number with a point or a comma\n"
+              "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without a blank\n"
+              "before it, makes either plain (145.925M, \"145.925 MHz\").\n"
+              "OFFSET: a frequency with a sign (-600k, +0.6M, \u2212600k).\n"
+              "STEP: kHz, with or without a point or a comma (25, 12.5, 12,5); a unit\n"
+              "names it (0.0125M).\n"
               "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
               "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
               "the open diodes as a list (0,9,12,13,14), or none.\n"
-              "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
+              "FROM and TO of change: a FREQUENCY, or a PATTERN as the board holds it:\n"
+              "the 16 characters, a list with a comma (0,9), or none.\n"
               "\n"
               "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
               "range; 2 a usage error, a file that cannot be read or a malformed row.\n");

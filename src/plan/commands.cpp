@@ -78,6 +78,7 @@ void run_frequencies(const command_call& call, direction side)
     for (const char* operand : operands)
         frequencies.push_back(read_frequency(operand));
     row_writer rows{call.run, call.output};
+    rows.idle.name = true;  // the operand again
     begin_rows(rows);
     setting_row row{};
     for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -100,6 +101,7 @@ void run_rig_decode(const command_call& call)
     for (const char* operand : operands)
         patterns.push_back(read_rig_pattern(loaded.value, operand));
     row_writer rows{call.run, call.output};
+    rows.idle = {.name = true, .requested = true};  // the operand again; nothing asked for
     begin_rows(rows);
     setting_row row{};
     bool writing = true;
@@ -131,11 +133,13 @@ void run_decode(const command_call& call)
         run_rig_decode(call);
         return;
     }
+    fail_on_unquoted_groups(operands);
     std::vector<std::uint16_t> patterns;
     patterns.reserve(operands.size());
     for (const char* operand : operands)
         patterns.push_back(read_pattern(operand));
     row_writer rows{call.run, call.output};
+    rows.idle = {.name = true, .requested = true};  // the operand again; nothing asked for
     begin_rows(rows);
     setting_row row{};
     bool writing = true;
@@ -179,6 +183,7 @@ void run_band(const command_call& call)
     require_direction(call, direction::rx);
     require_direction(call, direction::tx);
     row_writer rows{call.run, call.output};
+    rows.idle.name = true;  // a band's channels have none
     begin_rows(rows);
     setting_row row{};
     bool writing = true;
@@ -206,7 +211,10 @@ void run_channels(const command_call& call)
     // The output is begun before the file is opened: a file that cannot be
     // read, or holds no channel list, still gives the format's empty
     // document, so that the next program in a pipeline gets one.
+    // The text table has no empty document: its headings wait for a file
+    // that opens, so that a message is not read as a table of nothing.
     row_writer rows{call.run, call.output};
+    rows.headings_later = true;
     begin_rows(rows);
     chirp_file file;
     chirp_fault fault;
@@ -216,6 +224,7 @@ void run_channels(const command_call& call)
         end_rows(rows);
         return;
     }
+    write_headings(rows);
     chirp_channel channel;
     setting_row row{};
     bool writing = true;

@@ -42,11 +42,11 @@ constexpr field_byte_classes make_field_byte_classes()
 
 constexpr field_byte_classes field_bytes = make_field_byte_classes();
 
-// Text from a file: invalid bytes, and NUL bytes that would end the record
-// for many readers, as U+FFFD, so that the output stays UTF-8. Everything
-// else is kept, controls too, for the program that reads the file; on a
-// screen (`for_screen`) every screen control is U+FFFD as well, as in the
-// text table.
+// Text from a file (text_policy::csv): invalid bytes, noncharacters, and
+// NUL bytes that would end the record for many readers, as U+FFFD, so that
+// the output stays UTF-8. Everything else is kept, controls too, for the
+// program that reads the file; on a screen (`for_screen`) every screen
+// control is U+FFFD as well, as in the text table.
 void append_text_field(std::string& out, std::string_view text, bool for_screen)
 {
     unsigned char found = 0;
@@ -66,18 +66,7 @@ void append_text_field(std::string& out, std::string_view text, bool for_screen)
     }
     if (needs_quotes)
         out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = valid_sequence_length(text.substr(i));
-        if (length == 0 || text[i] == '\0') {
-            out += replacement_character;
-            ++i;
-            continue;
-        }
-        if (text[i] == '"')
-            out += '"';
-        out.append(text, i, length);
-        i += length;
-    }
+    append_text(out, text, text_policy::csv);
     if (needs_quotes)
         out += '"';
 }

@@ -19,10 +19,12 @@ bool equals_ignoring_case(std::string_view text, std::string_view word)
     return true;
 }
 
-// Digits with at most one point, in `unit` Hz: exact, or nothing. At least
-// one digit must stand somewhere; the magnitude is checked before each step
-// so that it cannot overflow.
-std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
+// Digits with at most one point, in `unit` Hz: exact, or nothing. With
+// `comma_is_point`, a comma is that point, as it is written in much of
+// Europe; it never separates thousands. At least one digit must stand
+// somewhere; the magnitude is checked before each step so that it cannot
+// overflow.
+std::optional<hertz> parse_decimal(std::string_view text, hertz unit, bool comma_is_point = false)
 {
     hertz whole = 0;
     hertz fraction = 0;
@@ -31,7 +33,7 @@ std::optional<hertz> parse_decimal(std::string_view text, hertz unit)
     bool digit = false;
     const hertz whole_limit = largest_frequency / unit;
     for (char c : text) {
-        if (c == '.') {
+        if (c == '.' || (c == ',' && comma_is_point)) {
             if (point)
                 return std::nullopt;
             point = true;
@@ -116,26 +118,35 @@ namespace {
 // point and `point_means_mhz`.
 std::optional<hertz> parse_operand_with_unit(std::string_view text, bool allow_sign, bool point_means_mhz)
 {
+    // The minus sign as a word processor or a web page writes it.
+    constexpr std::string_view unicode_minus = "\xE2\x88\x92";
+    text = trim_blanks(text);
     bool negative = false;
     if (allow_sign && !text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
+    } else if (allow_sign && text.starts_with(unicode_minus)) {
+        negative = true;
+        text.remove_prefix(unicode_minus.size());
     }
     std::size_t digits_end = 0;
-    while (digits_end < text.size() && (is_digit(text[digits_end]) || text[digits_end] == '.'))
+    while (digits_end < text.size() &&
+           (is_digit(text[digits_end]) || text[digits_end] == '.' || text[digits_end] == ','))
         ++digits_end;
     const std::string_view number = text.substr(0, digits_end);
-    const std::string_view suffix = text.substr(digits_end);
+    // A unit may stand apart from its number, as in "145.925 MHz".
+    const std::string_view suffix = trim_blanks(text.substr(digits_end));
     hertz unit;
     if (suffix.empty())
-        unit = point_means_mhz && number.find('.') != std::string_view::npos ? hertz_per_mhz : hertz_per_khz;
+        unit = point_means_mhz && number.find_first_of(".,") != std::string_view::npos ? hertz_per_mhz
+                                                                                      : hertz_per_khz;
     else if (equals_ignoring_case(suffix, "k") || equals_ignoring_case(suffix, "khz"))
         unit = hertz_per_khz;
     else if (equals_ignoring_case(suffix, "m") || equals_ignoring_case(suffix, "mhz"))
         unit = hertz_per_mhz;
     else
         return std::nullopt;
-    const std::optional<hertz> magnitude = parse_decimal(number, unit);
+    const std::optional<hertz> magnitude = parse_decimal(number, unit, true);
     if (!magnitude)
         return std::nullopt;
     return negative ? -*magnitude : *magnitude;

@@ -16,11 +16,13 @@ inline constexpr hertz hertz_per_mhz = 1000000;
 inline constexpr hertz largest_frequency = 1000000000000000;
 
 // A FREQUENCY operand: a whole number is kHz ("145925"), a number with a
-// decimal point is MHz ("145.925"); a suffix k, kHz, M or MHz in any case
-// makes either explicit ("145925k", "145.925M", "29.6MHz"). With
-// `allow_sign`, an OFFSET: the same with an optional leading "+" or "-".
-// Nothing else is a frequency: no blanks, no exponent, no finer step than
-// 1 Hz, no magnitude above largest_frequency.
+// decimal point or a decimal comma is MHz ("145.925", "145,925"; a comma
+// never separates thousands); a suffix k, kHz, M or MHz in any case, after
+// the number or a blank, makes either explicit ("145925k", "145.925M",
+// "29.6MHz", "145.925 MHz"). With `allow_sign`, an OFFSET: the same with an
+// optional leading "+", "-" or Unicode minus ("−600k"). Blanks at
+// either end are ignored. Nothing else is a frequency: no other blanks, no
+// exponent, no finer step than 1 Hz, no magnitude above largest_frequency.
 std::optional<hertz> parse_frequency_operand(std::string_view text, bool allow_sign);
 
 // The STEP of a band: a bare number is kHz with or without a decimal point

@@ -2,9 +2,9 @@
 // then the frequencies and the pattern as the text table shows them. The
 // channel is a string; numbers are JSON numbers; what a setting out of
 // range lacks is null, and its open diodes []. Strings are always valid
-// JSON: control characters (NUL among them), DEL, the C1 controls and the
-// bidirectional and zero-width controls escaped as \uXXXX, invalid bytes
-// as U+FFFD; so a document is the same on a terminal and in a file.
+// JSON: every screen control (NUL, DEL and the C1 controls among them, see
+// is_screen_control) escaped as \uXXXX, invalid bytes and noncharacters as
+// U+FFFD; so a document is the same on a terminal and in a file.
 
 #include "plan/json_writer.h"
 
@@ -24,59 +24,10 @@ void append_number(std::string& out, std::int32_t value)
     out.append(digits, end);
 }
 
-void append_escape(std::string& out, char32_t c)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += hex[(c >> shift) & 0xF];
-}
-
-// A byte that stands for itself in a JSON string on any screen.
-bool is_plain_json_byte(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
-
 void append_string(std::string& out, std::string_view text)
 {
     out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        // A run of printable ASCII goes out at once: most names are one.
-        std::size_t end = i;
-        while (end < text.size() && is_plain_json_byte(static_cast<unsigned char>(text[end])))
-            ++end;
-        if (end > i) {
-            out.append(text, i, end - i);
-            i = end;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: append_escape(out, c);
-            }
-            ++i;
-            continue;
-        }
-        const std::size_t length = valid_sequence_length(text.substr(i));
-        if (length == 0) {
-            out += replacement_character;
-            ++i;
-            continue;
-        }
-        // The C1 controls and the characters that turn a line around or
-        // hide in it are escaped: kept, and inert wherever the JSON is shown.
-        const std::string_view sequence = text.substr(i, length);
-        const char32_t code = code_point_of(sequence);
-        if (is_screen_control(code))
-            append_escape(out, code);
-        else
-            out += sequence;
-        i += length;
-    }
+    append_text(out, text, text_policy::json);
     out += '"';
 }
 

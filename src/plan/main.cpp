@@ -182,10 +182,9 @@ int main(int argc, char** argv)
         line.output.rig = &*rig;
         use_rig_in_setting_messages(&rig->value);
     }
-    if (line.output.format == output_format::pdf || line.output.pages)
+    if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
         line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
     if (line.output.format == output_format::pdf) {
-        line.output.pdf.source = line.output.sheet_source;
         prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
     }
     command.run(command_call{run, operands, line.output, line.shift});

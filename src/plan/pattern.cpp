@@ -1,5 +1,7 @@
 #include "plan/pattern.h"
 
+#include "plan/frequency.h"
+
 namespace {
 
 constexpr std::size_t pattern_length = 16;
@@ -56,6 +58,7 @@ std::optional<std::uint16_t> parse_diode_list(std::string_view text)
 
 std::optional<std::uint16_t> parse_bits_pattern(std::string_view text)
 {
+    text = trim_blanks(text);
     if (text.size() == pattern_length)
         return parse_bits(text);
     if (text.size() != grouped_length)
@@ -76,6 +79,7 @@ std::optional<std::uint16_t> parse_bits_pattern(std::string_view text)
 
 std::optional<std::uint16_t> parse_pattern(std::string_view text)
 {
+    text = trim_blanks(text);
     if (text == "none")
         return std::uint16_t{0};
     if (text.find(',') == std::string_view::npos &&

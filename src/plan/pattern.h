@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-// Three forms, nothing else:
+// Three forms, nothing else, with any blanks before or after:
 //   the bits of parse_bits_pattern ("0111001000000001" or
 //   "0111 0010 0000 0001");
 //   the open diodes as a comma-separated list of numbers 0 to 15, in any
@@ -18,6 +18,6 @@ std::optional<std::uint16_t> parse_pattern(std::string_view text);
 // down to 0, so that the text reads as the binary number of the matrix
 // value divided by 5 ("0111001000000001"); or the same in four groups of
 // four split by single blanks, as the text table prints them
-// ("0111 0010 0000 0001"). No other grouping and no blank at either end, so
-// that a digit missed or doubled in a group is caught.
+// ("0111 0010 0000 0001"). No other grouping, so that a digit missed or
+// doubled in a group is caught; blanks before or after are not part of it.
 std::optional<std::uint16_t> parse_bits_pattern(std::string_view text);

@@ -146,9 +146,9 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
     }
     const paper sheet_paper = dimensions_of(request.paper);
     std::string title = tr("Diode matrix settings");
-    if (!request.source.empty()) {
+    if (!sheet.source.empty()) {
         title += ": ";
-        append_for_screen(title, request.source, 90);
+        append_for_screen(title, sheet.source, 90);
     }
     pdf_document* document =
         renderer.begin(out, points_of_mm(sheet_paper.width_mm), points_of_mm(sheet_paper.height_mm), title.c_str());
@@ -168,7 +168,7 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
     pdf_outcome outcome = pdf_outcome::done;
     bool spool_read = rewind_sheet(sheet);
     for (long long page = 1; page <= pages && spool_read && outcome == pdf_outcome::done; ++page) {
-        spool_read = take_sheet_page(sheet, {request.source, page, pages}, page_document);
+        spool_read = take_sheet_page(sheet, {sheet.source, page, pages}, page_document);
         if (spool_read)
             outcome = renderer.add_page(document, page_document.data(), page_document.size(), &box, &failure);
     }

@@ -24,7 +24,6 @@ struct pdf_renderer {
 // What the pages are made with.
 struct pdf_request {
     paper_size paper = paper_size::a4;
-    std::string source;  // what the pages are of (name_sheet_source)
     pdf_renderer renderer;
 };
 
@@ -50,7 +49,7 @@ std::vector<std::string> pdf_module_candidates(const std::string& executable, co
 void prepare_pdf_pages(pdf_request& request, bool paper_given);
 
 // Renders the pages of a sheet begun with sheet_layout::pages into one PDF
-// on `out`, each page headed by the request's source ("Diode matrix
+// on `out`, each page headed by the sheet's source ("Diode matrix
 // settings: SOURCE"), its number, and the legend. Closes the sheet. False
 // when the output could not be written (errno says why); a failure of the
 // rendering itself, or of the spool, is reported here and raises the exit

@@ -35,7 +35,7 @@ hertz frequency_of(const setting_row& row) { return row.requested ? *row.request
 void append_label(std::string& out, const std::string& label, std::size_t width)
 {
     out += label;
-    const std::size_t length = count_characters(label);
+    const std::size_t length = text_width(label);
     out.append(length < width ? width - length : 0, ' ');
     out += "  ";
 }
@@ -84,7 +84,7 @@ void run_rig_change(const command_call& call, direction side)
                                       fill_places(tr("Make %s"), {std::string(r.unset_word)})};
         std::size_t width = 0;
         for (const std::string& label : labels)
-            width = std::max(width, count_characters(label));
+            width = std::max(width, text_width(label));
         for (const setting_row* row : {&from, &to}) {
             append_label(out, labels[row == &from ? 0 : 1], width);
             out += direction_label(row->side);

@@ -62,12 +62,12 @@ constexpr int title_size = 50;
 constexpr int advance_tenths = 6;
 constexpr int title_advance_tenths = 7;
 constexpr int column_room = column_width - 10;
-// A name or channel is squeezed into its column up to this many characters,
-// so that a pattern of 16 diodes typed as the name stays whole; a longer one
-// is cut, its last kept character replaced by an ellipsis.
+// A name or channel is squeezed into its column up to this many screen
+// columns (a wide character takes two), so that a pattern of 16 diodes
+// typed as the name stays whole; a wider one is cut between characters, an
+// ellipsis after what is kept.
 constexpr std::size_t column_characters = highest_diode + 1;
-// The title keeps at most this many characters of a long file name or
-// command.
+// The title keeps at most this many columns of a long file name or command.
 constexpr std::size_t source_characters = 60;
 constexpr int page_number_room = 400;
 
@@ -78,60 +78,6 @@ constexpr std::size_t read_piece_size = 1 << 16;
 // Between the pages of the `pages` layout in the spool. A form feed can
 // stand nowhere in the body: every control character of a text is replaced.
 constexpr char page_separator = '\f';
-
-constexpr char32_t replacement = 0xFFFD;
-
-// The next character of `text` from `at`, which moves past it. A byte that
-// begins no well-formed UTF-8 sequence is one U+FFFD.
-char32_t take_character(std::string_view text, std::size_t& at)
-{
-    const std::size_t length = valid_sequence_length(text.substr(at));
-    if (length == 0) {
-        ++at;
-        return replacement;
-    }
-    const char32_t c = code_point_of(text.substr(at, length));
-    at += length;
-    return c;
-}
-
-// Whether a character may stand in the sheet's text. XML 1.0 forbids most
-// control characters even as references; the rest of them, DEL and the C1
-// controls would show as nothing or garble a one-line label. All are
-// replaced, as are U+FFFE and U+FFFF, which XML forbids too.
-bool is_printable_in_sheet(char32_t c)
-{
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-        return false;
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
-void put_character(std::string& out, char32_t c)
-{
-    switch (c) {
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    case '&': out += "&amp;"; return;
-    case '"': out += "&quot;"; return;
-    case '\'': out += "&apos;"; return;
-    default: break;
-    }
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void put_number(std::string& out, long long value)
 {
@@ -152,33 +98,14 @@ __attribute__((format(printf, 2, 3))) void put_format(std::string& out, const ch
         out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
 }
 
-// The number of characters `text` shows, counting each replaced byte as one,
-// up to `limit`.
-std::size_t count_shown_characters(std::string_view text, std::size_t limit)
+// Writes `text` as the content of an element (text_policy::xml), cut where
+// cut_to_width cut it, with its ellipsis. Only the characters kept are read,
+// so a long field costs no more than a short one.
+void put_text(std::string& out, std::string_view text, const text_cut& cut)
 {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size() && count < limit; ++count)
-        take_character(text, at);
-    return count;
-}
-
-// Writes `text` as the content of an element: escaped, with every character
-// that may not stand there replaced by U+FFFD, and at most `limit`
-// characters, the last of them an ellipsis when the text is longer. Only the
-// characters kept are read, so a long field costs no more than a short one.
-void put_text(std::string& out, std::string_view text, std::size_t limit)
-{
-    std::size_t at = 0;
-    for (std::size_t written = 0; at < text.size(); ++written) {
-        std::size_t next = at;
-        const char32_t c = take_character(text, next);
-        if (written + 1 == limit && next < text.size()) {
-            put_character(out, 0x2026);
-            return;
-        }
-        put_character(out, is_printable_in_sheet(c) ? c : replacement);
-        at = next;
-    }
+    append_text(out, text.substr(0, cut.bytes), text_policy::xml);
+    if (cut.ellipsis)
+        out += ellipsis;
 }
 
 // How a line of text is set: its class, and the size and character advance
@@ -190,15 +117,19 @@ struct text_style {
 };
 
 // One line of text whose baseline starts (or, for class "value", is centred)
-// at x, y. A text whose characters would not fit in `room` is set in a
-// smaller font that fits rather than cut: a frequency must be read whole.
-// (A smaller font, not SVG's textLength, which not every renderer honours.)
+// at x, y, cut to `limit` columns. A text whose columns would not fit in
+// `room` is set in a smaller font that fits rather than cut: a frequency
+// must be read whole. (A smaller font, not SVG's textLength, which not every
+// renderer honours.) A `clip`, the id of a clip path, keeps glyphs wider
+// than the estimate, or drawn as boxes by a font without them, inside
+// their cell.
 void put_text_line(std::string& out, int x, int y, const text_style& style, std::string_view text, int room,
-                   std::size_t limit = std::string_view::npos)
+                   std::size_t limit = std::string_view::npos, const char* clip = nullptr)
 {
     if (text.empty())
         return;
-    const long shown = static_cast<long>(count_shown_characters(text, limit));
+    const text_cut cut = cut_to_width(text, limit);
+    const auto shown = static_cast<long>(cut.width);
     out += "<text class=\"";
     out += style.classes;
     out += "\" x=\"";
@@ -206,14 +137,29 @@ void put_text_line(std::string& out, int x, int y, const text_style& style, std:
     out += "\" y=\"";
     put_number(out, y);
     out += '"';
+    if (clip != nullptr) {
+        out += " clip-path=\"url(#";
+        out += clip;
+        out += ")\"";
+    }
     if (shown * style.size * style.advance > room * 10L)
         put_format(out, " style=\"font-size: %ldpx\"", room * 10L / (shown * style.advance));
     out += '>';
-    put_text(out, text, limit);
+    put_text(out, text, cut);
     out += "</text>\n";
 }
 
 std::string format_khz_as_mhz(std::int32_t khz) { return format_mhz(static_cast<hertz>(khz) * hertz_per_khz); }
+
+// The top of the cell of a column's heading line (from 1), which holds the
+// line's glyphs: from a line's height above its baseline, less the room of
+// descenders, to the next cell. The first starts below the frame's line.
+constexpr int frame_top = 10;
+constexpr int cell_top(int line)
+{
+    return line == 1 ? frame_top + frame_stroke / 2 : line * line_height - (line_height - frame_top);
+}
+constexpr int cell_height(int line) { return cell_top(line + 1) - cell_top(line); }
 
 // The rows of the sheet: the 16 diodes, or a rig's inputs in the same
 // height, each row then as high as that height shared among them.
@@ -311,7 +257,7 @@ void put_mark(std::string& out, const sheet_state& sheet, const char* classes, i
     put_number(out, y + 10);
     if (const rig* r = sheet.rows_rig) {
         out += "\">";
-        put_text(out, open ? r->set_digit : r->unset_digit, 1);
+        append_text(out, open ? r->set_digit : r->unset_digit, text_policy::xml);
         out += "</text>\n";
         return;
     }
@@ -340,11 +286,9 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
                page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
     const std::string title = make_title(sheet, heading.source);
-    const std::size_t title_characters =
-        count_shown_characters(title, std::string_view::npos) - count_shown_characters(heading.source, std::string_view::npos) +
-        source_characters;
+    const std::size_t title_characters = text_width(title) - text_width(heading.source) + source_characters;
     out += "<title>";
-    put_text(out, title, title_characters);
+    put_text(out, title, cut_to_width(title, title_characters));
     out += "</title>\n";
     out += "<style>\n"
            "text { font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, sans-serif; ";
@@ -363,9 +307,15 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
            "</style>\n";
     put_format(out,
                "<defs><clipPath id=\"heading\" clipPathUnits=\"userSpaceOnUse\">"
-               "<rect x=\"5\" y=\"0\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
+               "<rect x=\"5\" y=\"0\" width=\"%d\" height=\"%d\"/></clipPath>"
+               "<clipPath id=\"channel\" clipPathUnits=\"userSpaceOnUse\">"
+               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>"
+               "<clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\">"
+               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
                "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
-               column_room, rows_top - 10, page_width, height);
+               column_room, rows_top - 10, cell_top(1), column_room, cell_height(1), cell_top(2), column_room,
+               cell_height(2),
+               page_width, height);
     int title_room = page_width - 20;
     if (heading.page > 0) {
         title_room -= page_number_room;
@@ -436,10 +386,11 @@ bool read_piece(sheet_state& sheet, std::string& into)
 
 }  // namespace
 
-bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout)
+bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout, std::string_view source)
 {
     close_sheet(sheet);
     sheet = sheet_state{};
+    sheet.source = source;
     sheet.out = out;
     sheet.layout = layout;
     sheet.block.reserve(spool_block_size + read_piece_size);
@@ -511,15 +462,17 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     out += ',';
     put_number(out, band_top);
     out += ")\">\n";
-    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"10\" width=\"%d\" height=\"%d\"/>\n", column_width,
-               band_bottom - 10);
+    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top, column_width,
+               band_bottom - frame_top);
     put_row_stripes(out, sheet, column_width);
 
     out += "<g clip-path=\"url(#heading)\">\n";
     const int centre = column_width / 2;
     const text_style value{"value"};
-    put_text_line(out, centre, 1 * line_height, value, row.channel, column_room, column_characters);
-    put_text_line(out, centre, 2 * line_height, value, row.name, column_room, column_characters);
+    // The channel and the name come from the file: each is clipped to its
+    // cell. The other lines are the tool's own text, set to fit.
+    put_text_line(out, centre, 1 * line_height, value, row.channel, column_room, column_characters, "channel");
+    put_text_line(out, centre, 2 * line_height, value, row.name, column_room, column_characters, "name");
     put_text_line(out, centre, 3 * line_height, value, direction_label(row.side), column_room);
     if (row.requested)
         put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
@@ -552,7 +505,7 @@ bool end_svg_sheet(sheet_state& sheet)
     if (whole) {
         const long long bands = (sheet.settings + columns_per_band - 1) / columns_per_band;
         std::string piece;
-        put_header(piece, sheet, {}, top_height + bands * band_height);
+        put_header(piece, sheet, {sheet.source}, top_height + bands * band_height);
         // The body as the spool holds it, in large pieces, past stdio, which
         // cannot wait on an output left non-blocking.
         const int descriptor = fileno(out);

@@ -26,6 +26,7 @@ inline constexpr long long settings_per_page = 16;
 // settings.
 struct sheet_state {
     std::FILE* out = nullptr;  // one_sheet: where the document goes at the end
+    std::string source;        // what the sheet is of, for its title (name_sheet_source); empty: none
     sheet_layout layout = sheet_layout::one_sheet;
     int spool = -1;            // the spool's descriptor; -1 when it could not be made
     int spool_error = 0;       // why the spool could not be made, written or read
@@ -50,12 +51,13 @@ struct sheet_heading {
     long long pages = 0;
 };
 
-// Starts a sheet. Nothing reaches `out` before end_svg_sheet, which writes
+// Starts a sheet of `source` (see sheet_state). Nothing reaches `out` before end_svg_sheet, which writes
 // to its descriptor. The spool is made in $TMPDIR (else /tmp) and never
 // takes descriptor 0, 1 or 2. False when it cannot be made, which is said on
 // standard error, naming the folder (and TMPDIR when it named it); the end
 // will fail.
-bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout = sheet_layout::one_sheet);
+bool begin_svg_sheet(sheet_state& sheet, std::FILE* out, sheet_layout layout = sheet_layout::one_sheet,
+                     std::string_view source = {});
 
 // Adds the column of one setting.
 void add_svg_setting(sheet_state& sheet, const setting_row& row);

@@ -30,7 +30,7 @@ constexpr std::size_t column_count = text_column_count;
 
 constexpr std::size_t index(column c) { return static_cast<std::size_t>(c); }
 
-// The least width of each column, in characters, for what it holds.
+// The least width of each column, in screen columns, for what it holds.
 constexpr std::array<std::size_t, column_count> content_widths = {
     6,   // a position up to a million, or a CHIRP Location
     16,  // a CHIRP name, or an operand as typed
@@ -48,13 +48,17 @@ constexpr std::array<std::size_t, column_count> content_widths = {
 constexpr std::array<bool, column_count> right_aligned = {
     true, false, false, true, true, true, false, false, false};
 
-// The columns left out, first to last, when a line has no room for them:
-// first what the other columns already tell (the matrix value is the
-// reached frequency less the receive offset, the open diodes are the bits
-// read another way, the name of tx, rx and decode is the operand again),
-// last the frequency the board is set to. The bits and the status stay.
-constexpr column left_out_first[] = {column::matrix,  column::open, column::requested, column::name,
-                                     column::channel, column::side, column::reached};
+// The columns left out, first to last, when a line has no room for them,
+// after the idle ones: first what the other columns already tell (the
+// matrix value is the reached frequency less the receive offset, the open
+// diodes are the bits read another way, the frequency asked for is the one
+// reached but off the grid), then the name, narrowed first, then the
+// frequency the board is set to. What tells the rows apart and how to set
+// them stays: the channel, the direction, the bits and the status.
+constexpr column left_out_first[] = {column::matrix, column::open, column::requested};
+
+// A name is narrowed down to this many characters before it is left out.
+constexpr std::size_t least_name_width = 8;
 
 constexpr std::size_t column_gap = 2;
 
@@ -104,7 +108,7 @@ void work_out_rig_columns(text_columns& columns, std::array<std::size_t, column_
     least[index(column::bits)] = static_cast<std::size_t>(r.input_count);
     std::size_t every_name = 0;
     for (int i = 0; i < r.input_count; ++i)
-        every_name += count_characters(r.inputs[i].name) + (i > 0 ? 1 : 0);
+        every_name += text_width(r.inputs[i].name) + (i > 0 ? 1 : 0);
     least[index(column::open)] = every_name;
     least[index(column::reached)] = least[index(column::requested)];
     least[index(column::matrix)] = least[index(column::requested)];
@@ -117,10 +121,10 @@ void work_out_widths(text_columns& columns)
     if (columns.rows_rig != nullptr)
         work_out_rig_columns(columns, least);
     for (std::size_t i = 0; i < column_count; ++i)
-        widths[i] = std::max(least[i], count_characters(column_heading(columns, static_cast<column>(i))));
+        widths[i] = std::max(least[i], text_width(column_heading(columns, static_cast<column>(i))));
     for (std::size_t s = 0; s < std::size(setting_statuses); ++s) {
         columns.status_texts[s] = status_text(setting_statuses[s]);
-        columns.status_lengths[s] = count_characters(columns.status_texts[s]);
+        columns.status_lengths[s] = text_width(columns.status_texts[s]);
         widths[index(column::status)] = std::max(widths[index(column::status)], columns.status_lengths[s]);
     }
 }
@@ -140,14 +144,39 @@ std::size_t longest_line(const text_columns& columns)
     return count == 0 ? 0 : length + column_gap * (count - 1);
 }
 
-void fit_columns(text_columns& columns, std::size_t line_width)
+void fit_columns(text_columns& columns, std::size_t line_width, idle_columns idle)
 {
     columns.shown.fill(true);
+    columns.blocks = false;
+    columns.line_width = line_width;
+    const auto fits = [&columns, line_width] { return longest_line(columns) <= line_width; };
+    const auto leave_out = [&columns](column c) { columns.shown[index(c)] = false; };
+    if (idle.name && !fits())
+        leave_out(column::name);
+    if (idle.requested && !fits())
+        leave_out(column::requested);
     for (column c : left_out_first) {
-        if (longest_line(columns) <= line_width)
+        if (fits())
             return;
-        columns.shown[index(c)] = false;
+        leave_out(c);
     }
+    if (fits())
+        return;
+    if (columns.shown[index(column::name)]) {
+        std::size_t& width = columns.widths[index(column::name)];
+        const std::size_t least = std::max(least_name_width, text_width(heading(column::name)));
+        if (width > least)
+            width -= std::min(width - least, longest_line(columns) - line_width);
+        if (fits())
+            return;
+        leave_out(column::name);
+    }
+    if (fits())
+        return;
+    leave_out(column::reached);
+    if (fits())
+        return;
+    columns.blocks = true;
 }
 
 void append_gap(std::string& out, column c)
@@ -157,7 +186,7 @@ void append_gap(std::string& out, column c)
 }
 
 // Appends one cell, padded to its column's width, and the gap after it.
-// `text` is valid UTF-8 of `length` characters.
+// `text` is valid UTF-8 that takes `length` screen columns.
 void append_cell(std::string& out, const text_columns& columns, column c, std::string_view text,
                  std::size_t length)
 {
@@ -177,15 +206,17 @@ void append_ascii_cell(std::string& out, const text_columns& columns, column c, 
 }
 
 // A cell of text from a file or an operand, made safe for the screen and
-// cut to its column.
+// cut to its column; with whole names, a name longer than its column is
+// written whole, and the rest of its line moves over.
 void append_screen_cell(std::string& out, const text_columns& columns, column c, std::string_view text)
 {
     const std::size_t width = columns.widths[index(c)];
+    const std::size_t room = c == column::name && columns.whole_names ? std::string_view::npos : width;
     if (right_aligned[index(c)])
-        out.append(width - screen_length(text, width), ' ');
-    const std::size_t length = append_for_screen(out, text, width);
+        out.append(width - std::min(width, screen_length(text, room)), ' ');
+    const std::size_t length = append_for_screen(out, text, room);
     if (!right_aligned[index(c)])
-        out.append(width - length, ' ');
+        out.append(width - std::min(width, length), ' ');
     append_gap(out, c);
 }
 
@@ -194,6 +225,43 @@ void end_line(std::string& out)
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     out += '\n';
+}
+
+// One setting as a block, for a screen too narrow for the table's
+// columns: what it is on one line, how to set it on the next.
+void append_text_block(std::string& out, const text_columns& columns, const setting_row& row)
+{
+    out += heading(column::channel);
+    out += ' ';
+    append_for_screen(out, row.channel, columns.widths[index(column::channel)]);
+    out += ' ';
+    out += direction_label(row.side);
+    const hertz reached = columns.rows_rig != nullptr ? row.reached_hz : hertz{row.reached_khz} * hertz_per_khz;
+    const std::optional<hertz> frequency = row.set ? std::optional<hertz>{reached} : row.requested;
+    if (frequency) {
+        out += "  ";
+        append_mhz(out, *frequency);
+        out += " MHz";
+    }
+    end_line(out);
+    const auto status = static_cast<std::size_t>(row.status);
+    if (row.set) {
+        std::size_t pattern_width = grouped_bits_length;
+        if (columns.rows_rig != nullptr) {
+            const std::size_t start = out.size();
+            append_rig_digits(out, *columns.rows_rig, row.pattern, '\0');
+            pattern_width = text_width(std::string_view(out).substr(start));
+        } else {
+            char bits[grouped_bits_length];
+            out.append(bits, put_grouped_bits(bits, row.bits));
+        }
+        if (pattern_width + column_gap + columns.status_lengths[status] <= columns.line_width)
+            out.append(column_gap, ' ');
+        else
+            out += '\n';
+    }
+    out += columns.status_texts[status];
+    end_line(out);
 }
 
 }  // namespace
@@ -228,15 +296,17 @@ std::size_t fitted_line_width()
     return columns > 0 ? columns : default_line_width;
 }
 
-void append_text_headings(std::string& out, text_columns& columns, std::size_t line_width)
+void append_text_headings(std::string& out, text_columns& columns, std::size_t line_width, idle_columns idle)
 {
     work_out_widths(columns);
-    fit_columns(columns, line_width);
+    fit_columns(columns, line_width, idle);
+    if (columns.blocks)
+        return;
     for (std::size_t i = 0; i < column_count; ++i) {
         if (!columns.shown[i])
             continue;
         const std::string_view text = column_heading(columns, static_cast<column>(i));
-        append_cell(out, columns, static_cast<column>(i), text, count_characters(text));
+        append_cell(out, columns, static_cast<column>(i), text, text_width(text));
     }
     end_line(out);
 }
@@ -260,13 +330,13 @@ void append_rig_cells(std::string& out, const text_columns& columns, const setti
     std::string cell;
     if (row.set)
         append_rig_digits(cell, r, row.pattern, '\0');
-    append_cell(out, columns, column::bits, cell, count_characters(cell));
+    append_cell(out, columns, column::bits, cell, text_width(cell));
     const auto status = static_cast<std::size_t>(row.status);
     append_cell(out, columns, column::status, columns.status_texts[status], columns.status_lengths[status]);
     if (row.set && shown(column::open)) {
         cell.clear();
         append_rig_set_names(cell, r, row.pattern, ' ');
-        append_cell(out, columns, column::open, cell, count_characters(cell));
+        append_cell(out, columns, column::open, cell, text_width(cell));
     }
     end_line(out);
 }
@@ -275,6 +345,10 @@ void append_rig_cells(std::string& out, const text_columns& columns, const setti
 
 void append_text_row(std::string& out, const text_columns& columns, const setting_row& row)
 {
+    if (columns.blocks) {
+        append_text_block(out, columns, row);
+        return;
+    }
     const auto shown = [&columns](column c) { return columns.shown[index(c)]; };
     if (shown(column::channel))
         append_screen_cell(out, columns, column::channel, row.channel);

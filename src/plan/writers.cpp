@@ -15,7 +15,7 @@ namespace {
 // is the only one, and the run ends at once with status 2.
 void begin_sheet(row_writer& rows, sheet_layout layout)
 {
-    if (!begin_svg_sheet(rows.sheet, stdout, layout))
+    if (!begin_svg_sheet(rows.sheet, stdout, layout, rows.choice.sheet_source))
         std::exit(status_trouble);
     rows.sheet.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
 }
@@ -30,7 +30,10 @@ void begin_rows(row_writer& rows)
     switch (rows.choice.format) {
     case output_format::text:
         rows.columns.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
-        append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width());
+        rows.columns.whole_names = rows.choice.wide;
+        if (!rows.headings_later)
+            append_text_headings(output.pending, rows.columns, rows.choice.wide ? every_column : fitted_line_width(),
+                                 rows.idle);
         break;
     case output_format::csv:
         append_csv_header(output.pending);
@@ -48,6 +51,15 @@ void begin_rows(row_writer& rows)
     flush_to_output(output, output.pending);
 }
 
+void write_headings(row_writer& rows)
+{
+    if (rows.choice.format != output_format::text || !rows.headings_later)
+        return;
+    rows.headings_later = false;
+    append_text_headings(rows.run.output.pending, rows.columns,
+                         rows.choice.wide ? every_column : fitted_line_width(), rows.idle);
+}
+
 bool write_row(row_writer& rows, const setting_row& row)
 {
     output_state& output = rows.run.output;
@@ -55,9 +67,9 @@ bool write_row(row_writer& rows, const setting_row& row)
     case output_format::text:
         append_text_row(output.pending, rows.columns, row);
         if (rows.choice.explain && rows.choice.rig != nullptr)
-            append_rig_explanation(output.pending, rows.choice.rig->value, row);
+            append_rig_explanation(output.pending, rows.choice.rig->value, row, rows.columns.line_width);
         else if (rows.choice.explain)
-            append_explanation(output.pending, row);
+            append_explanation(output.pending, row, rows.columns.line_width);
         break;
     case output_format::csv:
         if (rows.choice.rig != nullptr)
@@ -96,7 +108,7 @@ void end_rows(row_writer& rows)
         append_json_end(output.pending, rows.first_row);
         break;
     case output_format::svg:
-        written = rows.choice.pages ? end_svg_pages(rows.sheet, rows.choice.sheet_source) : end_svg_sheet(rows.sheet);
+        written = rows.choice.pages ? end_svg_pages(rows.sheet, rows.sheet.source) : end_svg_sheet(rows.sheet);
         break;
     case output_format::pdf:
         written = end_pdf_pages(rows.run, rows.sheet, rows.choice.pdf, stdout);

@@ -16,8 +16,8 @@ struct output_choice {
     bool explain = false;  // text only: the working of each setting
     bool wide = false;     // text only: every column, however narrow the screen
     bool pages = false;    // svg only: the pages of pdf, one document each
-    std::string sheet_source;  // svg pages and pdf: what the pages are of (name_sheet_source)
-    pdf_request pdf;       // pdf only: the paper, the title, the renderer
+    pdf_request pdf;       // pdf only: the paper, the renderer
+    std::string sheet_source;  // svg and pdf: what the sheet is of, for its title (name_sheet_source)
     // The rig of --rig; nullptr for the FTC-2640, whose rows rows.h makes.
     const struct loaded_rig* rig = nullptr;
 };
@@ -30,6 +30,10 @@ struct row_writer {
     bool first_row = true;
     // The text format's columns, from its headings.
     text_columns columns{};
+    // What the run's rows leave empty, set before begin_rows.
+    idle_columns idle{};
+    // text: the headings wait for write_headings (a file must open first).
+    bool headings_later = false;
     // svg and pdf: the sheet being made.
     sheet_state sheet{};
 };
@@ -38,6 +42,10 @@ struct row_writer {
 // the sheet. Called before any input is read: a sheet whose spool cannot be
 // made ends the run at once with status 2, after its one message.
 void begin_rows(row_writer& rows);
+
+// text with headings_later: works out the columns and appends the headings,
+// once the input has opened. Every other format: nothing.
+void write_headings(row_writer& rows);
 
 // Writes one row. False once the output can no longer be written: the run
 // should stop making rows.

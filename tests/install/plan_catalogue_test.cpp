@@ -23,9 +23,9 @@ using shell::run;
 // A setting out of range: its row in the whole table (--wide) and its
 // message, in Spanish.
 const std::string spanish_output =
-    " Canal  Nombre            Sen  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          "
+    " Canal  Nombre            Sentido  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          "
     "Diodos abiertos\n"
-    "     1  400000            TX      400.000                                               fuera de rango\n";
+    "     1  400000            TX          400.000                                               fuera de rango\n";
 const std::string spanish_errors =
     "kelmor-plan: canal 1 (400000): tx 400000 kHz está fuera de rango (las frecuencias de transmisión van de "
     "5 a 327675 kHz): no se ajusta nada\n";

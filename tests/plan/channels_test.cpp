@@ -91,8 +91,8 @@ TEST_F(Channels, TextTableOfAFile)
     const plan_test::run_outcome outcome = run_plan({"channels", "--wide", path});
     EXPECT_EQ(outcome.output,
               "Channel  Name              Dir  Requested MHz  Reached MHz  Matrix kHz  Diodes 15-0          Status        Open diodes\n"
-              "      1  A name much lon\u2026  RX         146.940      146.940      125340  0110 0001 1110 1100  ok            2 3 5 6 7 8 13 14\n"
-              "      1  A name much lon\u2026  TX         146.340      146.340      146340  0111 0010 0101 0100  ok            2 4 6 9 12 13 14\n"
+              "      1  A name much longer than its column  RX         146.940      146.940      125340  0110 0001 1110 1100  ok            2 3 5 6 7 8 13 14\n"
+              "      1  A name much longer than its column  TX         146.340      146.340      146340  0111 0010 0101 0100  ok            2 4 6 9 12 13 14\n"
               "     22  Añorga ✓          RX         145.500      145.500      123900  0110 0000 1100 1100  ok            2 3 6 7 13 14\n");
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.exit_status, 0);
@@ -125,10 +125,15 @@ TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
         {"another list", "Kanal;Frequenz\n", ":1: the header has no column Location; it holds: Kanal, Frequenz"},
     };
     // The output is still the format's document, as for a file without
-    // channels, so that the next program in a pipeline gets one.
+    // channels, so that the next program in a pipeline gets one. The text
+    // table has none: no headings stand before the message, as if the
+    // file had been read.
     std::map<std::string, std::string> empty;
-    for (const char* format : {"text", "csv", "json", "svg"})
+    for (const char* format : {"csv", "json", "svg"})
         empty[format] = empty_document(format, folder + "/header-only.csv");
+    EXPECT_EQ(empty_document("text", folder + "/header-only.csv"),
+              "Channel  Name              Dir  Reached MHz  Diodes 15-0          Status\n");
+    empty["text"] = "";
     EXPECT_EQ(empty["csv"], "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n");
     EXPECT_EQ(empty["json"], "[]\n");
     EXPECT_EQ(empty["svg"].rfind("<?xml", 0), 0u);
@@ -138,7 +143,11 @@ TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
         for (const char* format : {"text", "csv", "json", "svg"}) {
             const plan_test::run_outcome outcome = run_plan({"channels", "-f", format, path});
             EXPECT_EQ(outcome.errors, "kelmor-plan: " + path + c.message + "\n") << c.name;
-            EXPECT_EQ(outcome.output, empty[format]) << c.name << ' ' << format;
+            // The sheet's title names its file.
+            std::string document = empty[format];
+            for (std::size_t at; (at = document.find(": header-only.csv<")) != std::string::npos;)
+                document.replace(at, 18, std::string(": ") + c.name + "<");
+            EXPECT_EQ(outcome.output, document) << c.name << ' ' << format;
             EXPECT_EQ(outcome.exit_status, 2) << c.name;
         }
     }
@@ -157,7 +166,11 @@ TEST_F(Channels, AFileThatCannotBeReadEndsTheRun)
     EXPECT_EQ(missing.exit_status, 2);
     const plan_test::run_outcome directory = run_plan({"channels", folder});
     EXPECT_EQ(directory.errors, "kelmor-plan: " + folder + ": Is a directory\n");
+    EXPECT_EQ(directory.output, "");
     EXPECT_EQ(directory.exit_status, 2);
+    const plan_test::run_outcome missing_text = run_plan({"channels", folder + "/none.csv"});
+    EXPECT_EQ(missing_text.output, "");
+    EXPECT_EQ(missing_text.exit_status, 2);
     plan_test::run_settings closed;
     closed.input_from = plan_test::input_kind::none;
     const plan_test::run_outcome no_input = run_plan({"channels"}, closed);
@@ -219,8 +232,11 @@ TEST_F(Channels, HostileNamesKeepEveryFormatValid)
               "'7\\u20ac' 'ok' '7\\u20ac' 'ok'\n");
 
     // The table: every line as wide as the heading up to the open diodes,
-    // nothing that moves a terminal's cursor.
-    const plan_test::run_outcome text = run_plan({"channels", "--wide", path});
+    // nothing that moves a terminal's cursor. Every column at the width of
+    // the whole table, names cut to theirs (--wide would keep them whole).
+    plan_test::run_settings every_column;
+    every_column.environment.push_back("COLUMNS=144");
+    const plan_test::run_outcome text = run_plan({"channels", path}, every_column);
     EXPECT_EQ(text.exit_status, 0);
     std::size_t lines = 0;
     std::size_t heading_status_at = 0;

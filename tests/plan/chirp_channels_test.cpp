@@ -344,7 +344,10 @@ TEST_P(ChannelsFromSpreadsheets, GiveTheRowsOfTheChirpList)
     const std::string saved = folder.file("saved.csv", c.saved);
     for (const char* format : {"text", "csv", "json", "svg"}) {
         const run_outcome want = run_plan({"channels", "-f", format, chirp});
-        const run_outcome got = run_plan({"channels", "-f", format, saved});
+        run_outcome got = run_plan({"channels", "-f", format, saved});
+        // The sheet's title names its file: the one difference.
+        for (std::size_t at; (at = got.output.find(": saved.csv<")) != std::string::npos;)
+            got.output.replace(at, 12, ": chirp.csv<");
         EXPECT_EQ(got.output, want.output) << c.what << ", " << format;
         const std::string notice =
             c.notice_line == 0 ? ""

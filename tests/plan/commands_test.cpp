@@ -57,12 +57,24 @@ INSTANTIATE_TEST_SUITE_P(Text, Command, testing::Values(
         "kelmor-plan: channel 2 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
         "kelmor-plan: channel 2 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
         1},
-    // A name longer than its column is cut, and the columns after it stay.
+    // --wide never cuts a name: one longer than its column moves the rest
+    // of its line over.
     command_case{{"--wide", "decode", "0,1,2,3,4,5,6,7,8,9"},
         heading +
-        "      1  0,1,2,3,4,5,6,7\u2026  TX                        5.115        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n"
-        "      1  0,1,2,3,4,5,6,7\u2026  RX                       26.715        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n",
-        "", 0}));
+        "      1  0,1,2,3,4,5,6,7,8,9  TX                        5.115        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n"
+        "      1  0,1,2,3,4,5,6,7,8,9  RX                       26.715        5115  0000 0011 1111 1111  ok            0 1 2 3 4 5 6 7 8 9\n",
+        "", 0},
+    // Where the table must fit, decode's names, its operands again, are the
+    // first to go.
+    command_case{{"decode", "0,1,2,3,4,5,6,7,8,9", "--", "none"},
+        "Channel  Dir  Reached MHz  Diodes 15-0          Status\n"
+        "      1  TX         5.115  0000 0011 1111 1111  ok\n"
+        "      1  RX        26.715  0000 0011 1111 1111  ok\n"
+        "      2  TX         0.000  0000 0000 0000 0000  out of range\n"
+        "      2  RX        21.600  0000 0000 0000 0000  out of range\n",
+        "kelmor-plan: channel 2 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
+        "kelmor-plan: channel 2 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",
+        1}));
 
 INSTANTIATE_TEST_SUITE_P(Explain, Command, testing::Values(
     command_case{{"--wide", "--explain", "tx", "145925"},
@@ -304,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(ChangeFromPatterns, Command, testing::Values(
         "kelmor-plan: channel 1 (0000000000000000): the pattern sets rx 21600 kHz, which is out of range "
         "(receive frequencies run from 21605 to 306075 kHz)\n",
         1},
+    // The board as it is, in every form of a pattern: a list with a comma
+    // is diodes (0,9 is not 0.9 MHz), none is every diode closed, and all
+    // closed opens every diode of the frequency.
+    command_case{{"change", "tx", "0,9", "145925"},
+        "From   TX 2.565 MHz  0000 0010 0000 0001\n"
+        "To     TX 145.925 MHz  0111 0010 0000 0001\n"
+        "Open   12 13 14\n"
+        "Close  none\n",
+        "", 0},
+    command_case{{"change", "-f", "csv", "tx", "0000000000000000", "145925"},
+        change_csv_header + "tx,0,145925,0 9 12 13 14,\n",
+        "kelmor-plan: channel 1 (0000000000000000): the pattern sets tx 0 kHz, which is out of range "
+        "(transmit frequencies run from 5 to 327675 kHz)\n",
+        1},
+    command_case{{"change", "-f", "csv", "tx", "none", "145925"},
+        change_csv_header + "tx,0,145925,0 9 12 13 14,\n",
+        "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range "
+        "(transmit frequencies run from 5 to 327675 kHz)\n",
+        1},
+    command_case{{"change", "-f", "csv", "tx", "145,925", " 0,9,12,13,14 "},
+        change_csv_header + "tx,145925,145925,,\n", "", 0},
+    // A number alone is still a frequency of kHz, and a comma that makes no
+    // list a decimal comma.
+    command_case{{"change", "-f", "csv", "tx", "15", "145,95 MHz"},
+        change_csv_header + "tx,15,145950,2 9 12 13 14,0\n", "", 0},
     // A frequency out of range leaves the change unknown, as before.
     command_case{{"change", "-f", "csv", "tx", "0111 0010 0000 0001", "400000"},
         change_csv_header + "tx,145925,400000,,\n",
@@ -371,14 +408,17 @@ TEST(Command, HelpIsTheWholeUsageText)
     "  -h, --help            show this help and end\n"
     "  -V, --version         show the version and end\n"
     "\n"
-    "FREQUENCY: a whole number is kHz (145925), a number with a point is MHz\n"
-    "(145.925); a unit k, kHz, M or MHz makes either plain (145.925M).\n"
-    "OFFSET: a frequency with a sign (-600k, +0.6M).\n"
-    "STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n"
+    "FREQUENCY: a whole number is kHz (145925), a number with a point or a comma\n"
+    "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without a blank\n"
+    "before it, makes either plain (145.925M, \"145.925 MHz\").\n"
+    "OFFSET: a frequency with a sign (-600k, +0.6M, \u2212600k).\n"
+    "STEP: kHz, with or without a point or a comma (25, 12.5, 12,5); a unit\n"
+    "names it (0.0125M).\n"
     "PATTERN: 16 characters 0 or 1 for diodes 15 down to 0 (0111001000000001),\n"
     "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n"
     "the open diodes as a list (0,9,12,13,14), or none.\n"
-    "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"
+    "FROM and TO of change: a FREQUENCY, or a PATTERN as the board holds it:\n"
+    "the 16 characters, a list with a comma (0,9), or none.\n"
     "\n"
     "Exit status: 0 every setting is ok; 1 a setting is off-grid or out of\n"
     "range; 2 a usage error, a file that cannot be read or a malformed row.\n");

@@ -28,18 +28,20 @@ TEST_P(UsageError, EndsWithStatusTwoAndNoOutput)
 }
 
 const std::string not_a_frequency =
-    " is not a frequency: write kHz as a whole number (145925), MHz with a point (145.925), or "
-    "either with a unit (145925k, 145.925MHz)";
+    " is not a frequency: write kHz as a whole number (145925), MHz with a point or a comma (145.925, "
+    "145,925), or either with a unit (145925k, 145.925 MHz)";
 const std::string not_a_pattern =
     " is not a pattern: write 16 characters 0 or 1 for diodes 15 down to 0, the open diodes as a "
     "list such as 0,9,12, or none";
 const std::string not_an_offset =
     " is not an offset: a frequency with an optional sign, such as -600k or +0.6M";
 const std::string not_a_step =
-    " is not a step: write kHz with or without a point (25, 12.5, 6.25), or with a unit (12.5k, 0.0125M)";
+    " is not a step: write kHz with or without a point or a comma (25, 12.5, 12,5), or with a unit (12.5k, "
+    "0.0125M)";
 const std::string not_a_setting =
-    " is neither a frequency nor a pattern: write a frequency (145925, 145.925, 145.925MHz) or 16 "
-    "characters 0 or 1 (0111001000000001, 0111 0010 0000 0001)";
+    " is neither a frequency nor a pattern: write a frequency (145925, 145.925, 145,925, 145.925MHz) or a "
+    "pattern (0111001000000001, \"0111 0010 0000 0001\", 0,9,12,13,14, none)";
+const std::string quote_the_groups = "to give the pattern in groups, quote it: ";
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageError, testing::Values(
     usage_case{{}, "a command is needed: tx, rx, decode, band, channels, change, rigs or rig"},
@@ -57,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageError, testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Operands, UsageError, testing::Values(
     // A bad operand anywhere stops the run before the first row.
-    usage_case{{"tx", "145925", "145,925"}, "'145,925'" + not_a_frequency},
+    // A comma is a decimal point, never a thousands separator.
+    usage_case{{"tx", "145925", "145,925,5"}, "'145,925,5'" + not_a_frequency},
+    usage_case{{"tx", "1,234.5"}, "'1,234.5'" + not_a_frequency},
+    usage_case{{"tx", "145.925 MHz x"}, "'145.925 MHz x'" + not_a_frequency},
+    usage_case{{"tx", "145 925"}, "'145 925'" + not_a_frequency},
+    usage_case{{"band", "145", "146", "1", "--shift=--600k"}, "'--600k'" + not_an_offset},
+    usage_case{{"band", "145", "146", "1", "--shift=\u2212\u2212600k"}, "'\u2212\u2212600k'" + not_an_offset},
     usage_case{{"tx", "145925Hz"}, "'145925Hz'" + not_a_frequency},
     usage_case{{"rx", "1e5"}, "'1e5'" + not_a_frequency},
     usage_case{{"rx", ""}, "''" + not_a_frequency},
@@ -90,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Step, UsageError, testing::Values(
     usage_case{{"band", "145", "146", "0.0"}, "the STEP of a band must be more than 0, not 0 kHz"},
     usage_case{{"band", "145", "146", "0.0001"}, "'0.0001'" + not_a_step},  // finer than 1 Hz
     usage_case{{"band", "145", "146", "12.5Hz"}, "'12.5Hz'" + not_a_step},
-    usage_case{{"band", "145", "146", "12,5"}, "'12,5'" + not_a_step},
+    usage_case{{"band", "145", "146", "1,2,5"}, "'1,2,5'" + not_a_step},
     usage_case{{"band", "145", "146", "1 2"}, "'1 2'" + not_a_step},
     usage_case{{"band", "145", "146", ""}, "''" + not_a_step},
     usage_case{{"band", "145", "146", "k"}, "'k'" + not_a_step},
@@ -103,16 +111,23 @@ INSTANTIATE_TEST_SUITE_P(Bits, UsageError, testing::Values(
     usage_case{{"decode", "0111 0010 0000 00011"}, "'0111 0010 0000 00011'" + not_a_pattern},
     usage_case{{"decode", "0111  0010 0000 0001"}, "'0111  0010 0000 0001'" + not_a_pattern},
     usage_case{{"decode", "01110010 00000001"}, "'01110010 00000001'" + not_a_pattern},
-    usage_case{{"decode", " 0111 0010 0000 0001"}, "' 0111 0010 0000 0001'" + not_a_pattern},
-    usage_case{{"decode", "0111 0010 0000 0001 "}, "'0111 0010 0000 0001 '" + not_a_pattern},
+    usage_case{{"decode", " 0111 0010 0000 001 "}, "' 0111 0010 0000 001 '" + not_a_pattern},
     usage_case{{"decode", "0111\t0010\t0000\t0001"}, "'0111\uFFFD0010\uFFFD0000\uFFFD0001'" + not_a_pattern},
     usage_case{{"decode", "0111 0010 0000 0002"}, "'0111 0010 0000 0002'" + not_a_pattern},
     usage_case{{"change", "tx", "0111 0010 0000 001", "145925"}, "'0111 0010 0000 001'" + not_a_setting},
     usage_case{{"change", "rx", "145925", "011100100000001"}, "'011100100000001'" + not_a_setting},
     usage_case{{"change", "tx", "0111001000000002", "145925"}, "'0111001000000002'" + not_a_setting},
-    // A list or none is a pattern for decode only: "15" is a frequency there.
-    usage_case{{"change", "tx", "0,9,12", "145925"}, "'0,9,12'" + not_a_setting},
-    usage_case{{"change", "tx", "145925", "none"}, "'none'" + not_a_setting}));
+    usage_case{{"change", "tx", "0,9,12x", "145925"}, "'0,9,12x'" + not_a_setting},
+    usage_case{{"change", "tx", "145925", "non"}, "'non'" + not_a_setting},
+    // Groups the shell split: the message shows them quoted.
+    usage_case{{"decode", "0110", "0000", "1110", "0000"}, quote_the_groups + "\"0110 0000 1110 0000\""},
+    usage_case{{"decode", "none", "0111", "0010", "0000", "0001", "0,9"},
+               quote_the_groups + "\"0111 0010 0000 0001\""},
+    usage_case{{"change", "tx", "0111", "0010", "0000", "0001", "145925"},
+               quote_the_groups + "\"0111 0010 0000 0001\""},
+    // Three groups are no pattern split in four.
+    usage_case{{"decode", "0110", "0000", "1110"}, "'0110'" + not_a_pattern},
+    usage_case{{"change", "tx", "0110", "0000", "1110"}, "change needs tx or rx, FROM and TO"}));
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageError, testing::Values(
     usage_case{{"-x", "tx", "1"}, "unknown option '-x'"},
@@ -184,9 +199,13 @@ TEST(OutputFailure, IsReportedWithStatusTwo)
         EXPECT_EQ(outcome.exit_status, 2) << arguments[0];
     }
     // A file that is no channel list still gives its empty document, and
-    // that it cannot be written is said too, after the file's message.
+    // that it cannot be written is said too, after the file's message. The
+    // text table has no empty document: it writes nothing.
     settings.input = "Kanal;Frequenz\n";
-    for (const char* format : {"text", "csv", "json", "svg"}) {
+    const plan_test::run_outcome text = run_plan({"channels"}, settings);
+    EXPECT_EQ(text.errors, "kelmor-plan: -:1: the header has no column Location; it holds: Kanal, Frequenz\n");
+    EXPECT_EQ(text.exit_status, 2);
+    for (const char* format : {"csv", "json", "svg"}) {
         const plan_test::run_outcome outcome = run_plan({"channels", "-f", format}, settings);
         EXPECT_EQ(outcome.errors, "kelmor-plan: -:1: the header has no column Location; it holds: Kanal, Frequenz\n"
                                   "kelmor-plan: cannot write the output: No space left on device\n")

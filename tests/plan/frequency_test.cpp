@@ -42,7 +42,34 @@ INSTANTIATE_TEST_SUITE_P(Table, FrequencyOperand, testing::Values(
     operand_case{"145925Hz", false, std::nullopt},
     operand_case{"1e5", false, std::nullopt},
     operand_case{"99999999999999999999", false, std::nullopt},
-    operand_case{"1000000000001", false, std::nullopt}));
+    operand_case{"1000000000001", false, std::nullopt},
+    // A decimal comma is a point, never a thousands separator.
+    operand_case{"145,925", false, 145925000},
+    operand_case{"145,9125", false, 145912500},
+    operand_case{"145925,5k", false, 145925500},
+    operand_case{"0,6M", false, 600000},
+    operand_case{"1,234.5", false, std::nullopt},
+    operand_case{"1,234,5", false, std::nullopt},
+    operand_case{"1.234,5", false, std::nullopt},
+    operand_case{",", false, std::nullopt},
+    // The Unicode minus of an OFFSET, as pasted from a page.
+    operand_case{"\u2212600k", true, -600000},
+    operand_case{"\u22120,6M", true, -600000},
+    operand_case{"\u2212600k", false, std::nullopt},
+    operand_case{"\u2212-600k", true, std::nullopt},
+    operand_case{"-\u2212600k", true, std::nullopt},
+    operand_case{"\u2212", true, std::nullopt},
+    // A unit apart from its number; blanks at either end.
+    operand_case{"145.925 MHz", false, 145925000},
+    operand_case{"145925 k", false, 145925000},
+    operand_case{"145,925\tMHz", false, 145925000},
+    operand_case{"145.925  MHz", false, 145925000},
+    operand_case{" 145.925 ", false, 145925000},
+    operand_case{"-600 kHz", true, -600000},
+    operand_case{"- 600k", true, std::nullopt},
+    operand_case{"145.925 M Hz", false, std::nullopt},
+    operand_case{"145.925 MHz x", false, std::nullopt},
+    operand_case{" MHz", false, std::nullopt}));
 
 TEST(FrequencyOperand, LargestFrequencyIsTheLimit)
 {
@@ -81,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Table, StepOperand, testing::Values(
     step_case{"0", 0},
     step_case{"0.0001", std::nullopt},  // finer than 1 Hz
     step_case{"0.0000001M", std::nullopt},
-    step_case{"12,5", std::nullopt},
+    step_case{"12,5", 12500},  // a decimal comma
+    step_case{"6,25 kHz", 6250},
+    step_case{"\u22121k", -1000},
+    step_case{"12,5.0", std::nullopt},
     step_case{"12.5Hz", std::nullopt},
     step_case{"12 .5", std::nullopt},
     step_case{"1.2.5", std::nullopt},

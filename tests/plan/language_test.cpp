@@ -56,15 +56,15 @@ TEST_F(Spanish, TableMessagesAndWorking)
     const plan_test::run_outcome outcome =
         run_plan({"--wide", "--explain", "tx", "145925", "145.9273", "400000"}, in_locale("LANG", "es_ES.UTF-8"));
     EXPECT_EQ(outcome.output,
-              " Canal  Nombre            Sen  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          Diodos abiertos\n"
-              "     1  145925            TX      145.925     145.925      145925  0111 0010 0000 0001  bien            0 9 12 13 14\n"
+              " Canal  Nombre            Sentido  Pedida MHz  Puesta MHz  Matriz kHz  Diodos 15-0          Estado          Diodos abiertos\n"
+              "     1  145925            TX          145.925     145.925      145925  0111 0010 0000 0001  correcto        0 9 12 13 14\n"
               "  145925 − 81920 (diodo 14) deja 64005\n"
               "   64005 − 40960 (diodo 13) deja 23045\n"
               "   23045 − 20480 (diodo 12) deja 2565\n"
               "    2565 − 2560 (diodo 9) deja 5\n"
               "       5 − 5 (diodo 0) deja 0\n"
               "\n"
-              "     2  145.9273          TX     145.9273     145.925      145925  0111 0010 0000 0001  fuera del paso  0 9 12 13 14\n"
+              "     2  145.9273          TX         145.9273     145.925      145925  0111 0010 0000 0001  fuera del paso  0 9 12 13 14\n"
               "  145927.3 − 81920 (diodo 14) deja 64007.3\n"
               "   64007.3 − 40960 (diodo 13) deja 23047.3\n"
               "   23047.3 − 20480 (diodo 12) deja 2567.3\n"
@@ -72,7 +72,7 @@ TEST_F(Spanish, TableMessagesAndWorking)
               "       7.3 − 5 (diodo 0) deja 2.3\n"
               "       2.3 kHz sobran, menos que el peso más ligero (5 kHz): fuera del paso\n"
               "\n"
-              "     3  400000            TX      400.000                                               fuera de rango\n"
+              "     3  400000            TX          400.000                                               fuera de rango\n"
               "  fuera de rango: las frecuencias de transmisión van de 5 a 327675 kHz; no se ajusta nada\n"
               "\n");
     EXPECT_EQ(outcome.errors,
@@ -82,7 +82,8 @@ TEST_F(Spanish, TableMessagesAndWorking)
 }
 
 // The headings of the language fix the widths, and the same columns are
-// left out: the Spanish table on a pipe of 80 and of 60 columns.
+// left out in the same order: the Spanish table on a pipe of 80 and of 60
+// columns, and in blocks at 40.
 TEST_F(Spanish, TheTableFitsTheWidthToo)
 {
     if (!ready())
@@ -91,19 +92,28 @@ TEST_F(Spanish, TheTableFitsTheWidthToo)
     plan_test::run_settings settings = in_locale("LANG", "es_ES.UTF-8");
     const plan_test::run_outcome eighty = run_plan(arguments, settings);
     EXPECT_EQ(eighty.output,
-              " Canal  Nombre            Sen  Puesta MHz  Diodos 15-0          Estado\n"
-              "     1  145925            TX      145.925  0111 0010 0000 0001  bien\n"
-              "     2  145.9273          TX      145.925  0111 0010 0000 0001  fuera del paso\n"
-              "     3  400000            TX                                    fuera de rango\n");
+              " Canal  Sentido  Pedida MHz  Puesta MHz  Diodos 15-0          Estado\n"
+              "     1  TX          145.925     145.925  0111 0010 0000 0001  correcto\n"
+              "     2  TX         145.9273     145.925  0111 0010 0000 0001  fuera del paso\n"
+              "     3  TX          400.000                                   fuera de rango\n");
     EXPECT_EQ(eighty.exit_status, 1);
     settings.environment.push_back("COLUMNS=60");
     const plan_test::run_outcome sixty = run_plan(arguments, settings);
     EXPECT_EQ(sixty.output,
-              " Canal  Sen  Puesta MHz  Diodos 15-0          Estado\n"
-              "     1  TX      145.925  0111 0010 0000 0001  bien\n"
-              "     2  TX      145.925  0111 0010 0000 0001  fuera del paso\n"
-              "     3  TX                                    fuera de rango\n");
+              " Canal  Sentido  Diodos 15-0          Estado\n"
+              "     1  TX       0111 0010 0000 0001  correcto\n"
+              "     2  TX       0111 0010 0000 0001  fuera del paso\n"
+              "     3  TX                            fuera de rango\n");
     EXPECT_EQ(sixty.exit_status, 1);
+    settings.environment.back() = "COLUMNS=40";
+    const plan_test::run_outcome forty = run_plan(arguments, settings);
+    EXPECT_EQ(forty.output,
+              "Canal 1 TX  145.925 MHz\n"
+              "0111 0010 0000 0001  correcto\n"
+              "Canal 2 TX  145.925 MHz\n"
+              "0111 0010 0000 0001  fuera del paso\n"
+              "Canal 3 TX  400.000 MHz\n"
+              "fuera de rango\n");
 }
 
 TEST_F(Spanish, UsageErrorsAndHelp)
@@ -111,9 +121,11 @@ TEST_F(Spanish, UsageErrorsAndHelp)
     if (!ready())
         return;
     const std::pair<std::vector<std::string>, std::string> errors[] = {
-        {{"tx", "145,925"},
-         "kelmor-plan: '145,925' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
-         "punto (145.925), o cualquiera de ellos con unidad (145925k, 145.925MHz)\n"},
+        {{"tx", "145,925,5"},
+         "kelmor-plan: '145,925,5' no es una frecuencia: escriba kHz como número entero (145925), MHz con "
+         "punto o coma (145.925, 145,925), o cualquiera de ellos con unidad (145925k, 145.925 MHz)\n"},
+        {{"decode", "0110", "0000", "1110", "0000"},
+         "kelmor-plan: para dar el patrón en grupos, escríbalo entre comillas: \"0110 0000 1110 0000\"\n"},
         {{"tx", "-145925"},
          "kelmor-plan: opción desconocida '-1'; para dar un operando que empieza por '-', ponga -- delante "
          "de los operandos\n"},
@@ -142,11 +154,13 @@ TEST_F(Spanish, StepsAndPatternsAreRefusedInSpanish)
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"band", "145600", "145775", "12.5M"},
          "un PASO de 12500 kHz es más ancho que la banda, 175 kHz de 145600 a 145775 kHz"},
-        {{"band", "145600", "145775", "12,5"},
-         "'12,5' no es un paso: escriba kHz con o sin punto (25, 12.5, 6.25), o con unidad (12.5k, 0.0125M)"},
+        {{"band", "145600", "145775", "12,5,0"},
+         "'12,5,0' no es un paso: escriba kHz con o sin punto o coma (25, 12.5, 12,5), o con unidad (12.5k, "
+         "0.0125M)"},
         {{"change", "tx", "0111 0010 0000 001", "145925"},
          "'0111 0010 0000 001' no es ni una frecuencia ni un patrón: escriba una frecuencia (145925, "
-         "145.925, 145.925MHz) o 16 caracteres 0 o 1 (0111001000000001, 0111 0010 0000 0001)"},
+         "145.925, 145,925, 145.925MHz) o un patrón (0111001000000001, \"0111 0010 0000 0001\", "
+         "0,9,12,13,14, none)"},
     };
     for (const auto& [arguments, message] : cases) {
         const plan_test::run_outcome outcome = run_plan(arguments, in_locale("LC_ALL", "es_ES.UTF-8"));
@@ -154,9 +168,9 @@ TEST_F(Spanish, StepsAndPatternsAreRefusedInSpanish)
         EXPECT_EQ(outcome.exit_status, 2);
     }
     const plan_test::run_outcome help = run_plan({"--help"}, in_locale("LC_ALL", "es_ES.UTF-8"));
-    for (const char* line : {"PASO: kHz, con o sin punto (25, 12.5); una unidad lo indica (0.0125M).\n",
+    for (const char* line : {"PASO: kHz, con o sin punto o coma (25, 12.5, 12,5); una unidad lo indica\n",
                              "o en grupos de cuatro como los muestra la tabla (\"0111 0010 0000 0001\"),\n",
-                             "DE y A de change: una FRECUENCIA, o un PATRÓN de 16 caracteres 0 o 1.\n"})
+                             "DE y A de change: una FRECUENCIA, o un PATRÓN tal como está en la placa:\n"})
         EXPECT_NE(help.output.find(line), std::string::npos) << line;
 }
 

@@ -49,9 +49,10 @@ TEST(TypedBack, TheTablesBitsReadAsTheirFrequencies)
 TEST(TypedBack, HelpSaysHowOperandsAreRead)
 {
     const plan_test::run_outcome help = run_plan({"--help"});
-    for (const char* line : {"STEP: kHz, with or without a point (25, 12.5); a unit names it (0.0125M).\n",
+    for (const char* line : {"STEP: kHz, with or without a point or a comma (25, 12.5, 12,5); a unit\n",
                              "or in groups of four as the table shows them (\"0111 0010 0000 0001\"),\n",
-                             "FROM and TO of change: a FREQUENCY, or a PATTERN of 16 characters 0 or 1.\n"})
+                             "FROM and TO of change: a FREQUENCY, or a PATTERN as the board holds it:\n",
+                             "the 16 characters, a list with a comma (0,9), or none.\n"})
         EXPECT_NE(help.output.find(line), std::string::npos) << line;
     EXPECT_EQ(help.exit_status, 0);
 }

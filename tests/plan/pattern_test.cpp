@@ -53,8 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Pattern, testing::Values(
     pattern_case{"01110 010 0000 0001", std::nullopt},
     pattern_case{"0111  0010 0000 001", std::nullopt},    // two blanks
     pattern_case{"01110010 00000001", std::nullopt},      // groups of eight
-    pattern_case{"0111 0010 0000 0001 ", std::nullopt},
-    pattern_case{" 0111 0010 0000 0001", std::nullopt},
+    // Blanks before or after are not part of the pattern.
+    pattern_case{"0111 0010 0000 0001 ", 0x7201},
+    pattern_case{" 0111 0010 0000 0001", 0x7201},
+    pattern_case{"  0111001000000001\t", 0x7201},
+    pattern_case{" 0,9 ", 0x0201},
+    pattern_case{" none ", 0},
+    pattern_case{"0111 0010 0000 001 ", std::nullopt},    // a digit missed still
     pattern_case{"0111\t0010\t0000\t0001", std::nullopt},
     pattern_case{"0111_0010_0000_0001", std::nullopt},
     pattern_case{"0111 0010 0000 0002", std::nullopt},

@@ -169,6 +169,77 @@ TEST(PagesFromTheTool, ABandIsNeverSplitAndEachPageHoldsItsOwnChannels)
     }
 }
 
+// A noncharacter, which the renderer refuses, stands as U+FFFD in a name
+// and in the file's name of the heading: no page is lost.
+TEST(PagesFromTheTool, ANoncharacterInANameOrTheFilesNameLosesNoPage)
+{
+    if (!pdf_can_be_checked())
+        return;
+    const fs::path scratch = sheet::make_scratch("pdf-noncharacters");
+    std::string file = make_channels_file(40);
+    const std::size_t first = file.find("CH01,");
+    ASSERT_NE(first, std::string::npos);
+    file.insert(first + 4, "\xef\xb7\x90\xf4\x8f\xbf\xbf");  // U+FDD0, U+10FFFF
+    sheet::write_file(scratch / "repeaters\xef\xbf\xbe.csv", file);  // U+FFFE
+    for (const char* name : {"repeaters\xef\xbf\xbe.csv", "plain.csv"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "plain.csv")
+            sheet::write_file(scratch / name, make_channels_file(40).replace(first + 4, 0, "\xef\xbf\xbf"));
+        const outcome run = make_pages(std::string("channels ") + quote(name) + " -f pdf --paper a4",
+                                       scratch / "pages.pdf", scratch);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.err.find("cannot"), std::string::npos) << run.err;
+        ASSERT_EQ(read_info(scratch / "pages.pdf", scratch).pages, 5);
+        for (int page = 1; page <= 5; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::string text = page_text(scratch / "pages.pdf", page, scratch);
+            const std::string title = std::string(name) == "plain.csv" ? "plain.csv" : "repeaters\uFFFD.csv";
+            EXPECT_NE(text.find("Diode matrix settings: " + title), std::string::npos) << text;
+            EXPECT_NE(text.find("page " + std::to_string(page) + " / 5"), std::string::npos) << text;
+            EXPECT_EQ(text.find("CH40") != std::string::npos, page == 5);
+            EXPECT_EQ(text.find("CH01\uFFFD") != std::string::npos, page == 1);
+        }
+    }
+}
+
+// A channel of emoji, which a font without them draws as boxes larger than
+// the letters, stays inside its cell: nothing is drawn above the column's
+// frame, where the boxes stood before they were clipped.
+TEST(PagesFromTheTool, GlyphsStayInsideTheirCell)
+{
+    if (!pdf_can_be_checked())
+        return;
+    const fs::path scratch = sheet::make_scratch("pdf-cells");
+    sheet::write_file(scratch / "plan.csv",
+                      "Location,Name,Frequency,Duplex,Offset\n"
+                      "\xf0\x9f\x93\xa1\xf0\x9f\x93\xa1\xf0\x9f\x93\xa1\xf0\x9f\x93\xa1,"
+                      "\xe6\xbc\xa2\xe5\xad\x97\xf0\x9f\x98\x80 Repeater,145.5,,0\n");
+    const outcome run = make_pages("channels plan.csv -f pdf --paper a4", scratch / "pages.pdf", scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    constexpr int dpi = 100;
+    const outcome render = sheet::run("pdftoppm -r 100 -singlefile -png -f 1 -l 1 pages.pdf page", scratch);
+    ASSERT_EQ(render.status, 0) << render.err;
+    // The sheet in the middle of the A4 paper; the first column's frame
+    // begins 29 mm from the sheet's left and 21 mm from its top. The strip
+    // 0.5 mm and 0.8 mm above it, across the column.
+    const double left = (210.0 - 190) / 2, top = (297.0 - 252) / 2;
+    std::string points;
+    std::size_t count = 0;
+    for (double x = 29.5; x <= 48.5; x += 0.5) {
+        for (const double y : {20.2, 20.5}) {
+            for (const double mm : {left + x, top + y}) {
+                points += ' ';
+                points += std::to_string(std::lround(mm / 25.4 * dpi));
+            }
+            ++count;
+        }
+    }
+    const sheet::picture picture = sheet::read_pixels(scratch / "page.png", points, scratch);
+    ASSERT_EQ(picture.greys.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_GE(picture.greys[i], 250) << "point " << i;
+}
+
 // Without --paper the locale's LC_PAPER decides: Letter for en_US, A4 for
 // es_ES, and A4 for the C locale, which names no paper of its own.
 TEST(PagesFromTheTool, ThePaperIsTheLocalesUnlessOneIsGiven)

@@ -289,7 +289,7 @@ TEST(RigRows, TheSheetDrawsTheRigsInputs)
     const run_outcome sheet = run_plan({"--rig", "PLL02A", "tx", "26.965M", "-f", "svg"});
     ASSERT_EQ(sheet.exit_status, 0) << sheet.errors;
     const std::string& svg = sheet.output;
-    EXPECT_NE(svg.find("<title>Settings of the CB rig on the PLL02A</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>Settings of the CB rig on the PLL02A: kelmor-plan tx 26.965M</title>"), std::string::npos);
     EXPECT_NE(svg.find(">1 = +DC, 0 = ground</text>"), std::string::npos);
     EXPECT_NE(svg.find(">Pins</text>"), std::string::npos);
     // Nine rows in the height of sixteen: 88 tenths of a millimetre each,

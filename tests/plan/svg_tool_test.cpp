@@ -57,6 +57,27 @@ TEST(SheetFromTheTool, OneTransmitFrequency)
     EXPECT_EQ(facts.columns[0].texts, json_texts({"1", "145925", "TX", "145.925", "145.925", "ok"}));
 }
 
+// The sheet names its source in its title, as each page of the PDF does:
+// the command, or the file's name without its folders.
+TEST(SheetFromTheTool, TheTitleNamesItsSource)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-title");
+    make_sheet("band 145600 145625 12.5k --shift=-600k -f svg", scratch / "band.svg", scratch);
+    const std::string band = sheet::read_file(scratch / "band.svg");
+    const std::string band_title = "Diode matrix settings: kelmor-plan band 145600 145625 12.5k --shift=-600k";
+    EXPECT_NE(band.find("<title>" + band_title + "</title>"), std::string::npos) << band.substr(0, 600);
+    EXPECT_NE(band.find(">" + band_title + "</text>"), std::string::npos) << band.substr(0, 1200);
+    sheet::write_file(scratch / "repeaters.csv", "Location,Name,Frequency,Duplex,Offset\n1,R1,145.6,-,0.6\n");
+    EXPECT_EQ(make_sheet("channels " + quote((scratch / "repeaters.csv").string()) + " -f svg", scratch / "file.svg",
+                         scratch).status,
+              0);
+    EXPECT_NE(sheet::read_file(scratch / "file.svg").find("<title>Diode matrix settings: repeaters.csv</title>"),
+              std::string::npos);
+}
+
 // Each command's rows become columns in order, with the marks the rule
 // gives, and none for a frequency out of range.
 struct tool_case {
@@ -164,6 +185,46 @@ TEST(SheetFromTheTool, ChannelsOfAChirpFileWithHostileNames)
     EXPECT_EQ(facts.columns[8].texts, json_texts({"5", "Split", "TX", "435.000", "out of range"}));
 }
 
+// Names as wide as a screen counts them: a wide character two columns, a
+// combining mark none; a name wider than its 16 columns cut between
+// characters with an ellipsis, and set in the font that fits what is kept.
+// Each channel and name clipped to its cell. Noncharacters as U+FFFD.
+TEST(SheetFromTheTool, WideNamesAreCutAtAColumnAndClippedToTheirCell)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-wide");
+    sheet::write_file(scratch / "plan\xef\xbf\xbe.csv",
+                      "Location,Name,Frequency,Duplex,Offset\n"
+                      "1,漢字漢字漢字漢字漢字漢字漢字漢字,145.5,off,0\n"
+                      "2,Jose\xcc\x81 Mari\xcc\x81" "a N\xcc\x83" "andu\xcc\x81 e\xcc\x81,145.5,off,0\n"
+                      "3,e\xcc\x81" "111001000000001,145.5,off,0\n"
+                      "\xf0\x9f\x93\xa1,a\xef\xb7\x90\xf4\x8f\xbf\xbf,145.5,off,0\n");
+    const outcome run = make_sheet("channels - -f svg < 'plan\xef\xbf\xbe.csv'", scratch / "sheet.svg", scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    sheet::expect_well_formed(scratch / "sheet.svg", scratch);
+    const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 4u);
+    EXPECT_EQ(facts.columns[0].texts[1], "\"漢字漢字漢字漢…\"");
+    EXPECT_EQ(facts.columns[1].texts[1], "\"Jose\u0301 Mari\u0301a N\u0303and…\"");
+    EXPECT_EQ(facts.columns[2].texts[1], "\"e\u0301" "111001000000001\"");  // 17 characters, 16 columns: whole
+    EXPECT_EQ(facts.columns[3].texts[0], "\"\U0001F4E1\"");
+    EXPECT_EQ(facts.columns[3].texts[1], "\"a\uFFFD\uFFFD\"");
+
+    const std::string svg = sheet::read_file(scratch / "sheet.svg");
+    // 15 columns kept of the ideographs, 16 of the others: the font that
+    // sets them in the 19 mm of the column at 0.6 em a column.
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 21px\">漢字"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 19px\">Jose"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"80\" clip-path=\"url(#name)\" style=\"font-size: 19px\">e\u0301"), std::string::npos);
+    EXPECT_NE(svg.find("y=\"40\" clip-path=\"url(#channel)\">\U0001F4E1</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<clipPath id=\"channel\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"5\" y=\"11\" width=\"190\" "
+                       "height=\"39\"/></clipPath><clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\"><rect x=\"5\" "
+                       "y=\"50\" width=\"190\" height=\"40\"/></clipPath>"),
+              std::string::npos);
+}
+
 TEST(SheetFromTheTool, PrintsAsAPictureOfThePageWidth)
 {
     std::string why;
@@ -208,11 +269,12 @@ TEST(SheetFromTheTool, SpeaksSpanishUnderASpanishLocale)
     // 145927 is off-grid, none is out of range: the legend has no note.
     EXPECT_EQ(facts.legend, json_texts({"1", "0", "1 = abierto, 0 = cerrado"}));
     ASSERT_EQ(facts.columns.size(), 2u);
-    EXPECT_EQ(facts.columns[0].texts.back(), "\"bien\"");
+    EXPECT_EQ(facts.columns[0].texts.back(), "\"correcto\"");
     EXPECT_EQ(facts.columns[1].texts.back(), "\"fuera del paso\"");
     EXPECT_EQ(facts.columns[1].texts[3], "\"145.927\"");  // the frequency is never written with a comma
     const std::string document = sheet::read_file(scratch / "sheet.svg");
-    EXPECT_NE(document.find("<title>Ajustes de la matriz de diodos</title>"), std::string::npos);
+    EXPECT_NE(document.find("<title>Ajustes de la matriz de diodos: kelmor-plan tx 145925 145927</title>"),
+              std::string::npos);
     EXPECT_EQ(facts.view_box.find(','), std::string::npos) << facts.view_box;
     EXPECT_EQ(facts.width, "190.0mm");
 }

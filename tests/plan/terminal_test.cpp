@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "receive_setting_texts.h"
 #include "run_plan.h"
 #include "support/terminal.h"
 #include "table_lines.h"
@@ -74,11 +75,12 @@ std::string as_lines(const std::string& screen)
     return text;
 }
 
+// The names of tx are its operands again: the first column to go.
 const std::string operands_table_of_100 =
-    "Channel  Name              Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
-    "      1  145925            TX         145.925      145.925  0111 0010 0000 0001  ok\n"
-    "      2  400000            TX         400.000                                    out of range\n"
-    "      3  327675            TX         327.675      327.675  1111 1111 1111 1111  ok\n";
+    "Channel  Dir  Requested MHz  Reached MHz  Diodes 15-0          Status\n"
+    "      1  TX         145.925      145.925  0111 0010 0000 0001  ok\n"
+    "      2  TX         400.000                                    out of range\n"
+    "      3  TX         327.675      327.675  1111 1111 1111 1111  ok\n";
 
 const std::vector<std::string> operands = {"tx", "145925", "400000", "327675"};
 
@@ -110,7 +112,8 @@ TEST(OnATerminal, NoLineIsLongerThanTheTerminal)
         const screen_outcome outcome = run_on_terminal({"channels", plan}, columns, {{"COLUMNS", "1000"}});
         EXPECT_EQ(outcome.exit_status, 1) << outcome.errors;
         const std::vector<std::string> lines = table_lines::split(outcome.screen, "\r\n");
-        EXPECT_EQ(lines.size(), 5u) << support::show_bytes(outcome.screen);
+        // At 40, a block of two lines for each of the four settings.
+        EXPECT_EQ(lines.size(), columns < 47 ? 8u : 5u) << support::show_bytes(outcome.screen);
         for (const std::string& line : lines)
             EXPECT_LE(table_lines::characters(line), columns) << line;
         plan_test::run_settings settings;
@@ -161,9 +164,10 @@ const std::string hostile_table =
     "      6  tab\uFFFDhere\uFFFD, ok     RX       146.520  0110 0001 1001 1000  ok\n"
     "      7  fine ñ            RX       146.520  0110 0001 1001 1000  ok\n";
 
-const std::string csv_header = "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
-const std::string csv_rest = ",rx,146520,146520,124920,0110000110011000,3 4 7 8 13 14,ok\n";
-const std::string off_grid_rest = ",rx,146522.5,146520,124920,0110000110011000,3 4 7 8 13 14,off-grid\n";
+using receive_setting_texts::csv_header;
+using receive_setting_texts::csv_rest;
+using receive_setting_texts::off_grid_rest;
+using receive_setting_texts::json_object;
 
 // On a screen every control is U+FFFD, as in the table.
 const std::string hostile_csv_on_screen =
@@ -187,16 +191,6 @@ const std::string hostile_csv_kept =
     "6,\"tab\there\x7f, ok\"" + csv_rest +
     "7,fine ñ" + csv_rest;
 
-std::string json_object(const std::string& channel, const std::string& name, bool off_grid = false)
-{
-    return "{\"channel\":\"" + channel + "\",\"name\":\"" + name +
-           "\",\"direction\":\"rx\",\"requested_khz\":" + (off_grid ? "146522.5" : "146520") +
-           ",\"reached_khz\":146520,\"matrix_khz\":124920,\"bits\":\"0110000110011000\","
-           "\"open\":[3,4,7,8,13,14],\"status\":\"" + (off_grid ? "off-grid" : "ok") +
-           "\",\"requested_mhz\":\"" + (off_grid ? "146.5225" : "146.520") +
-           "\",\"reached_mhz\":\"146.520\",\"grouped_bits\":\"0110 0001 1001 1000\"}";
-}
-
 // JSON is the same everywhere: every control escaped, so kept and inert.
 const std::string hostile_json =
     "[\n" + json_object("1", "a\\u001b[2Jb") + ",\n" +
@@ -207,9 +201,10 @@ const std::string hostile_json =
     json_object("6", "tab\\there\\u007f, ok") + ",\n" +
     json_object("7", "fine ñ") + "\n]\n";
 
-// Whether a screen holds a byte or a character that a terminal would obey:
-// a C0 control other than the line end 13 10, DEL, a C1 control, a
-// bidirectional control or a zero-width one. Empty when it holds none.
+// Whether a screen holds a byte or a character that a terminal would obey
+// or hide: a C0 control other than the line end 13 10, DEL, a C1 control, a
+// bidirectional control or mark, a zero-width or invisible one, a line or
+// paragraph separator, the byte order mark. Empty when it holds none.
 std::string first_screen_control(const std::string& screen)
 {
     const std::string lines = as_lines(screen);
@@ -222,10 +217,12 @@ std::string first_screen_control(const std::string& screen)
         if (c == 0xE2 && i + 2 < lines.size()) {
             const auto second = static_cast<unsigned char>(lines[i + 1]);
             const auto third = static_cast<unsigned char>(lines[i + 2]);
-            if ((second == 0x80 && ((third >= 0x8B && third <= 0x8F) || (third >= 0xAA && third <= 0xAE))) ||
-                (second == 0x81 && third >= 0xA6 && third <= 0xA9))
-                return "a bidirectional or zero-width control at " + std::to_string(i);
+            if ((second == 0x80 && ((third >= 0x8B && third <= 0x8F) || (third >= 0xA8 && third <= 0xAE))) ||
+                (second == 0x81 && ((third >= 0xA6 && third <= 0xA9) || (third >= 0xA0 && third <= 0xA4))))
+                return "a bidirectional, invisible or zero-width control, or a separator, at " + std::to_string(i);
         }
+        if (lines.compare(i, 2, "\xd8\x9c") == 0 || lines.compare(i, 3, "\xef\xbb\xbf") == 0)
+            return "the Arabic letter mark or the byte order mark at " + std::to_string(i);
     }
     return "";
 }
@@ -269,6 +266,50 @@ TEST_F(HostileNames, APipeGetsCsvThatKeepsThemAndJsonThatEscapesThem)
         EXPECT_EQ(outcome.errors, hostile_message);
         EXPECT_EQ(outcome.exit_status, 1);
     }
+}
+
+// Names of the invisible characters that a terminal hides or breaks a line
+// at: the Arabic letter mark, the separators, the word joiner and the
+// invisible operators, the byte order mark; and noncharacters.
+const std::string invisible_file =
+    "Location,Name,Frequency,Duplex,Offset\n"
+    "1,\xd8\x9c" "ab\xe2\x80\xa8" "cd\xe2\x80\xa9,146.52,off,0\n"
+    "2,x\xe2\x81\xa0y\xe2\x81\xa1\xe2\x81\xa2\xe2\x81\xa3\xe2\x81\xa4\xef\xbb\xbf,146.5225,off,0\n"
+    "3,\xef\xb7\x90\xf4\x8f\xbf\xbf,146.52,off,0\n";
+
+const std::string invisible_message =
+    "kelmor-plan: channel 2 (x\uFFFDy\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD): rx 146522.5 kHz is off-grid, not a multiple of "
+    "5 kHz: the matrix sets 146520 kHz\n";
+
+const std::string invisible_table =
+    "Channel  Name              Dir  Reached MHz  Diodes 15-0          Status\n"
+    "      1  \uFFFDab\uFFFDcd\uFFFD           RX       146.520  0110 0001 1001 1000  ok\n"
+    "      2  x\uFFFDy\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD          RX       146.520  0110 0001 1001 1000  off-grid\n"
+    "      3  \uFFFD\uFFFD                RX       146.520  0110 0001 1001 1000  ok\n";
+
+const std::string invisible_csv_on_screen = csv_header + "1,\uFFFDab\uFFFDcd\uFFFD" + csv_rest +
+                                            "2,x\uFFFDy\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD" + off_grid_rest +
+                                            "3,\uFFFD\uFFFD" + csv_rest;
+
+const std::string invisible_json = "[\n" + json_object("1", "\\u061cab\\u2028cd\\u2029") + ",\n" +
+                                   json_object("2", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff", true) + ",\n" +
+                                   json_object("3", "\uFFFD\uFFFD") + "\n]\n";
+
+TEST(InvisibleNames, NoFormatLetsThemReachATerminal)
+{
+    const std::string folder = plan_test::make_scratch_directory();
+    plan_test::write_text_file(folder + "/invisible.csv", invisible_file);
+    const std::pair<const char*, const std::string*> formats[] = {
+        {"text", &invisible_table}, {"csv", &invisible_csv_on_screen}, {"json", &invisible_json}};
+    for (const auto& [format, expected] : formats) {
+        SCOPED_TRACE(format);
+        const screen_outcome outcome = run_on_terminal({"channels", "-f", format, folder + "/invisible.csv"}, 80);
+        EXPECT_EQ(first_screen_control(outcome.screen), "");
+        EXPECT_EQ(as_lines(outcome.screen), *expected) << support::show_bytes(outcome.screen);
+        EXPECT_EQ(outcome.errors, invisible_message);
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+    plan_test::remove_tree(folder);
 }
 
 }  // namespace

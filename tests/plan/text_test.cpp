@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "arith/diodes.h"
@@ -10,6 +13,7 @@
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
 #include "plan/text_writer.h"
+#include "support/tools.h"
 #include "table_lines.h"
 
 namespace {
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenText, testing::Values(
     screen_case{"\u202A\u202B\u202D", 16, "\uFFFD\uFFFD\uFFFD", 3},
     screen_case{"\u2066\u2067\u2068\u2069", 16, "\uFFFD\uFFFD\uFFFD\uFFFD", 4},
     screen_case{"a\u200Bb\u200Cc\u200Dd\u200E\u200F", 16, "a\uFFFDb\uFFFDc\uFFFDd\uFFFD\uFFFD", 9},
-    screen_case{"\u200A\u2010\u2029\u202F\u2065\u206A", 16, "\u200A\u2010\u2029\u202F\u2065\u206A", 6},
+    // U+206A is a format character: no column.
+    screen_case{"\u200A\u2010\u2027\u202F\u2065\u206A", 16, "\u200A\u2010\u2027\u202F\u2065\u206A", 5},
     // Cut after the controls are counted: each is one character.
     screen_case{"\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E\u202E", 16,
                 "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u2026", 16},
@@ -65,18 +70,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenText, testing::Values(
     screen_case{"abcd", 0, "", 0},
     screen_case{"a\x1b", std::string::npos, "a\uFFFD", 2}));
 
-TEST(ScreenControls, AreTheControlsBidirectionalAndZeroWidthCharacters)
+TEST(ScreenControls, AreTheControlsBidirectionalAndInvisibleCharacters)
 {
     std::size_t controls = 0;
-    for (char32_t c = 0; c < 0x3000; ++c)
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
         controls += is_screen_control(c) ? 1 : 0;
-    // 32 C0, DEL, 32 C1, 5 zero-width and marks, 5 embeddings and
-    // overrides, 4 isolates.
-    EXPECT_EQ(controls, 32u + 1u + 32u + 5u + 5u + 4u);
-    for (char32_t c : {U'\0', U'\x1f', U'\x7f', U'\x80', U'\x9f', U'\u200b', U'\u200f', U'\u202a', U'\u202e', U'\u2066',
-                       U'\u2069'})
+    // 32 C0, DEL, 32 C1, the Arabic letter mark, 5 zero-width and marks,
+    // 2 separators, 5 embeddings and overrides, 5 invisible joiners and
+    // operators, 4 isolates, the byte order mark.
+    EXPECT_EQ(controls, 32u + 1u + 32u + 1u + 5u + 2u + 5u + 5u + 4u + 1u);
+    for (char32_t c : {U'\0', U'\x1f', U'\x7f', U'\x80', U'\x9f', U'\u061c', U'\u200b', U'\u200f', U'\u2028',
+                       U'\u2029', U'\u202a', U'\u202e', U'\u2060', U'\u2061', U'\u2062', U'\u2063', U'\u2064',
+                       U'\u2066', U'\u2069', U'\ufeff'})
         EXPECT_TRUE(is_screen_control(c)) << static_cast<unsigned>(c);
-    for (char32_t c : {U' ', U'~', U'\xa0', U'\u200a', U'\u2010', U'\u2029', U'\u202f', U'\u2065', U'\u206a', U'\ufffd'})
+    for (char32_t c : {U' ', U'~', U'\xa0', U'\u061b', U'\u061d', U'\u200a', U'\u2010', U'\u2027', U'\u202f',
+                       U'\u205f', U'\u2065', U'\u206a', U'\ufefe', U'\uff00', U'\ufffd'})
         EXPECT_FALSE(is_screen_control(c)) << static_cast<unsigned>(c);
 }
 
@@ -87,6 +95,181 @@ TEST(ScreenControls, PrintableAsciiIsTheBlankToTheTilde)
     for (const char* text : {"\x1f", "a\x7f", "\t", "\xc3\xb1", "\x80"})
         EXPECT_FALSE(is_printable_ascii(text)) << text;
     EXPECT_FALSE(is_printable_ascii(std::string("a\0", 2)));
+}
+
+// Widths are screen columns: wide characters take two, combining marks
+// none, and the cut falls between characters.
+INSTANTIATE_TEST_SUITE_P(Columns, ScreenText, testing::Values(
+    // 17 ideographs at 16 columns: 7 of them and the ellipsis, 15 columns.
+    screen_case{"漢字漢字漢字漢字漢字漢字漢字漢字漢", 16, "漢字漢字漢字漢\u2026", 15},
+    screen_case{"漢字漢字漢字漢字", 16, "漢字漢字漢字漢字", 16},
+    screen_case{"a漢字漢字漢字漢字", 16, "a漢字漢字漢字漢\u2026", 16},
+    screen_case{"漢", 1, "\u2026", 1},
+    screen_case{"漢", 2, "漢", 2},
+    screen_case{"ｶﾀｶﾅ", 4, "ｶﾀｶﾅ", 4},  // halfwidth: one column each
+    screen_case{"ＡＢ", 3, "Ａ\u2026", 3},  // fullwidth: two
+    // Combining accents take no column, and stay with the letter kept.
+    screen_case{"Jose\u0301 Mari\u0301a", 16, "Jose\u0301 Mari\u0301a", 10},
+    screen_case{"e\u0301e\u0301e\u0301e\u0301e\u0301", 5, "e\u0301e\u0301e\u0301e\u0301e\u0301", 5},
+    screen_case{"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 5, "e\u0301e\u0301e\u0301e\u0301\u2026", 5},
+    screen_case{"\u0301\u0302", 4, "\u0301\u0302", 0},
+    screen_case{"क्षि", 4, "क्षि", 3},  // the virama is a mark; the vowel sign spaces
+    // Emoji are wide; a variation selector takes no column.
+    screen_case{"\U0001F600\U0001F4E1", 4, "\U0001F600\U0001F4E1", 4},
+    screen_case{"\U0001F600\U0001F4E1", 3, "\U0001F600\u2026", 3},
+    screen_case{"\u2764\uFE0F", 4, "\u2764\uFE0F", 1},
+    // Invalid bytes are one column each, cut like any character.
+    screen_case{"\xe6\xbc\xa2\xff\xe6\xbc", 16, "漢\uFFFD\uFFFD\uFFFD", 5},
+    screen_case{"\xff\xff\xff", 2, "\uFFFD\u2026", 2},
+    // Noncharacters at every edge, and their neighbours.
+    screen_case{"\uFDD0\uFDEF\uFFFE\uFFFF\U0001FFFE\U0001FFFF\U0010FFFE\U0010FFFF", 16,
+                "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 8},
+    screen_case{"\uFDCF\uFDF0\uFFFD\U0001FFFD\U0010FFFD", 16, "\uFDCF\uFDF0\uFFFD\U0001FFFD\U0010FFFD", 5},
+    screen_case{"\U0003FFFE\U0003FFFD", 16, "\uFFFD\U0003FFFD", 3},  // that one a wide ideograph's place
+    // The separators, the Arabic letter mark and the invisible characters.
+    screen_case{"a\u061Cb\u2028c\u2029d", 16, "a\uFFFDb\uFFFDc\uFFFDd", 7},
+    screen_case{"\u2060\u2061\u2062\u2063\u2064\uFEFF", 16, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 6},
+    screen_case{"\uFEFFname", 4, "\uFFFDna\u2026", 4}));
+
+struct width_case {
+    char32_t c;
+    int width;
+};
+
+class CharacterWidth : public testing::TestWithParam<width_case> {};
+
+TEST_P(CharacterWidth, IsTheColumnsOfTheScreen)
+{
+    EXPECT_EQ(character_width(GetParam().c), GetParam().width) << std::hex << static_cast<unsigned>(GetParam().c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharacterWidth, testing::Values(
+    width_case{U'a', 1}, width_case{U'\u00e9', 1}, width_case{U'\u00ad', 1}, width_case{U'\u02ff', 1},
+    // Combining marks, enclosing marks, format characters: none.
+    width_case{U'\u0300', 0}, width_case{U'\u036f', 0}, width_case{U'\u0370', 1}, width_case{U'\u0483', 0},
+    width_case{U'\u0488', 0}, width_case{U'\u0e31', 0}, width_case{U'\u0e32', 1}, width_case{U'\u20dd', 0},
+    width_case{U'\ufe0f', 0}, width_case{U'\U000e0001', 0}, width_case{U'\U000e0100', 0},
+    width_case{U'\u0903', 1},  // a spacing mark takes its column
+    // Hangul: leading consonants and syllables wide, vowels and finals none.
+    width_case{U'\u1100', 2}, width_case{U'\u115f', 2}, width_case{U'\u1160', 0}, width_case{U'\u11ff', 0},
+    width_case{U'\uac00', 2}, width_case{U'\ud7a3', 2}, width_case{U'\ud7b0', 0},
+    // East Asian wide and fullwidth, the ideographs' planes whole.
+    width_case{U'\u3000', 2}, width_case{U'\u3041', 2}, width_case{U'\u4e00', 2}, width_case{U'\u9fff', 2},
+    width_case{U'\uff01', 2}, width_case{U'\uff60', 2}, width_case{U'\uff61', 1}, width_case{U'\uffe0', 2},
+    width_case{U'\U00020000', 2}, width_case{U'\U0002fffd', 2}, width_case{U'\U00030000', 2},
+    width_case{U'\U0003fffd', 2},
+    // Emoji with their own presentation are wide; symbols without are not.
+    width_case{U'\U0001f600', 2}, width_case{U'\U0001f4e1', 2}, width_case{U'\u231a', 2},
+    width_case{U'\u2764', 1}, width_case{U'\u2713', 1},
+    // What a screen shows as U+FFFD takes its one column.
+    width_case{U'\ufffd', 1}, width_case{U'\u200b', 1}, width_case{U'\u200d', 1}, width_case{U'\u2060', 1},
+    width_case{U'\ufeff', 1}, width_case{U'\x1b', 1}, width_case{U'\ufdd0', 1}, width_case{U'\U0010ffff', 1},
+    width_case{U'\U0003fffe', 1}));
+
+TEST(Noncharacters, AreTheThirtyTwoAndTheLastTwoOfEveryPlane)
+{
+    std::size_t count = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
+        count += is_noncharacter(c) ? 1 : 0;
+    EXPECT_EQ(count, 32u + 17u * 2u);
+    for (unsigned plane = 0; plane <= 0x10; ++plane) {
+        EXPECT_TRUE(is_noncharacter(plane << 16 | 0xFFFE)) << plane;
+        EXPECT_TRUE(is_noncharacter(plane << 16 | 0xFFFF)) << plane;
+        EXPECT_FALSE(is_noncharacter(plane << 16 | 0xFFFD)) << plane;
+        EXPECT_FALSE(is_noncharacter((plane + 1) << 16)) << plane;
+    }
+    EXPECT_FALSE(is_noncharacter(0xFDCF));
+    EXPECT_TRUE(is_noncharacter(0xFDD0));
+    EXPECT_TRUE(is_noncharacter(0xFDEF));
+    EXPECT_FALSE(is_noncharacter(0xFDF0));
+}
+
+// One text as each policy writes it: a screen, a CSV file, a JSON string,
+// the sheet's XML.
+struct policy_case {
+    std::string text;
+    std::string screen;
+    std::string csv;
+    std::string json;
+    std::string xml;
+};
+
+class TextPolicies : public testing::TestWithParam<policy_case> {};
+
+TEST_P(TextPolicies, GiveEachCharacterItsForm)
+{
+    const policy_case& c = GetParam();
+    const std::pair<text_policy, const std::string*> policies[] = {
+        {text_policy::screen, &c.screen}, {text_policy::csv, &c.csv}, {text_policy::json, &c.json},
+        {text_policy::xml, &c.xml}};
+    for (const auto& [policy, expected] : policies) {
+        std::string out = "kept ";
+        append_text(out, c.text, policy);
+        EXPECT_EQ(out, "kept " + *expected) << "policy " << static_cast<int>(policy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextPolicies, testing::Values(
+    policy_case{"", "", "", "", ""},
+    policy_case{"Repeater 1", "Repeater 1", "Repeater 1", "Repeater 1", "Repeater 1"},
+    policy_case{"<a&b>\"c'\\", "<a&b>\"c'\\", "<a&b>\"\"c'\\", "<a&b>\\\"c'\\\\", "&lt;a&amp;b&gt;&quot;c&apos;\\"},
+    policy_case{"a\tb\nc\rd", "a\uFFFDb\uFFFDc\uFFFDd", "a\tb\nc\rd", "a\\tb\\nc\\rd", "a\uFFFDb\uFFFDc\uFFFDd"},
+    policy_case{std::string("\0\x1b\x7f", 3), "\uFFFD\uFFFD\uFFFD", "\uFFFD\x1b\x7f", "\\u0000\\u001b\\u007f",
+                "\uFFFD\uFFFD\uFFFD"},
+    policy_case{"\xc2\x80\xc2\x9f\xc2\xa0", "\uFFFD\uFFFD\u00A0", "\xc2\x80\xc2\x9f\xc2\xa0", "\\u0080\\u009f\u00A0",
+                "\uFFFD\uFFFD\u00A0"},
+    policy_case{"\xff\xc3(\xed\xa0\x80", "\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD",
+                "\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD"},
+    // Noncharacters are U+FFFD everywhere.
+    policy_case{"\uFDD0\uFFFE\U0001FFFF\U0010FFFF", "\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD",
+                "\uFFFD\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // The screen controls: a file keeps them, JSON escapes them.
+    policy_case{"\u202E\u2066\u200B", "\uFFFD\uFFFD\uFFFD", "\u202E\u2066\u200B", "\\u202e\\u2066\\u200b",
+                "\u202E\u2066\u200B"},
+    policy_case{"\u061C\u2028\u2029\u2060\u2061\u2062\u2063\u2064\uFEFF",
+                "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD",
+                "\u061C\u2028\u2029\u2060\u2061\u2062\u2063\u2064\uFEFF",
+                "\\u061c\\u2028\\u2029\\u2060\\u2061\\u2062\\u2063\\u2064\\ufeff",
+                "\u061C\u2028\u2029\u2060\u2061\u2062\u2063\u2064\uFEFF"},
+    // Wide characters, marks and emoji pass as they are.
+    policy_case{"漢e\u0301\U0001F600", "漢e\u0301\U0001F600", "漢e\u0301\U0001F600", "漢e\u0301\U0001F600",
+                "漢e\u0301\U0001F600"}));
+
+TEST(TextWidth, CountsColumnsOfTheWholeText)
+{
+    EXPECT_EQ(text_width(""), 0u);
+    EXPECT_EQ(text_width("Requested MHz"), 13u);
+    EXPECT_EQ(text_width("Frecuencia pedida"), 17u);
+    EXPECT_EQ(text_width("Diodos 15-0 \u00f1"), 13u);
+    EXPECT_EQ(text_width("漢字 e\u0301"), 6u);
+    EXPECT_EQ(text_width("\xff\U0001F600"), 3u);
+}
+
+TEST(Encodings, OneEncoderForEveryCodePoint)
+{
+    for (const char32_t c : {U'\0', U'\x7f', U'\x80', U'\u07ff', U'\u0800', U'\ud7ff', U'\ue000', U'\uffff',
+                             U'\U00010000', U'\U0010ffff'}) {
+        std::string out;
+        append_utf8(out, c);
+        ASSERT_EQ(valid_sequence_length(out), out.size()) << static_cast<unsigned>(c);
+        EXPECT_EQ(code_point_of(out), c);
+        EXPECT_TRUE(is_utf8(out));
+    }
+    EXPECT_FALSE(is_utf8("ok\xc3"));
+    std::string windows;
+    append_windows_1252(windows, "a\x80\x81\x8d\x8f\x90\x9d\x9f\xa0\xe9\xff");
+    EXPECT_EQ(windows, "a€\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDŸ\u00A0éÿ");
+}
+
+// The committed table is what its script makes of the Unicode data that
+// Debian's unicode-data package installs.
+TEST(WidthTable, IsWhatItsScriptMakesOfTheUnicodeData)
+{
+    if (!std::filesystem::exists("/usr/share/unicode/EastAsianWidth.txt"))
+        return tools::missing("the width table's check cannot run: /usr/share/unicode is missing (Debian package unicode-data)");
+    const std::string command =
+        "python3 '" KELMOR_PLAN_TEST_DIR "/../../src/plan/make_width_table.py' --check /usr/share/unicode";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 class Writers : public testing::Test {
@@ -175,9 +358,10 @@ TEST(ColumnsVariable, IsAPositiveWholeNumber)
 }
 
 // The table at every width from none to wider than all its columns: each
-// line within the width unless the pattern and the status alone are wider,
-// those two always there, and a column once shown at a width shown at every
-// greater width.
+// line within the width; the channel, the direction, the pattern and the
+// status in every line of a table, and below the width that holds them a
+// block per setting that still names its channel; a column once shown at a
+// width shown at every greater width, the name never narrower.
 TEST(TableColumns, FitEveryWidth)
 {
     setting_row widest{};
@@ -190,39 +374,54 @@ TEST(TableColumns, FitEveryWidth)
     set_requested_frequency(out_of_range, direction::tx, 1296006250);
     setting_row off_grid = widest;
     set_requested_frequency(off_grid, direction::rx, 146522500);
-
-    std::string wide;
-    text_columns every{};
-    append_text_headings(wide, every, every_column);
-    for (const setting_row* row : {&widest, &out_of_range, &off_grid})
-        append_text_row(wide, every, *row);
-    const std::size_t wide_length = table_lines::longest_line(wide, "\n");
-    EXPECT_EQ(wide_length, 144u);
-    std::size_t pattern_and_status = 0;
-    std::array<bool, text_column_count> before{};
-    for (std::size_t width = 0; width <= 200; ++width) {
-        SCOPED_TRACE(width);
+    const auto table_at = [&](std::size_t width, text_columns& columns) {
         std::string out;
-        text_columns columns{};
         append_text_headings(out, columns, width);
         for (const setting_row* row : {&widest, &out_of_range, &off_grid})
             append_text_row(out, columns, *row);
+        return out;
+    };
+
+    // Every column, and the name whole: 7 characters past its column.
+    text_columns every{};
+    every.whole_names = true;
+    const std::string wide = table_at(every_column, every);
+    EXPECT_EQ(table_lines::longest_line(wide, "\n"), 151u);
+    EXPECT_NE(wide.find("Ñandú ✓ and a long name  TX"), std::string::npos);
+    // Channel, Dir, the pattern and the status side by side.
+    constexpr std::size_t narrowest_table = 7 + 2 + 3 + 2 + 19 + 2 + 12;
+    std::array<bool, text_column_count> before{};
+    std::size_t name_width = 0;
+    for (std::size_t width = 0; width <= 200; ++width) {
+        SCOPED_TRACE(width);
+        text_columns columns{};
+        const std::string out = table_at(width, columns);
         const std::vector<std::string> lines = table_lines::split(out, "\n");
+        EXPECT_EQ(columns.blocks, width < narrowest_table);
+        if (columns.blocks) {
+            EXPECT_EQ(out.find("Status"), std::string::npos);
+            EXPECT_NE(out.find("Channel 123456… TX  327.675 MHz\n1111 1111 1111 1111"), std::string::npos);
+            EXPECT_NE(out.find("Channel 1 TX  1296.00625 MHz\nout of range\n"), std::string::npos);
+            EXPECT_NE(out.find("Channel 123456… RX  146.520 MHz\n0110 0001 1001 1000"), std::string::npos);
+            EXPECT_LE(table_lines::longest_line(out, "\n"), std::max<std::size_t>(width, 31));
+            continue;
+        }
         ASSERT_EQ(lines.size(), 4u);
-        EXPECT_NE(lines[0].find("Diodes 15-0"), std::string::npos);
-        EXPECT_NE(lines[0].find("Status"), std::string::npos);
+        for (const char* heading : {"Channel", "Dir", "Diodes 15-0", "Status"})
+            EXPECT_NE(lines[0].find(heading), std::string::npos) << heading;
         EXPECT_NE(lines[1].find("1111 1111 1111 1111  ok"), std::string::npos);
         EXPECT_NE(lines[2].find("out of range"), std::string::npos);
-        if (width == 0)
-            pattern_and_status = table_lines::longest_line(out, "\n");
-        EXPECT_LE(table_lines::longest_line(out, "\n"), std::max(width, pattern_and_status));
+        EXPECT_LE(table_lines::longest_line(out, "\n"), width);
         for (std::size_t c = 0; c < text_column_count; ++c)
             EXPECT_TRUE(!before[c] || columns.shown[c]) << "column " << c;
         before = columns.shown;
+        if (columns.shown[1]) {
+            EXPECT_GE(columns.widths[1], std::max<std::size_t>(name_width, 8));
+            name_width = columns.widths[1];
+        }
         // Every column once the widest line of the whole table fits.
-        EXPECT_EQ(out == wide, width >= wide_length);
+        EXPECT_EQ(std::count(columns.shown.begin(), columns.shown.end(), true) == text_column_count, width >= 144);
     }
-    EXPECT_EQ(pattern_and_status, 33u);
     for (bool shown : before)
         EXPECT_TRUE(shown);
 }

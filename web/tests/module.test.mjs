@@ -12,6 +12,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { loadPage, runPageModule } from './page_module.mjs';
 
 const page = loadPage(process.env.KELMOR_PAGE);
@@ -36,6 +37,12 @@ const files = {
   'no-header.csv': 'just,some,words\n1,2,3\n',
   'binary.csv': 'Location,Name,Frequency,Duplex,Offset\n1,A\u0000B,145.5,,0\n2,\u00ff\u00fe,145.6,,0\n',
   '-dash.csv': 'Location,Name,Frequency,Duplex,Offset\n1,Dash,145.5,,0\n',
+  // Widths in screen columns, and what never reaches a screen or a page.
+  'wide.csv': Buffer.from('Location,Name,Frequency,Duplex,Offset\n' +
+    '1,漢字漢字漢字漢字漢字漢字漢字漢字漢,145.5,-,0.6\n' +
+    '2,Jose\u0301 Mari\u0301a N\u0303andu\u0301 e\u0301,146.52,off,0\n' +
+    '\u{1F4E1},\u{1F4E1} Repeater \u{1F600},146.5225,off,0\n' +
+    '4,a\uFDD0b\u{10FFFF}\u2028\uFEFF\u061C,146.52,off,0\n', 'utf8').toString('latin1'),
 };
 for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text, 'latin1');
 const moduleFiles = Object.fromEntries(Object.entries(files).map(([n, t]) => [n, Buffer.from(t, 'latin1')]));
@@ -83,6 +90,11 @@ const commands = [
   ['-f', 'csv', 'channels', '-'],
   ['-f', 'json', 'channels', 'binary.csv'],
   ['-f', 'svg', 'channels', '--', '-dash.csv'],
+  ['channels', 'wide.csv'],
+  ['--wide', 'channels', 'wide.csv'],
+  ['-f', 'json', 'channels', 'wide.csv'],
+  ['-f', 'csv', 'channels', 'wide.csv'],
+  ['-f', 'svg', 'channels', 'wide.csv'],
   ['channels', 'empty.csv'],
   ['-f', 'json', 'channels', 'no-header.csv'],
   ['channels', 'missing.csv'],
@@ -156,3 +168,22 @@ test('the page is one file of at most 400 KB', () => {
 });
 
 test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+
+// Every word the page says in Spanish comes from the catalogue it carries:
+// each English text has its translation there.
+test('the page\'s Spanish words are all in the catalogue', () => {
+  createRequire(import.meta.url)('../words.js');
+  const { KelmorWords } = globalThis;
+  const messages = KelmorWords.readCatalogue(page.catalogue);
+  // Words that are the same in both languages.
+  const same = new Set(['KELMOR', 'es', 'Español', '/']);
+  const missing = KelmorWords.messageIds().filter(([text, context]) => !same.has(text) &&
+    !messages.has(context ? context + '\u0004' + text : text));
+  assert.deepEqual(missing, []);
+  KelmorWords.useCatalogue(page.catalogue);
+  assert.equal(KelmorWords.es.summary(30, 28, 2, 0, 0), '30 ajustes: 28 listos, 2 entre pasos');
+  assert.equal(KelmorWords.en.summary(30, 28, 2, 0, 0), '30 settings: 28 ready, 2 between steps');
+  assert.equal(KelmorWords.es.from, 'Desde');
+  assert.deepEqual(KelmorWords.es.columns.slice(2, 3), ['Sentido']);
+  assert.equal(KelmorWords.es.statusWords.ok, 'correcto');
+});

@@ -111,6 +111,30 @@ async function cellsOfRow(page, row) {
     row.grouped_bits, statusWords[row.status], row.open.join(' ')].map((value) => (value === null ? '' : String(value)));
 }
 
+// The summary line of a plan as the page says it, from the tool's rows and
+// the count of rows it could not read.
+function summaryOf(rows, unread = 0, spanish = false) {
+  const count = (status) => rows.filter((row) => row.status === status).length;
+  const ready = count('ok');
+  const parts = [ready + (spanish ? (ready === 1 ? ' listo' : ' listos') : ' ready')];
+  if (count('off-grid')) parts.push(count('off-grid') + (spanish ? ' entre pasos' : ' between steps'));
+  if (count('out-of-range')) parts.push(count('out-of-range') + (spanish ? ' fuera de rango' : ' out of range'));
+  if (unread) parts.push(unread + (spanish ? (unread === 1 ? ' fila sin leer' : ' filas sin leer') : (unread === 1 ? ' row not read' : ' rows not read')));
+  return rows.length + (spanish ? (rows.length === 1 ? ' ajuste: ' : ' ajustes: ') : (rows.length === 1 ? ' setting: ' : ' settings: ')) + parts.join(', ');
+}
+
+// The titles of the groups of problems shown.
+async function problemGroups(page) {
+  return (await page.locator('#problems .problem-group > summary').allTextContents()).map((text) => text.trim());
+}
+
+// Nothing the page shows speaks to a shell.
+async function noShellWords(page) {
+  const text = await page.locator('main').innerText();
+  for (const word of ['kelmor-plan:', 'exit status', 'estado de salida', '--help'])
+    assert.ok(!text.includes(word), 'the page says ' + JSON.stringify(word));
+}
+
 async function axeFaults(page) {
   await page.evaluate(axeSource);
   const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
@@ -131,23 +155,34 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   // Each diode shows its weight in kHz.
   assert.equal(await page.locator('#diode-weight-14').textContent(), '81920 kHz');
 
-  // Off the grid: the tool's row and its message.
+  // Off the grid: the tool's row, and what it means in the page's words.
   await frequency.fill('145912.5k');
   await frequency.press('Enter');
   await page.waitForFunction(() => document.getElementById('setting').textContent.includes('off-grid'));
   const offGrid = await statusText(page);
   assert.match(offGrid, /^TX: requested 145912\.5 kHz, reached 145910 kHz, matrix 145910 kHz — off-grid/);
-  assert.ok(offGrid.includes(runNative(['tx', '145912.5k']).stderr.trim()), offGrid);
+  assert.ok(offGrid.endsWith('145.9125 MHz is between two steps: the board is set 2.5 kHz lower, to 145.910 MHz ' +
+    '(the matrix moves in 5 kHz steps).'), offGrid);
+  await noShellWords(page);
 
-  // RX: the same frequency, the receive offset taken off.
-  await frequency.fill('145925');
+  // A decimal comma, as in much of Europe.
+  await frequency.fill('145,925');
+  await frequency.press('Enter');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('145925 kHz, reached'));
+  assert.deepEqual(await checkedDiodes(page), [0, 9, 12, 13, 14]);
+
+  // RX keeps the board the user made, and shows what it sets in receive:
+  // the matrix value plus the receive offset.
   await page.getByRole('radio', { name: 'RX' }).check();
   await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('RX'));
-  assert.equal(await statusText(page), 'RX: requested 145925 kHz, reached 145925 kHz, matrix 124325 kHz — ok');
+  assert.equal(await statusText(page), 'RX: requested 167525 kHz, reached 167525 kHz, matrix 145925 kHz — ok');
+  assert.equal(await frequency.inputValue(), '167525');
+  assert.deepEqual(await checkedDiodes(page), [0, 9, 12, 13, 14]);
 
   // A click on a diode: the frequency the board now encodes.
   await page.getByRole('radio', { name: 'TX' }).check();
   await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('TX'));
+  assert.equal(await frequency.inputValue(), '145925');
   await page.getByRole('checkbox', { name: 'Diode 1', exact: true }).check();
   await page.waitForFunction(() => document.getElementById('frequency').value === '145935');
   assert.equal(await statusText(page), 'TX: requested 145935 kHz, reached 145935 kHz, matrix 145935 kHz — ok');
@@ -168,6 +203,30 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   assert.equal(await page.locator('.diode-change:not(:empty)').count(),
     toOpen.split(' ').filter(Boolean).length + toClose.split(' ').filter(Boolean).length);
   assert.deepEqual(await axeFaults(page), []);
+
+  // Every diode closed: out of range in both directions. The field follows
+  // the board, and Go to frequency starts from its pattern.
+  for (const n of [0, 1, 9, 12, 13, 14]) {
+    await page.getByRole('checkbox', { name: 'Diode ' + n, exact: true }).uncheck();
+    await page.waitForFunction((diode) => !document.getElementById('diode-' + diode).checked, n);
+  }
+  await page.waitForFunction(() => document.getElementById('frequency').value === '0');
+  await page.waitForFunction(() => document.getElementById('setting').textContent.includes('out of range for transmit'));
+  await target.fill('145925');
+  await target.press('Enter');
+  await page.waitForFunction(() => document.getElementById('change').textContent.includes('145.925'));
+  assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '0000000000000000', '145925']).stdout.toString());
+  assert.deepEqual(await page.locator('label.diode.to-open input').evaluateAll((boxes) => boxes.map((b) => Number(b.dataset.diode)).sort((a, b) => a - b)),
+    [0, 9, 12, 13, 14]);
+  await page.getByRole('radio', { name: 'RX' }).check();
+  await page.waitForFunction(() => document.getElementById('frequency').value === '21600');
+  assert.ok((await statusText(page)).includes('The board sets 21.600 MHz, which is out of range for receive.'));
+  // Something that is no frequency, in the page's words.
+  await target.fill('abc');
+  await target.press('Enter');
+  await page.waitForFunction(() => document.getElementById('change').textContent.includes('abc'));
+  assert.match(await page.locator('#change').textContent(), /^“abc” is not a frequency: /);
+  await noShellWords(page);
   await closePage(opened);
 });
 
@@ -182,6 +241,15 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   await page.waitForSelector('.sheet-page', { state: 'attached' });
   const args = ['band', '--shift=-600k', '--', '145600', '145787.5k', '12.5k'];
   const rows = JSON.parse(runNative(['-f', 'json'].concat(args)).stdout.toString());
+  // The band in words, on the screen and on every printed page.
+  const words = '145.600–145.7875 MHz, 12.5 kHz steps, shift −600 kHz';
+  assert.equal(await page.locator('#plan-title').textContent(), words);
+  for (const caption of await page.locator('.sheet-page figcaption').allTextContents())
+    assert.ok(caption.startsWith(words + ' — page '), caption);
+  // The command line of the tool's own heading is not what a page shows.
+  assert.ok(!(await page.locator('#sheet svg text.title').first().isVisible()));
+  assert.ok(!(await page.locator('main').innerText()).includes('kelmor-plan band'));
+  assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(rows));
   assert.equal(await page.locator('#settings tbody tr').count(), rows.length);
   const expected = [];
   for (const row of rows) expected.push(await cellsOfRow(page, row));
@@ -190,7 +258,26 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   for (const [format, button] of [['csv', 'Download CSV'], ['json', 'Download JSON'], ['svg', 'Download SVG']]) {
     const got = await downloaded(page, button);
     assert.ok(got.bytes.equals(runNative(['-f', format].concat(args)).stdout), format + ' download');
+    assert.equal(got.name, 'band-145600-145787.5k-12.5k.' + format);
   }
+  // Decimal commas and the Unicode minus, as a Spanish keyboard or a pasted
+  // plan writes them: the same band.
+  await page.getByLabel('To', { exact: true }).fill('145787,5k');
+  await page.getByLabel('Step', { exact: true }).fill('12,5');
+  await page.getByLabel('Shift', { exact: true }).fill('\u2212600k');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'shown' &&
+    document.getElementById('plan-title').textContent.includes('shift'));
+  assert.equal(await page.locator('#plan-title').textContent(), words);
+  assert.deepEqual(await tableCells(page), expected);
+  // A step that is no step, in the page's words: no table, no downloads.
+  await page.getByLabel('Step', { exact: true }).fill('12,5,0');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForSelector('#plan[data-state="failed"]');
+  assert.equal(await page.locator('#plan-summary').textContent(), '“12,5,0” is not a step: write kHz (25, 12.5, 12,5) or with a unit (12.5k).');
+  assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
+  assert.ok(!(await page.locator('#settings').isVisible()));
+  await noShellWords(page);
   await closePage(opened);
 });
 
@@ -209,10 +296,18 @@ test('a stock CHIRP list: the table, the sheet, each download and the printed pa
   const expected = [];
   for (const row of rows) expected.push(await cellsOfRow(page, row));
   assert.deepEqual(await tableCells(page), expected);
-  assert.equal(await page.locator('#plan-summary').textContent(), rows.length + ' settings, exit status ' + native('json').status);
-  // The tool's messages, each with its channel, beside the table.
-  const messages = native('json').stderr.split('\n').filter(Boolean);
-  assert.deepEqual(await page.locator('#problems li').allTextContents(), messages.length ? messages : ['No problems: every setting is ok.']);
+  assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(rows));
+  // The problems grouped by kind, with their counts; none open at first.
+  const between = rows.filter((row) => row.status === 'off-grid').length;
+  const outside = rows.filter((row) => row.status === 'out-of-range').length;
+  const groups = [];
+  if (between) groups.push(between + ' between steps');
+  if (outside) groups.push(outside + ' out of range');
+  assert.deepEqual(await problemGroups(page), groups);
+  if (groups.length === 0)
+    assert.equal(await page.locator('#problems .no-problems').textContent(), 'No problems: every setting is ok.');
+  assert.equal(await page.locator('#problems li').count(), 0);
+  await noShellWords(page);
   for (const [format, button] of [['csv', 'Download CSV'], ['json', 'Download JSON'], ['svg', 'Download SVG']]) {
     const got = await downloaded(page, button);
     assert.ok(got.bytes.equals(native(format).stdout), format + ' download equals kelmor-plan channels -f ' + format);
@@ -285,6 +380,21 @@ test('a long plan: the table holds the rows near the screen and tells them all, 
   assert.equal(await page.evaluate(() => window.pagesPrinted), pages);
   assert.equal((pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length, pages, 'printed pages');
   assert.ok(await page.locator('.sheet-slot svg').count() < pages);
+  // The page's print button: it says it is preparing the pages, and the
+  // browser's print starts once every page is drawn.
+  await page.evaluate(() => {
+    window.printNotes = [];
+    new MutationObserver(() => {
+      const note = document.getElementById('print-note');
+      if (!note.hidden) window.printNotes.push(note.textContent);
+    }).observe(document.getElementById('print-note'), { attributes: true, childList: true });
+    window.print = () => { window.drawnWhenPrinted = document.querySelectorAll('.sheet-slot svg').length; };
+  });
+  await page.getByRole('button', { name: 'Print the sheet' }).click();
+  await page.waitForFunction(() => window.drawnWhenPrinted !== undefined);
+  assert.equal(await page.evaluate(() => window.drawnWhenPrinted), pages);
+  assert.ok((await page.evaluate(() => window.printNotes)).includes('Preparing ' + pages + ' pages to print…'));
+  assert.ok(await page.locator('#print-note').isHidden());
   const got = await downloaded(page, 'Download SVG');
   assert.ok(got.bytes.equals(runNative(['-f', 'svg', 'channels', name]).stdout));
   await closePage(opened);
@@ -303,10 +413,25 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
     '5,Bad,145.5,sideways,0\n');
   await openFile(page, path.join(folder, name));
   const native = runNative(['-f', 'json', 'channels', name]);
-  const shown = await page.locator('#problems li').allTextContents();
-  assert.deepEqual(shown, native.stderr.split('\n').filter(Boolean));
-  assert.ok(shown.some((line) => line.includes(name + ':4:')), shown.join('\n'));
-  assert.ok(shown.some((line) => line.includes(name + ':6:')), shown.join('\n'));
+  const nativeRows = JSON.parse(native.stdout.toString());
+  assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(nativeRows, 2));
+  assert.deepEqual(await problemGroups(page), ['2 between steps', '2 rows not read']);
+  // Each group opens to its rows, with their line numbers: the tool's
+  // reasons without its name.
+  await page.locator('#problems .problem-group > summary', { hasText: 'rows not read' }).click();
+  // A group's rows are made when it opens.
+  await page.locator('#problems .problem-group[open] li').first().waitFor();
+  const reasons = native.stderr.split('\n').filter((line) => /:\d+: /.test(line) && !line.includes('channel '))
+    .map((line) => line.replace(/^kelmor-plan: [^:]*:(\d+): /, 'Line $1: '));
+  assert.deepEqual(await page.locator('#problems .problem-group[open] li').allTextContents(), reasons);
+  assert.equal(reasons.length, 2);
+  assert.ok(reasons[0].startsWith('Line 4: ') && reasons[1].startsWith('Line 6: '), reasons.join('\n'));
+  await page.locator('#problems .problem-group > summary', { hasText: 'between steps' }).click();
+  await page.waitForFunction(() => document.querySelectorAll('#problems .problem-group[open]').length === 2 &&
+    document.querySelectorAll('#problems .problem-group[open] li').length > 2);
+  assert.ok((await page.locator('#problems .problem-group[open] li').allTextContents())
+    .includes('Row 5: channel 4 RX, 145.5125 MHz → set to 145.510 MHz'));
+  await noShellWords(page);
   assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(),
     '<img src=x onerror="window.kelmorHit=1">');
   assert.equal(await page.locator('main img, main script').count(), 0);
@@ -317,15 +442,45 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
     assert.ok((await downloaded(page, button)).bytes.equals(runNative(['-f', format, 'channels', name]).stdout));
   }
 
-  // Not CSV at all, and NUL bytes with bytes that are not UTF-8: the tool's
-  // message, and the page goes on.
-  for (const [file, bytes] of [['notes.txt', 'Dear club,\nno channels here.\n'], ['nul.csv', 'Location,Name,Frequency,Duplex,Offset\n1,A\u0000\u00ff,145.5,,0\n']]) {
-    fs.writeFileSync(path.join(folder, file), bytes, 'latin1');
+  // NUL bytes with bytes that are not UTF-8: a note on the file, and the
+  // rows.
+  fs.writeFileSync(path.join(folder, 'nul.csv'), 'Location,Name,Frequency,Duplex,Offset\n1,A\u0000\u00ff,145.5,,0\n', 'latin1');
+  await openFile(page, path.join(folder, 'nul.csv'));
+  assert.deepEqual(await problemGroups(page), ['1 note on the file']);
+  assert.equal(await page.locator('#settings tbody tr').count(), 2);
+
+  // What is no channel file: an error in the page's style, saying so, and
+  // no downloads, no empty table, no blank sheet. The page goes on.
+  const png = Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex');
+  for (const [file, bytes, said] of [
+    ['notes.txt', 'Dear club,\nno channels here.\n', /^This is not a CHIRP channel file: the header has no column Location; it holds: Dear club/],
+    ['empty.csv', '', /^This file is empty: /],
+    ['picture.png', png, /^This is not a CHIRP channel file: /],
+    ['other.csv', 'Name,Frequency\nA,145.5\n', /^This is not a CHIRP channel file: no column Location in the header row$/]]) {
+    fs.writeFileSync(path.join(folder, file), bytes, typeof bytes === 'string' ? 'latin1' : undefined);
     await openFile(page, path.join(folder, file));
-    const expected = runNative(['-f', 'json', 'channels', file]);
-    assert.deepEqual(await page.locator('#problems li').allTextContents(),
-      expected.stderr.split('\n').filter(Boolean).length ? expected.stderr.split('\n').filter(Boolean) : ['No problems: every setting is ok.']);
+    await page.waitForSelector('#plan[data-state="failed"]');
+    const summary = page.locator('#plan-summary');
+    assert.match(await summary.textContent(), said, file);
+    assert.ok(await summary.evaluate((element) => element.classList.contains('error')), file);
+    for (const button of ['Download CSV', 'Download JSON', 'Download SVG'])
+      assert.ok(await page.getByRole('button', { name: button }).isDisabled(), file + ': ' + button);
+    assert.ok(!(await page.locator('#settings').isVisible()), file + ': no table');
+    assert.ok(!(await page.locator('#sheet-section').isVisible()), file + ': no sheet');
+    assert.equal(await page.locator('.sheet-page').count(), 0);
+    await noShellWords(page);
   }
+  // A channel list whose every row is malformed is no other kind of file:
+  // its rows not read, and no empty table or sheet.
+  fs.writeFileSync(path.join(folder, 'broken.csv'), 'Location,Name,Frequency,Duplex,Offset\n1,A,abc,,0\n2,B,146.52,x,0\n');
+  await openFile(page, path.join(folder, 'broken.csv'));
+  assert.equal(await page.locator('#plan-summary').textContent(), '0 settings: 0 ready, 2 rows not read');
+  assert.deepEqual(await problemGroups(page), ['2 rows not read']);
+  assert.ok(!(await page.locator('#settings').isVisible()));
+  assert.ok(!(await page.locator('#sheet-section').isVisible()));
+  await openFile(page, path.join(folder, name));
+  assert.equal(await page.locator('#plan').getAttribute('data-state'), 'shown');
+  assert.ok(await page.locator('#settings').isVisible());
   await closePage(opened);
 });
 
@@ -395,7 +550,7 @@ test('out of memory in the module is reported, and the page goes on working', as
   assert.match(await page.locator('#plan-summary').textContent(), /ran out of memory/);
   await page.evaluate((pages) => { window.kelmorMemoryCeiling.pages = pages; }, ceiling);
   await page.getByRole('button', { name: 'Make the band' }).click();
-  await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
+  await page.waitForFunction(() => /settings: /.test(document.getElementById('plan-summary').textContent));
   assert.ok(await page.locator('#settings tbody tr').count() > 0);
   await closePage(opened);
 });
@@ -432,21 +587,28 @@ test('in Spanish: the browser\'s language, the names of the controls, the tool\'
   await frequency.press('Enter');
   await page.waitForFunction(() => document.getElementById('setting').textContent.includes('145912.5'));
   assert.match(await statusText(page), /^TX: pedida 145912\.5 kHz, puesta 145910 kHz, matriz 145910 kHz — fuera del paso/);
-  assert.ok((await statusText(page)).includes(runNative(['tx', '145.9125'], { spanish: true }).stderr.trim()));
+  assert.ok((await statusText(page)).endsWith('145.9125 MHz está entre dos pasos: la placa se ajusta 2.5 kHz más abajo, ' +
+    'a 145.910 MHz (la matriz avanza en pasos de 5 kHz).'));
   assert.equal(await page.locator('#explanation').textContent(),
     runNative(['--explain', 'tx', '145.9125'], { spanish: true }).stdout.toString());
   const row = JSON.parse(runNative(['-f', 'json', 'tx', '145.9125']).stdout.toString())[0];
   assert.deepEqual(await checkedDiodes(page, 'Diodo'), row.open);
   await page.getByLabel('Archivo CHIRP').setInputFiles(path.join(stockFolder, stockName));
-  await page.waitForFunction(() => /ajustes, estado de salida/.test(document.getElementById('plan-summary').textContent));
+  await page.waitForFunction(() => /ajustes: /.test(document.getElementById('plan-summary').textContent));
   const native = (format) => runNative(['-f', format, 'channels', stockName], { cwd: stockFolder, spanish: true });
+  assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(JSON.parse(native('json').stdout.toString()), 0, true));
+  await noShellWords(page);
   const spanishRows = [];
   for (const row of JSON.parse(native('json').stdout.toString())) spanishRows.push(await cellsOfRow(page, row));
   assert.deepEqual(await tableCells(page), spanishRows);
-  assert.deepEqual(await page.locator('#problems li').allTextContents(), native('json').stderr.split('\n').filter(Boolean).length
-    ? native('json').stderr.split('\n').filter(Boolean) : ['Ningún problema: todos los ajustes están bien.']);
-  assert.ok((await downloaded(page, 'Descargar SVG')).bytes.equals(native('svg').stdout), 'the Spanish sheet');
-  assert.ok((await downloaded(page, 'Descargar CSV')).bytes.equals(native('csv').stdout));
+  const spanishSheet = await downloaded(page, 'Descargar SVG');
+  assert.ok(spanishSheet.bytes.equals(native('svg').stdout), 'the Spanish sheet');
+  assert.equal(spanishSheet.name, 'US Marine VHF Channels-diodos.svg');
+  const spanishCsv = await downloaded(page, 'Descargar CSV');
+  assert.ok(spanishCsv.bytes.equals(native('csv').stdout));
+  assert.equal(spanishCsv.name, 'US Marine VHF Channels-diodos.csv');
+  // The words of the table a Spanish ham reads at once.
+  assert.deepEqual((await page.locator('#settings thead th').allTextContents()).slice(2, 3), ['Sentido']);
   // The page shows the pages the tool makes for printing, each with its title.
   const paged = runNative(['-f', 'svg', '--pages', 'channels', stockName], { cwd: stockFolder, spanish: true });
   const title = /<text class="title"[^>]*>([^<]*)<\/text>/.exec(paged.stdout.toString())[1];
@@ -455,13 +617,20 @@ test('in Spanish: the browser\'s language, the names of the controls, the tool\'
   assert.deepEqual(await axeFaults(page), []);
   await page.screenshot({ path: path.join(screens, 'desktop-es.png') });
 
-  // The switch: English, and back.
+  // The switch: English, and back; the choice is remembered for the next
+  // visit, whatever the browser asks for.
   await page.getByRole('button', { name: 'English' }).click();
   await page.getByLabel('Frequency', { exact: true }).waitFor();
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
   assert.equal(await page.getByRole('checkbox', { name: 'Diode 3', exact: true }).count(), 1);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
   await page.getByRole('button', { name: 'Español' }).click();
   await page.getByLabel('Frecuencia', { exact: true }).waitFor();
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
   await closePage(opened);
 });
 
@@ -471,13 +640,23 @@ test('on a phone 360 pixels wide nothing scrolls sideways, in both languages', a
     const { page } = opened;
     await openFile(page, path.join(stockFolder, stockName));
     await page.getByRole('button', { name: /Make the band|Hacer la banda/ }).click();
-    await page.waitForFunction(() => /exit status|estado de salida/.test(document.getElementById('plan-summary').textContent));
+    await page.waitForFunction(() => /settings: |ajustes: /.test(document.getElementById('plan-summary').textContent));
     const target = page.locator('#target');
     await target.fill('145800');
     await target.press('Enter');
     await page.waitForFunction(() => document.getElementById('change').textContent !== '');
     const width = await page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth));
     assert.ok(width <= 360, locale + ': the page is ' + width + ' pixels wide');
+    // The working is the tool's at the width of its box: a block per
+    // setting, as on a narrow terminal.
+    assert.ok((await page.locator('#explanation').textContent())
+      .startsWith((locale === 'es-ES' ? 'Canal' : 'Channel') + ' 1 TX  145.925 MHz\n0111 0010 0000 0001  '));
+    // The working and the From/To lines need no sideways scroll in their
+    // boxes either.
+    for (const id of ['change', 'explanation']) {
+      const [scroll, client] = await page.locator('#' + id).evaluate((box) => [box.scrollWidth, box.clientWidth]);
+      assert.ok(scroll <= client, locale + ': #' + id + ' scrolls: ' + scroll + ' > ' + client);
+    }
     // The diodes stay large enough for a finger.
     const box = await page.locator('label.diode').first().boundingBox();
     assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
@@ -513,10 +692,67 @@ test('the keyboard alone: the frequency, a diode, the band', async () => {
   await page.waitForFunction(() => document.getElementById('frequency').value === '5');
   await focusOn(() => document.activeElement.type === 'submit');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /settings, exit status/.test(document.getElementById('plan-summary').textContent));
+  await page.waitForFunction(() => /settings: /.test(document.getElementById('plan-summary').textContent));
   // Every control has a name.
   const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button')).filter((c) =>
     !(c.labels && c.labels.length) && !c.getAttribute('aria-label') && !c.textContent.trim()).map((c) => c.outerHTML));
   assert.deepEqual(unnamed, []);
+  await closePage(opened);
+});
+
+test('a drop anywhere on the page reads the file; a drop of no file says so', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const drop = (what) => page.evaluate((text) => {
+    const data = new DataTransfer();
+    if (text.file) data.items.add(new File([text.file], 'dropped.csv', { type: 'text/csv' }));
+    else data.setData('text/plain', text.words);
+    const target = document.getElementById('board-heading');
+    target.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, what);
+  await drop({ file: 'Location,Name,Frequency,Duplex,Offset\n1,Dropped,145.5,-,0.6\n' });
+  await page.waitForSelector('#plan[data-state="shown"]');
+  assert.equal(await page.locator('#plan-title').textContent(), 'dropped.csv');
+  assert.equal(await page.locator('#settings tbody tr').count(), 2);
+  await drop({ words: 'some words' });
+  await page.waitForFunction(() => document.getElementById('drop-hint').textContent.startsWith('What was dropped is not a file'));
+  // The plan shown stays.
+  assert.equal(await page.locator('#plan-title').textContent(), 'dropped.csv');
+  // Every field for frequencies gives a phone the keys it needs.
+  for (const id of ['frequency', 'target', 'band-from', 'band-to', 'band-step'])
+    assert.equal(await page.locator('#' + id).getAttribute('inputmode'), 'decimal', id);
+  assert.equal(await page.locator('#band-shift').getAttribute('inputmode'), 'text');
+  await closePage(opened);
+});
+
+test('a big file of warnings: a line for each kind until opened, a few hundred rows at a time after', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const name = 'big.csv';
+  let text = 'Location,Name,Frequency,Duplex,Offset\n';
+  for (let i = 1; i <= 4096; ++i) text += i + ',Ch ' + i + ',' + (145 + i * 0.0125 + 0.0025).toFixed(4) + ',,0\n';
+  fs.writeFileSync(path.join(folder, name), text);
+  await openFile(page, path.join(folder, name));
+  const rows = JSON.parse(runNative(['-f', 'json', 'channels', name]).stdout.toString());
+  const between = rows.filter((row) => row.status === 'off-grid').length;
+  assert.ok(between > 4000, String(between));
+  assert.equal(await page.locator('#plan-summary').textContent(), summaryOf(rows));
+  assert.deepEqual(await problemGroups(page), [between + ' between steps']);
+  const nodes = () => page.evaluate(() => document.getElementById('problems').getElementsByTagName('*').length);
+  assert.ok(await nodes() < 10, 'closed groups make ' + await nodes() + ' elements');
+  // The list never pushes the table off the screen.
+  const listBox = await page.locator('#problems').boundingBox();
+  await page.locator('#problems .problem-group > summary').click();
+  await page.locator('#problems li').first().waitFor();
+  assert.equal(await page.locator('#problems li').count(), 200);
+  await page.getByRole('button', { name: 'Show 200 more' }).click();
+  assert.equal(await page.locator('#problems li').count(), 400);
+  const opened_ = await page.locator('#problems').boundingBox();
+  assert.ok(opened_.height <= 900 / 3 + 1, 'the open list is ' + opened_.height + ' pixels high');
+  assert.ok(listBox.height < opened_.height + 1);
+  const first = rows.findIndex((row) => row.status === 'off-grid');
+  assert.equal(await page.locator('#problems li').first().textContent(), 'Row ' + (first + 1) + ': channel ' +
+    rows[first].channel + ' RX, ' + rows[first].requested_mhz + ' MHz → set to ' + rows[first].reached_mhz + ' MHz');
   await closePage(opened);
 });

@@ -116,6 +116,8 @@ const chromium_scenario chromium_scenarios[] = {
     {"spanish", "in Spanish: "},
     {"phone", "on a phone 360 pixels wide "},
     {"keyboard", "the keyboard alone: "},
+    {"drop", "a drop anywhere on the page "},
+    {"big_file", "a big file of warnings: "},
 };
 
 // How ctest names a scenario: by its test's name.
