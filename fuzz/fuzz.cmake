@@ -59,7 +59,7 @@ target_include_directories(kelmor_plan_fuzz PRIVATE ${PROJECT_BINARY_DIR}/genera
 add_dependencies(kelmor_plan_fuzz kelmor-rig-profiles)
 if(KELMOR_PLAN_READS_PROFILES)
   target_include_directories(kelmor_plan_fuzz SYSTEM PRIVATE ${KELMOR_TOMLPP_INCLUDE})
-  target_compile_definitions(kelmor_plan_fuzz PRIVATE KELMOR_PLAN_READS_PROFILES)
+  target_compile_definitions(kelmor_plan_fuzz PUBLIC KELMOR_PLAN_TOML)
 endif()
 foreach(fuzzer plan_sheet_fuzzer plan_profile_fuzzer)
   add_executable(${fuzzer} ${PROJECT_SOURCE_DIR}/fuzz/${fuzzer}.cpp)

@@ -15,6 +15,7 @@
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void run_change(const command_call& call)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     }
     const direction side = read_direction(operands[0]);
-    if (call.output.rig != nullptr) {
+    if (rig_of_rows(call.output.rig) != nullptr) {
         run_rig_change(call, side);
         return;
     }

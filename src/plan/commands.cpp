@@ -10,6 +10,7 @@
 #include "plan/reporter.h"
 #include "plan/rig_rows.h"
 #include "plan/translate.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 // direction.
 void require_direction(const command_call& call, direction side)
 {
-    const loaded_rig* loaded = call.output.rig;
+    const loaded_rig* loaded = rig_of_rows(call.output.rig);
     if (loaded != nullptr && !direction_of(loaded->value, side_of(side)).present)
         fail_usage(tr("the rig %s has no %s direction"), screen_text(loaded->value.name, 64).c_str(),
                    direction_word(side));
@@ -25,8 +26,8 @@ void require_direction(const command_call& call, direction side)
 
 void set_frequency(const command_call& call, setting_row& row, direction side, hertz requested)
 {
-    if (call.output.rig != nullptr)
-        set_rig_frequency(row, *call.output.rig, side, requested);
+    if (rig_of_rows(call.output.rig) != nullptr)
+        set_rig_frequency(row, *rig_of_rows(call.output.rig), side, requested);
     else
         set_requested_frequency(row, side, requested);
 }
@@ -35,7 +36,7 @@ void set_frequency(const command_call& call, setting_row& row, direction side, h
 // rig, from the receive pattern; else a setting of its own.
 void set_channel_transmit(const command_call& call, setting_row& row, hertz transmit)
 {
-    const loaded_rig* loaded = call.output.rig;
+    const loaded_rig* loaded = rig_of_rows(call.output.rig);
     if (loaded != nullptr && loaded->value.shared)
         set_rig_shared_transmit(row, *loaded, row.set, row.pattern, transmit);
     else
@@ -94,7 +95,7 @@ void run_frequencies(const command_call& call, direction side)
 // decode with a rig: each pattern in each direction the rig has.
 void run_rig_decode(const command_call& call)
 {
-    const loaded_rig& loaded = *call.output.rig;
+    const loaded_rig& loaded = *rig_of_rows(call.output.rig);
     const std::vector<const char*>& operands = call.operands;
     std::vector<rig_pattern> patterns;
     patterns.reserve(operands.size());
@@ -129,7 +130,7 @@ void run_decode(const command_call& call)
     const std::vector<const char*>& operands = call.operands;
     if (operands.empty())
         fail_usage("%s", tr("decode needs at least one PATTERN"));
-    if (call.output.rig != nullptr) {
+    if (rig_of_rows(call.output.rig) != nullptr) {
         run_rig_decode(call);
         return;
     }

@@ -178,6 +178,9 @@ int main(int argc, char** argv)
     // The FTC-2640 has rows of its own.
     std::optional<loaded_rig> rig;
     if (line.rig_name != nullptr && !names_ftc_2640(line.rig_name)) {
+        // A build that reads no profiles has no other rig, nor their code.
+        if constexpr (!plan_reads_profiles)
+            fail_rig_not_read(line.rig_name);
         rig = load_rig_or_fail(line.rig_name);
         line.output.rig = &*rig;
         use_rig_in_setting_messages(&rig->value);

@@ -14,6 +14,7 @@
 #include "plan/format.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ const setting_texts& prepared_setting_texts()
     if (reporter.texts_ready)
         return texts;
     const std::string prefix = std::string(program_name) + ": ";
-    if (const rig* r = reporter.rig_of_run) {
+    if (const rig* r = rig_of_rows(reporter.rig_of_run)) {
         // A rig's grid runs from its base, so no "multiple of" the step.
         texts.off_grid = prepare_format(
             prefix, tr("channel %s: %s %s kHz is off-grid, not on the rig's steps of %s kHz: the rig sets %s kHz"), 5);
@@ -285,7 +286,7 @@ void report_setting_problem(const setting_row& row)
     char reached[most_frequency_length];
     const std::string_view reached_text(
         reached, static_cast<std::size_t>(
-                     (reporter.rig_of_run ? put_khz(reached, row.reached_hz)
+                     (rig_of_rows(reporter.rig_of_run) ? put_khz(reached, row.reached_hz)
                                           : std::to_chars(reached, reached + sizeof reached, row.reached_khz).ptr) -
                      reached));
     const std::string_view range = row.side == direction::tx ? texts.transmit_range : texts.receive_range;

@@ -1,4 +1,5 @@
 // rigs and rig NAME: the built-in rig profiles, listed and printed.
+#include <optional>
 #include <string>
 
 #include "plan/commands.h"
@@ -34,8 +35,12 @@ void run_rigs(const command_call& call)
         fail_usage("%s", tr("rigs takes no operand"));
     std::string out;
     for (const builtin_profile& profile : known_profiles()) {
-        const loaded_rig loaded = load_builtin_rig(profile);
-        const rig& r = loaded.value;
+        // The FTC-2640 is built in as a rig: no file to read, no tables to
+        // make for a list.
+        std::optional<loaded_rig> loaded;
+        if (plan_reads_profiles && &profile != &builtin_profiles()[0])
+            loaded = load_builtin_rig(profile);
+        const rig& r = loaded ? loaded->value : ftc_2640;
         out += profile.short_name;
         out += ": ";
         out += r.name;

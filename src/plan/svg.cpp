@@ -21,6 +21,7 @@
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -163,9 +164,16 @@ constexpr int cell_height(int line) { return cell_top(line + 1) - cell_top(line)
 
 // The rows of the sheet: the 16 diodes, or a rig's inputs in the same
 // height, each row then as high as that height shared among them.
-int row_count(const sheet_state& sheet) { return sheet.rows_rig ? sheet.rows_rig->input_count : highest_diode + 1; }
+int row_count(const sheet_state& sheet)
+{
+    const rig* r = rig_of_rows(sheet.rows_rig);
+    return r ? r->input_count : highest_diode + 1;
+}
 
-int height_of_row(const sheet_state& sheet) { return sheet.rows_rig ? rows_height / row_count(sheet) : row_height; }
+int height_of_row(const sheet_state& sheet)
+{
+    return rig_of_rows(sheet.rows_rig) ? rows_height / row_count(sheet) : row_height;
+}
 
 // The shaded groups of four rows (4 to 7, 12 to 15, ...), so that the eye
 // keeps to a row across the sheet.
@@ -207,7 +215,7 @@ void put_band_labels(std::string& out, const sheet_state& sheet, long long band_
     for (int line = 0; line < heading_lines; ++line)
         put_text_line(out, 10, (line + 1) * line_height, {"label"}, headings[line], label_width - 20);
     const int diode_line = (heading_lines + 1) * line_height;
-    if (const rig* r = sheet.rows_rig) {
+    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
         put_text_line(out, 10, diode_line, {"label strong"}, capitalized(r->inputs_word), 120);
         put_format(out, "<text class=\"label strong weight\" x=\"%d\" y=\"%d\">kHz</text>\n", label_width - 20,
                    diode_line);
@@ -255,7 +263,7 @@ void put_mark(std::string& out, const sheet_state& sheet, const char* classes, i
     put_number(out, x + 2 * mark_offset);
     out += "\" y=\"";
     put_number(out, y + 10);
-    if (const rig* r = sheet.rows_rig) {
+    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
         out += "\">";
         append_text(out, open ? r->set_digit : r->unset_digit, text_policy::xml);
         out += "</text>\n";
@@ -267,8 +275,9 @@ void put_mark(std::string& out, const sheet_state& sheet, const char* classes, i
 // The title: what the sheet is, and of what.
 std::string make_title(const sheet_state& sheet, std::string_view source)
 {
-    std::string title = sheet.rows_rig ? fill_places(tr("Settings of the %s"), {std::string(sheet.rows_rig->name)})
-                                       : std::string(tr("Diode matrix settings"));
+    const rig* r = rig_of_rows(sheet.rows_rig);
+    std::string title = r ? fill_places(tr("Settings of the %s"), {std::string(r->name)})
+                          : std::string(tr("Diode matrix settings"));
     if (!source.empty()) {
         title += ": ";
         title += source;
@@ -334,7 +343,7 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
     out += "<g class=\"legend\">\n";
     put_mark(out, sheet, "diode-sample", -1, 30, 140, true);
     put_mark(out, sheet, "diode-sample", -1, 170, 140, false);
-    if (const rig* r = sheet.rows_rig)
+    if (const rig* r = rig_of_rows(sheet.rows_rig))
         put_text_line(out, 320, 150, {"label"},
                       fill_places(tr("%s = %s, %s = %s"), {std::string(r->set_digit), std::string(r->set_word),
                                                            std::string(r->unset_digit), std::string(r->unset_word)}),
@@ -478,13 +487,13 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
         put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
     if (row.set)
         put_text_line(out, centre, 5 * line_height, value,
-                      sheet.rows_rig ? format_mhz(row.reached_hz) : format_khz_as_mhz(row.reached_khz), column_room);
+                      rig_of_rows(sheet.rows_rig) ? format_mhz(row.reached_hz) : format_khz_as_mhz(row.reached_khz), column_room);
     put_text_line(out, centre, 6 * line_height, value, status_text(row.status), column_room);
     out += "</g>\n";
 
     // Nothing is set for a frequency out of range: its column stays empty.
-    if (row.set && sheet.rows_rig) {
-        for (int i = 0; i < sheet.rows_rig->input_count; ++i)
+    if (row.set && rig_of_rows(sheet.rows_rig)) {
+        for (int i = 0; i < rig_of_rows(sheet.rows_rig)->input_count; ++i)
             put_mark(out, sheet, "diode", i, centre - mark_offset, row_centre(sheet, i), (row.pattern >> i & 1) != 0);
     } else if (row.set) {
         for (int diode = 0; diode <= highest_diode; ++diode)

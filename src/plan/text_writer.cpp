@@ -22,6 +22,7 @@
 #include "plan/profile/rig_patterns.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -84,9 +85,9 @@ const char* heading(column c)
 // The heading of a column over the rows of the run's rig.
 std::string_view column_heading(const text_columns& columns, column c)
 {
-    if (columns.rows_rig != nullptr && c == column::bits)
+    if (rig_of_rows(columns.rows_rig) != nullptr && c == column::bits)
         return columns.rig_bits_heading;
-    if (columns.rows_rig != nullptr && c == column::open)
+    if (rig_of_rows(columns.rows_rig) != nullptr && c == column::open)
         return columns.rig_open_heading;
     return heading(c);
 }
@@ -96,7 +97,7 @@ std::string_view column_heading(const text_columns& columns, column c)
 // long as any of the table's.
 void work_out_rig_columns(text_columns& columns, std::array<std::size_t, column_count>& least)
 {
-    const rig& r = *columns.rows_rig;
+    const rig& r = *rig_of_rows(columns.rows_rig);
     columns.rig_bits_heading = r.inputs[0].name;
     if (r.input_count > 1) {
         columns.rig_bits_heading += "..";
@@ -118,7 +119,7 @@ void work_out_widths(text_columns& columns)
 {
     auto& widths = columns.widths;
     std::array<std::size_t, column_count> least = content_widths;
-    if (columns.rows_rig != nullptr)
+    if (rig_of_rows(columns.rows_rig) != nullptr)
         work_out_rig_columns(columns, least);
     for (std::size_t i = 0; i < column_count; ++i)
         widths[i] = std::max(least[i], text_width(column_heading(columns, static_cast<column>(i))));
@@ -236,7 +237,7 @@ void append_text_block(std::string& out, const text_columns& columns, const sett
     append_for_screen(out, row.channel, columns.widths[index(column::channel)]);
     out += ' ';
     out += direction_label(row.side);
-    const hertz reached = columns.rows_rig != nullptr ? row.reached_hz : hertz{row.reached_khz} * hertz_per_khz;
+    const hertz reached = rig_of_rows(columns.rows_rig) != nullptr ? row.reached_hz : hertz{row.reached_khz} * hertz_per_khz;
     const std::optional<hertz> frequency = row.set ? std::optional<hertz>{reached} : row.requested;
     if (frequency) {
         out += "  ";
@@ -247,9 +248,9 @@ void append_text_block(std::string& out, const text_columns& columns, const sett
     const auto status = static_cast<std::size_t>(row.status);
     if (row.set) {
         std::size_t pattern_width = grouped_bits_length;
-        if (columns.rows_rig != nullptr) {
+        if (rig_of_rows(columns.rows_rig) != nullptr) {
             const std::size_t start = out.size();
-            append_rig_digits(out, *columns.rows_rig, row.pattern, '\0');
+            append_rig_digits(out, *rig_of_rows(columns.rows_rig), row.pattern, '\0');
             pattern_width = text_width(std::string_view(out).substr(start));
         } else {
             char bits[grouped_bits_length];
@@ -316,7 +317,7 @@ namespace {
 // The cells of a rig's row from the reached frequency on.
 void append_rig_cells(std::string& out, const text_columns& columns, const setting_row& row)
 {
-    const rig& r = *columns.rows_rig;
+    const rig& r = *rig_of_rows(columns.rows_rig);
     const auto shown = [&columns](column c) { return columns.shown[index(c)]; };
     char text[most_frequency_length];
     if (shown(column::reached)) {
@@ -361,7 +362,7 @@ void append_text_row(std::string& out, const text_columns& columns, const settin
         const char* end = row.requested ? put_mhz(text, *row.requested) : text;
         append_ascii_cell(out, columns, column::requested, std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    if (columns.rows_rig != nullptr) {
+    if (rig_of_rows(columns.rows_rig) != nullptr) {
         append_rig_cells(out, columns, row);
         return;
     }

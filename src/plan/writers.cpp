@@ -66,20 +66,20 @@ bool write_row(row_writer& rows, const setting_row& row)
     switch (rows.choice.format) {
     case output_format::text:
         append_text_row(output.pending, rows.columns, row);
-        if (rows.choice.explain && rows.choice.rig != nullptr)
-            append_rig_explanation(output.pending, rows.choice.rig->value, row, rows.columns.line_width);
+        if (rows.choice.explain && rig_of_rows(rows.choice.rig) != nullptr)
+            append_rig_explanation(output.pending, rig_of_rows(rows.choice.rig)->value, row, rows.columns.line_width);
         else if (rows.choice.explain)
             append_explanation(output.pending, row, rows.columns.line_width);
         break;
     case output_format::csv:
-        if (rows.choice.rig != nullptr)
-            append_csv_rig_row(output.pending, *rows.choice.rig, row, output.on_terminal);
+        if (rig_of_rows(rows.choice.rig) != nullptr)
+            append_csv_rig_row(output.pending, *rig_of_rows(rows.choice.rig), row, output.on_terminal);
         else
             append_csv_row(output.pending, row, output.on_terminal);
         break;
     case output_format::json:
-        if (rows.choice.rig != nullptr)
-            append_json_rig_row(output.pending, *rows.choice.rig, row, rows.first_row);
+        if (rig_of_rows(rows.choice.rig) != nullptr)
+            append_json_rig_row(output.pending, *rig_of_rows(rows.choice.rig), row, rows.first_row);
         else
             append_json_row(output.pending, row, rows.first_row);
         break;

@@ -68,8 +68,25 @@ struct profile_result {
     profile_fault fault;  // when no rig
 };
 
-// Whether this build reads profile files (it was built with toml++).
+// Whether this build reads profile files (it was built with toml++). A
+// build that reads none has the FTC-2640 alone, and every piece of code for
+// another rig is left out of it where it is reached through rig_of_rows.
+#ifdef KELMOR_PLAN_TOML
+#define KELMOR_PLAN_TOML_READ 1
+inline constexpr bool plan_reads_profiles = true;
+#else
+#define KELMOR_PLAN_TOML_READ 0
+inline constexpr bool plan_reads_profiles = false;
+#endif
 bool reads_profiles();
+
+// The rig `loaded` where this build can have one; nullptr (the FTC-2640's
+// own rows) in a build that reads no profiles.
+template <typename T>
+constexpr T* rig_of_rows(T* loaded)
+{
+    return plan_reads_profiles ? loaded : nullptr;
+}
 
 // The rig of a profile file's text; `path` is what the TOML reader's
 // positions name.

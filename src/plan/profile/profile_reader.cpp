@@ -2,7 +2,7 @@
 
 #include "plan/frequency.h"
 
-#ifdef KELMOR_PLAN_READS_PROFILES
+#if KELMOR_PLAN_TOML_READ
 
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0

@@ -138,6 +138,13 @@ void fail_profiles_not_read(std::string_view name)
     fail_profile(name, {profile_fault_code::not_read_here, 0, 0, {}, {}});
 }
 
+void fail_rig_not_read(std::string_view name)
+{
+    if (!names_rig_file(name) && find_builtin_profile(name) == nullptr)
+        fail_unknown_rig(name);
+    fail_profiles_not_read(names_rig_file(name) ? name : find_builtin_profile(name)->short_name);
+}
+
 bool names_ftc_2640(std::string_view name)
 {
     return !names_rig_file(name) && find_builtin_profile(name) == &builtin_profiles()[0];

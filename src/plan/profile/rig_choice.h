@@ -32,6 +32,11 @@ loaded_rig load_rig_or_fail(std::string_view name);
 // reads no profiles: it says so, status 2.
 [[noreturn]] void fail_profiles_not_read(std::string_view name);
 
+// In a build that reads no profiles, the end of a run asked for any rig
+// but the FTC-2640: the usage error of a name that is no built-in rig, else
+// that the build reads none.
+[[noreturn]] void fail_rig_not_read(std::string_view name);
+
 // Whether --rig's word names the built-in FTC-2640 (in any case), whose
 // rows kelmor-plan makes by the diode arithmetic itself.
 bool names_ftc_2640(std::string_view name);
