@@ -35,7 +35,9 @@ void append_string(std::string& out, std::string_view text)
 
 namespace {
 
-// The fields every row begins with, up to the requested frequency.
+// A rig's row, up to the requested frequency. (The FTC-2640's row below
+// writes the same fields in one piece: parts called apart cost its rows a
+// few per cent.)
 void append_row_start(std::string& out, const setting_row& row, bool first)
 {
     out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
@@ -53,8 +55,8 @@ void append_row_start(std::string& out, const setting_row& row, bool first)
         out += "null";
 }
 
-// The fields every row ends with, from the status on: the frequency
-// reached and the pattern as the table shows them (`grouped`).
+// A rig's row from the status on: the frequency reached and the pattern
+// as the table shows it (`grouped`).
 void append_row_end(std::string& out, const setting_row& row, hertz reached, std::string_view grouped)
 {
     if (!row.set)
@@ -90,9 +92,19 @@ void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
-    append_row_start(out, row, first);
-    char grouped[grouped_bits_length];
-    std::size_t grouped_length = 0;
+    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
+    // Always a string, even "12": a Location may be "A1", and a field
+    // should not change its type from one row to the next.
+    append_string(out, row.channel);
+    out += ",\"name\":";
+    append_string(out, row.name);
+    out += ",\"direction\":\"";
+    out += direction_word(row.side);
+    out += "\",\"requested_khz\":";
+    if (row.requested)
+        append_khz(out, *row.requested);
+    else
+        out += "null";
     if (row.set) {
         out += ",\"reached_khz\":";
         append_number(out, row.reached_khz);
@@ -103,9 +115,30 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         out += "\",\"open\":[";
         append_open_diodes(out, row.bits, ',');
         out += ']';
-        grouped_length = static_cast<std::size_t>(put_grouped_bits(grouped, row.bits) - grouped);
+    } else {
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     }
-    append_row_end(out, row, hertz{row.reached_khz} * hertz_per_khz, std::string_view(grouped, grouped_length));
+    out += ",\"status\":\"";
+    out += status_word(row.status);
+    // The shown forms are strings: "145.600" keeps the decimals a number
+    // would lose.
+    out += "\",\"requested_mhz\":";
+    if (row.requested) {
+        out += '"';
+        append_mhz(out, *row.requested);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    if (row.set) {
+        out += ",\"reached_mhz\":\"";
+        append_mhz(out, hertz{row.reached_khz} * hertz_per_khz);
+        out += "\",\"grouped_bits\":\"";
+        append_grouped_bits(out, row.bits);
+        out += "\"}";
+    } else {
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+    }
 }
 
 void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool first)
