@@ -15,10 +15,11 @@ include(ExternalProject)
 set(KELMOR_PAGE_TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake)
 set(KELMOR_PAGE ${PROJECT_BINARY_DIR}/kelmor.html)
 # The module's memory at its start, in pages of 64 KiB: its stack of 512 KiB
-# and its data (under 64 KiB; the link fails if it ever outgrows this). The
+# and its data (under 128 KiB, the built-in rig profiles' files among it; the
+# link fails if it ever outgrows this). The
 # heap lies beyond, in memory the module grows as the tool asks for it, up to
 # the ceiling the page sets.
-set(KELMOR_PAGE_MEMORY_PAGES 9)
+set(KELMOR_PAGE_MEMORY_PAGES 10)
 # How far the page lets the module's memory grow, in pages: 256 MiB. The
 # module is linked with it as its maximum, and the page grows it no further.
 set(KELMOR_PAGE_MEMORY_CEILING_PAGES 4096)

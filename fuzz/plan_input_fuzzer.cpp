@@ -393,6 +393,8 @@ std::string chirp_fault_words(const chirp_fault& fault)
     case chirp_problem::cannot_open: return "cannot open";
     case chirp_problem::cannot_read: return "cannot read";
     case chirp_problem::no_header: return "no rows";
+    case chirp_problem::utf16_le: return "utf-16 le";
+    case chirp_problem::utf16_be: return "utf-16 be";
     case chirp_problem::no_column: return "no column " + column;
     case chirp_problem::long_field: return "long field";
     case chirp_problem::open_quote: return "open quote";
@@ -510,6 +512,20 @@ std::vector<std::string> model_file(std::string_view input, bool& opened, long& 
     const std::vector<long> line_at = lines_of(body);
     opened = false;
     header_line = 0;
+    // UTF-16 is told by the first two bytes: its byte order mark, or an
+    // ASCII character beside its NUL byte.
+    if (body.size() >= 2) {
+        const unsigned lead = static_cast<unsigned char>(body[0]), next = static_cast<unsigned char>(body[1]);
+        const bool ascii_lead = lead != 0 && lead < 0x80, ascii_next = next != 0 && next < 0x80;
+        if ((lead == 0xff && next == 0xfe) || (ascii_lead && next == 0)) {
+            header_words = "utf-16 le";
+            return outcomes;
+        }
+        if ((lead == 0xfe && next == 0xff) || (lead == 0 && ascii_next)) {
+            header_words = "utf-16 be";
+            return outcomes;
+        }
+    }
     // Row by row up to the header, each cut with its own separator.
     std::size_t start = 0;
     model_record header;

@@ -8,6 +8,7 @@
 //        single blanks, empty when a frequency asked for is out of range.
 
 #include <algorithm>
+#include <string_view>
 
 #include "plan/commands.h"
 #include "plan/fields.h"
@@ -60,6 +61,23 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
     out += '\n';
 }
 
+// The row of an operand before it is read: channel `channel`, named as
+// typed. Its strings are made in place, not assigned into an empty row, in
+// which GCC 12's optimizer under the sanitizers sees a copy that overlaps
+// itself (-Werror=restrict), which it cannot be.
+setting_row operand_row(const char* channel, const char* operand, direction side)
+{
+    return {.channel = channel,
+            .name = operand,
+            .side = side,
+            .requested = std::nullopt,
+            .set = false,
+            .reached_khz = 0,
+            .matrix_khz = 0,
+            .bits = 0,
+            .status = setting_status::ok};
+}
+
 }  // namespace
 
 void run_change(const command_call& call)
@@ -74,13 +92,9 @@ void run_change(const command_call& call)
         run_rig_change(call, side);
         return;
     }
-    setting_row from{};
-    from.channel = "1";
-    from.name = operands[1];
+    setting_row from = operand_row("1", operands[1], side);
     read_setting(from, side, operands[1]);
-    setting_row to{};
-    to.channel = "2";
-    to.name = operands[2];
+    setting_row to = operand_row("2", operands[2], side);
     read_setting(to, side, operands[2]);
     note_setting(call.run, from);
     note_setting(call.run, to);
@@ -89,7 +103,7 @@ void run_change(const command_call& call)
     const auto to_open = static_cast<std::uint16_t>(to.bits & ~from.bits);
     const auto to_close = static_cast<std::uint16_t>(from.bits & ~to.bits);
     std::string out;
-    if (call.output.format == output_format::csv) {
+    if (std::string_view(chosen_format(call.output).name) == "csv") {
         out += "direction,from_khz,to_khz,open,close\n";
         out += direction_word(side);
         out += ',';

@@ -86,6 +86,11 @@ void set_no_chirp_column(chirp_file& file, chirp_fault& fault, csv_header& heade
 // the CSV reader keep their fields, with the header's separator.
 bool read_header(chirp_file& file, chirp_fault& fault)
 {
+    if (file.csv.utf16 != csv_utf16::none) {
+        set_fault(fault, file.csv.utf16 == csv_utf16::little_endian ? chirp_problem::utf16_le : chirp_problem::utf16_be,
+                  0);
+        return false;
+    }
     for (;;) {
         csv_header header;
         if (!read_csv_header(file.csv, chirp_column_names, chirp_used_columns, ',', ';', header)) {
@@ -180,8 +185,10 @@ chirp_column first_missing_column(const chirp_file& file, long fields)
 bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault)
 {
     close_chirp_file(file);
-    if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0)
+    if (path == nullptr || std::strcmp(path, "-") == 0)
         file.display_name.assign(1, '-');  // (GCC 12 warns wrongly on the literal)
+    else if (path[0] == '\0')
+        file.display_name = "''";  // as the shell would quote it: an empty name is seen
     else
         file.display_name = path;
     file.windows_1252_from = 0;

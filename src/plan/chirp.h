@@ -69,6 +69,8 @@ enum class chirp_problem {
     cannot_open,       // the file cannot be opened: `error`
     cannot_read,       // a read of the file failed: `error`
     no_header,         // the file holds no rows, not even a header row
+    utf16_le,          // the file is UTF-16 (little-endian), which is not read
+    utf16_be,          // the file is UTF-16 (big-endian), which is not read
     no_column,         // the header row has no column `column`
     no_chirp_column,   // the header row names none of the used columns: `names` says what it holds
     long_field,        // a field is longer than csv_field_cap bytes
@@ -120,8 +122,9 @@ enum class chirp_read {
     failed,     // the file cannot be read (further); the fault says why
 };
 
-// Opens the file ("-" or an empty path: standard input) and reads its header
-// row. False, with the fault, when it cannot be opened or read, holds no
+// Opens the file ("-" or a null path: standard input; an empty path is a
+// file that cannot be opened, named '') and reads its header row. False,
+// with the fault, when it cannot be opened or read, is UTF-16, holds no
 // rows, or a column that is needed is missing; the file is then closed.
 bool open_chirp_file(chirp_file& file, const char* path, chirp_fault& fault);
 

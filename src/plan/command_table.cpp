@@ -1,5 +1,6 @@
 #include "plan/command_table.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "plan/format.h"
@@ -9,51 +10,52 @@
 
 namespace {
 
-constexpr format_entry formats[] = {
-    {output_format::text, "text"},
-    {output_format::csv, "csv"},
-    {output_format::json, "json"},
-    {output_format::svg, "svg"},
-    {output_format::pdf, "pdf"},
-};
-
 constexpr paper_entry papers[] = {
     {paper_size::a4, "a4"},
     {paper_size::letter, "letter"},
 };
 
-constexpr format_set every_format = [] {
+// Every format, one bit for each row.
+const format_set every_format = [] {
     format_set set = 0;
-    for (const format_entry& format : formats)
-        set |= format_bit(format.format);
+    for (const format_entry& format : plan_formats())
+        set |= format_bit(format);
     return set;
 }();
 
+// The formats of these names; a name that is no format's is a fault of
+// this table, which a test catches.
+format_set formats_named(std::initializer_list<std::string_view> names)
+{
+    format_set set = 0;
+    for (const std::string_view name : names)
+        if (const format_entry* format = find_format(name))
+            set |= format_bit(*format);
+    return set;
+}
+
 constexpr option_entry options[] = {
-    {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s",
-     "option -f/--format needs a FORMAT: %s", every_format},
+    {plan_option::format, "format", 'f', "FORMAT", "%s (the default), %s", "option -f/--format needs a FORMAT: %s"},
     {plan_option::paper, "paper", '\0', "PAPER", "a4 or letter (default: the locale's paper)",
-     "option --paper needs a PAPER: %s", format_bit(output_format::pdf)},
+     "option --paper needs a PAPER: %s"},
     {plan_option::pages, "pages", '\0', nullptr,
      "the sheet as the pages pdf prints: one SVG document\n"
      "a page, a form feed between them",
-     nullptr, format_bit(output_format::svg)},
+     nullptr},
     {plan_option::shift, "shift", '\0', "OFFSET", "transmit this far from each channel",
-     "option --shift needs an OFFSET, such as -600k", every_format},
-    {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight",
-     nullptr, format_bit(output_format::text)},
-    {plan_option::wide, "wide", '\0', nullptr, "every column, however narrow the screen", nullptr,
-     format_bit(output_format::text)},
+     "option --shift needs an OFFSET, such as -600k"},
+    {plan_option::explain, "explain", '\0', nullptr, "the working of each setting, weight by weight", nullptr},
+    {plan_option::wide, "wide", '\0', nullptr, "every column, however narrow the screen", nullptr},
     {plan_option::quiet, "quiet", 'q', nullptr,
      "no messages of off-grid or out-of-range settings;\n"
      "the exit status still says so",
-     nullptr, every_format},
+     nullptr},
     {plan_option::rig, "rig", '\0', "RIG",
      "the rig: a built-in profile (see rigs) or a profile\n"
      "file; default FTC-2640",
-     "option --rig needs a RIG: a built-in rig's name or a profile file", every_format},
-    {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr, every_format},
-    {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr, every_format},
+     "option --rig needs a RIG: a built-in rig's name or a profile file"},
+    {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr},
+    {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr},
 };
 
 // What every command takes, and what a command writing rows takes besides.
@@ -65,7 +67,7 @@ constexpr option_set row_options =
     rig_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
     option_bit(plan_option::pages) | option_bit(plan_option::wide);
 
-constexpr command_entry commands[] = {
+const command_entry commands[] = {
     {"tx", "FREQUENCY...", "the transmit setting of each frequency", every_format, row_options, run_transmit},
     {"rx", "FREQUENCY...", "the receive setting of each frequency", every_format, row_options, run_receive},
     {"decode", "PATTERN...",
@@ -83,11 +85,11 @@ constexpr command_entry commands[] = {
     {"change", "tx|rx FROM TO",
      "the diodes to open and to close to go from FROM's\n"
      "setting to TO's",
-     format_bit(output_format::text) | format_bit(output_format::csv), rig_options, run_change},
+     formats_named({"text", "csv"}), rig_options, run_change},
     {"rigs", "", "the built-in rig profiles: their inputs, ranges and\nsources",
-     format_bit(output_format::text), common_options, run_rigs},
+     formats_named({"text"}), common_options, run_rigs},
     {"rig", "NAME", "the file of the built-in rig profile NAME, to start\none's own from",
-     format_bit(output_format::text), common_options, run_rig},
+     formats_named({"text"}), common_options, run_rig},
 };
 
 // The column of --help where the texts after the names begin.
@@ -108,8 +110,9 @@ std::string list_words(const std::vector<std::string_view>& words)
 std::string names_of_formats(format_set set, bool with_default)
 {
     std::vector<std::string_view> names;
+    const std::span<const format_entry> formats = plan_formats();
     for (const format_entry& format : formats)
-        if ((set & format_bit(format.format)) != 0 && (with_default || &format != &formats[0]))
+        if ((set & format_bit(format)) != 0 && (with_default || &format != &formats[0]))
             names.push_back(format.name);
     return list_words(names);
 }
@@ -157,7 +160,6 @@ void append_help_entry(std::string& out, const std::string& left, const std::str
 
 }  // namespace
 
-std::span<const format_entry> plan_formats() { return formats; }
 std::span<const option_entry> plan_options() { return options; }
 std::span<const paper_entry> plan_papers() { return papers; }
 std::span<const command_entry> plan_commands() { return commands; }
@@ -170,12 +172,18 @@ const command_entry* find_command(std::string_view name)
     return nullptr;
 }
 
-const format_entry* find_format(std::string_view name)
+format_set format_bit(const format_entry& format)
 {
-    for (const format_entry& format : formats)
-        if (name == format.name)
-            return &format;
-    return nullptr;
+    return 1u << static_cast<unsigned>(&format - plan_formats().data());
+}
+
+format_set formats_taking(plan_option option)
+{
+    format_set set = 0;
+    for (const format_entry& format : plan_formats())
+        if ((format.options & option_bit(option)) != 0)
+            set |= format_bit(format);
+    return set != 0 ? set : every_format;
 }
 
 std::string format_names() { return names_of_formats(every_format, true); }
@@ -231,11 +239,11 @@ std::string help_text()
         // An option that goes with some formats or commands only says so
         // first: "band: ...", "text: ...".
         std::string text;
-        if (option.formats != every_format)
-            text = names_of_formats(option.formats, true) + ": ";
+        if (formats_taking(option.option) != every_format)
+            text = names_of_formats(formats_taking(option.option), true) + ": ";
         else if (is_narrow(option))
             text = commands_taking(option) + ": ";
-        text += fill_places(tr(option.help), {formats[0].name, names_of_formats(every_format, false)});
+        text += fill_places(tr(option.help), {plan_formats()[0].name, names_of_formats(every_format, false)});
         append_help_entry(out, left, text);
     }
     out += '\n';
@@ -269,12 +277,12 @@ const command_entry& find_command_or_fail(const char* name)
     return *command;
 }
 
-output_format find_format_or_fail(const char* name)
+const format_entry& find_format_or_fail(const char* name)
 {
     const format_entry* format = find_format(name);
     if (format == nullptr)
         fail_usage(tr("'%s' is not a format: write %s"), screen_text(name, 64).c_str(), format_names().c_str());
-    return format->format;
+    return *format;
 }
 
 paper_size find_paper_or_fail(const char* name)
@@ -295,11 +303,12 @@ void check_usage(const command_entry& command, const command_line& line)
     for (const option_entry& option : options)
         if (given(option) && !takes(command, option) && is_narrow(option))
             fail_usage(tr("%s goes with %s only"), long_name(option).c_str(), commands_taking(option).c_str());
+    const format_set format = format_bit(chosen_format(line.output));
     for (const option_entry& option : options)
-        if (given(option) && (option.formats & format_bit(line.output.format)) == 0)
+        if (given(option) && (formats_taking(option.option) & format) == 0)
             fail_usage(tr("%s goes with the %s format only"), long_name(option).c_str(),
-                       names_of_formats(option.formats, true).c_str());
-    if ((command.formats & format_bit(line.output.format)) == 0)
+                       names_of_formats(formats_taking(option.option), true).c_str());
+    if ((command.formats & format) == 0)
         fail_usage(tr("%s is written as %s only"), command.name, names_of_formats(command.formats, true).c_str());
     for (const option_entry& option : options)
         if (given(option) && !takes(command, option))

@@ -1,4 +1,4 @@
-// The commands, options and formats of kelmor-plan, each named once here:
+// The commands and options of kelmor-plan, each named once here:
 // --help, the checks of a command line, the dispatch to a command and the
 // bash completion's lists are made from these tables. The texts meant for
 // people are in English, and are looked up in the user's language where
@@ -12,26 +12,14 @@
 #include "plan/commands.h"
 #include "plan/writers.h"
 
-// A set of formats, one bit for each.
+// A set of formats, one bit for each, by their place in plan_formats().
 using format_set = unsigned;
-constexpr format_set format_bit(output_format format) { return 1u << static_cast<unsigned>(format); }
-
-struct format_entry {
-    output_format format;
-    const char* name;  // as typed after -f
-};
+format_set format_bit(const format_entry& format);
 
 struct paper_entry {
     paper_size paper;
     const char* name;  // as typed after --paper
 };
-
-// The options of the command line.
-enum class plan_option { format, paper, pages, shift, explain, wide, quiet, rig, help, version };
-
-// A set of options, one bit for each.
-using option_set = unsigned;
-constexpr option_set option_bit(plan_option option) { return 1u << static_cast<unsigned>(option); }
 
 struct option_entry {
     plan_option option;
@@ -45,7 +33,6 @@ struct option_entry {
     // The usage error when its argument is missing; a "%s" place stands for
     // the list of the words it takes (formats, papers).
     const char* missing;
-    format_set formats;    // the formats it goes with
 };
 
 struct command_entry {
@@ -57,15 +44,14 @@ struct command_entry {
     void (*run)(const command_call& call);
 };
 
-// The tables, in the order --help shows them; the first format is the default.
-std::span<const format_entry> plan_formats();
+// The tables, in the order --help shows them (the formats' is in
+// writers.h).
 std::span<const option_entry> plan_options();
 std::span<const paper_entry> plan_papers();
 std::span<const command_entry> plan_commands();
 
 // The entry of that name, or nullptr.
 const command_entry* find_command(std::string_view name);
-const format_entry* find_format(std::string_view name);
 
 // What the options of a command line ask for.
 struct command_line {
@@ -88,7 +74,11 @@ const command_entry& find_command_or_fail(const char* name);
 
 // The format of that name; ends the run with a usage error that lists the
 // formats when there is none.
-output_format find_format_or_fail(const char* name);
+const format_entry& find_format_or_fail(const char* name);
+
+// The formats an option goes with: those whose rows name it, or every
+// format when no row does.
+format_set formats_taking(plan_option option);
 
 // The paper of that name; ends the run with a usage error that lists the
 // papers when there is none.

@@ -371,10 +371,16 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     close_csv_file(file);
     file.next_line = 1;
     set_csv_separator(file, ',');
-    if (path == nullptr || path[0] == '\0' || std::strcmp(path, "-") == 0) {
+    // Only "-" (or no path) is standard input: an empty name, such as an
+    // unset variable of a script, is a file that cannot be opened.
+    if (path == nullptr || std::strcmp(path, "-") == 0) {
         file.descriptor = STDIN_FILENO;
         file.own_descriptor = false;
     } else {
+        if (path[0] == '\0') {
+            error = ENOENT;
+            return false;
+        }
         do
             file.descriptor = open(path, O_RDONLY | O_CLOEXEC);
         while (file.descriptor < 0 && errno == EINTR);
@@ -399,6 +405,22 @@ bool open_csv_file(csv_file& file, const char* path, int& error)
     if (peek(file) == 0xef && file.end - file.begin >= 3 &&
         std::memcmp(file.buffer.get() + file.begin, "\xef\xbb\xbf", 3) == 0)
         file.begin += 3;
+    file.utf16 = csv_utf16::none;
+    // A spreadsheet's "Unicode text" is UTF-16, with or without its byte
+    // order mark; a header row in it begins with an ASCII letter and its
+    // NUL byte, which no UTF-8 file holds. A pipe may give the two bytes
+    // apart.
+    if (peek(file) >= 0)
+        while (file.end - file.begin < 2 && read_more(file)) {
+        }
+    if (file.end - file.begin >= 2) {
+        const auto first = static_cast<unsigned char>(file.buffer[file.begin]);
+        const auto second = static_cast<unsigned char>(file.buffer[file.begin + 1]);
+        if ((first == 0xff && second == 0xfe) || (first != 0 && first < 0x80 && second == 0))
+            file.utf16 = csv_utf16::little_endian;
+        else if ((first == 0xfe && second == 0xff) || (first == 0 && second != 0 && second < 0x80))
+            file.utf16 = csv_utf16::big_endian;
+    }
     return true;
 }
 

@@ -44,6 +44,9 @@ enum class csv_fault {
 // The most names of a header row that read_csv_header keeps to be shown.
 inline constexpr int csv_most_shown_names = 8;
 
+// A file in UTF-16, which is not read: its byte order.
+enum class csv_utf16 { none, little_endian, big_endian };
+
 // What one record held, as far as it was read.
 struct csv_record {
     long line = 0;       // the physical line it begins on, from 1
@@ -86,6 +89,10 @@ struct csv_header {
 // The state of one file being read. Its fields are the reader's own.
 struct csv_file {
     int descriptor = -1;
+    // Found by open_csv_file from the first two bytes: a UTF-16 byte order
+    // mark, or an ASCII character with its NUL byte. No record of such a
+    // file is read.
+    csv_utf16 utf16 = csv_utf16::none;
     char separator = ',';
     // The bytes that end a run of ordinary bytes outside quotes: the
     // separator and the line ends.
@@ -114,8 +121,9 @@ struct csv_file {
     std::string header_name;  // the field of a header row being read
 };
 
-// Opens the file ("-" or an empty path: standard input) and skips a byte
-// order mark at its start. False, with errno's value in `error`, when it
+// Opens the file ("-" or a null path: standard input; an empty path is a
+// file that does not exist, ENOENT) and skips a UTF-8 byte order mark at
+// its start; a UTF-16 file is told by `utf16`. False, with errno's value in `error`, when it
 // cannot be opened; a failed first read is said by the first read after.
 bool open_csv_file(csv_file& file, const char* path, int& error);
 

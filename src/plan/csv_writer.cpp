@@ -7,7 +7,11 @@
 #include "plan/csv_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "plan/fields.h"
 #include "plan/profile/profile.h"
@@ -19,6 +23,10 @@ namespace {
 constexpr unsigned char needs_quotes_byte = 1;
 constexpr unsigned char not_plain_byte = 2;
 constexpr unsigned char control_byte = 4;
+// NUL, and the bytes that begin every noncharacter's UTF-8 form (EF for
+// U+FDD0-FDEF and U+FFFE-FFFF, F0 to F4 for the last two of the other
+// planes): a field without them, of whole sequences, goes as it is.
+constexpr unsigned char changed_byte = 8;
 
 // What each byte asks of a field, so that a field is looked at with one
 // lookup a byte and no branch.
@@ -34,9 +42,11 @@ constexpr field_byte_classes make_field_byte_classes()
     classes.of[0x7F] = control_byte;
     for (const unsigned char c : {',', '"', '\n', '\r'})
         classes.of[c] |= needs_quotes_byte;
-    classes.of[0] |= not_plain_byte;
+    classes.of[0] |= not_plain_byte | changed_byte;
     for (int c = 0x80; c < 256; ++c)
         classes.of[c] = not_plain_byte;
+    for (int c = 0xEF; c <= 0xF4; ++c)
+        classes.of[c] |= changed_byte;
     return classes;
 }
 
@@ -131,26 +141,96 @@ void append_csv_header(std::string& out)
     out += "channel,name,direction,requested_khz,reached_khz,matrix_khz,bits,open,status\n";
 }
 
-void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
+namespace {
+
+// The longest channel and name a record is put together in place with;
+// longer ones, and any that does not go as it is, are appended by
+// append_text_field.
+constexpr std::size_t most_plain_field_length = 64;
+
+// Copies `text` to `out` when it goes into the record as it is, looking at
+// it on the way: no quote, comma or line break, and ASCII, or (from a
+// file) whole UTF-8 sequences that the CSV policy keeps (no NUL, no
+// noncharacter). The end of what was put, or nullptr when it does not go as
+// it is (what was put then counts for nothing).
+[[gnu::always_inline]] inline char* put_plain_field(char* out, std::string_view text, bool for_screen)
 {
-    append_text_field(out, row.channel, for_screen);
-    out += ',';
-    append_text_field(out, row.name, for_screen);
-    // The rest of the record has a bounded length: it is put together in
-    // place, and appended at once.
-    char fields[160];
-    char* p = fields;
+    unsigned char found = 0;
+    for (const char c : text) {
+        *out++ = c;
+        found |= field_bytes.of[static_cast<unsigned char>(c)];
+    }
+    if ((found & (needs_quotes_byte | not_plain_byte | (for_screen ? control_byte : 0))) == 0)
+        return out;
+    if (for_screen || (found & (needs_quotes_byte | changed_byte)) != 0)
+        return nullptr;
+    return is_utf8(text) ? out : nullptr;
+}
+
+// The fields after the name, from its comma to the line end, put at `p`
+// (at most most_setting_fields_length bytes).
+constexpr std::size_t most_setting_fields_length = 160;
+
+// Each status's word with the line end after it, in the order of
+// setting_status, padded to one length so that it is copied in one step.
+struct status_ending {
+    char text[16];
+    unsigned char length;
+};
+
+const std::array<status_ending, std::size(setting_statuses)> status_endings = [] {
+    std::array<status_ending, std::size(setting_statuses)> endings{};
+    for (const setting_status status : setting_statuses) {
+        status_ending& ending = endings[static_cast<std::size_t>(status)];
+        const std::string_view word = status_word(status);
+        std::copy(word.begin(), word.end(), ending.text);
+        ending.text[word.size()] = '\n';
+        ending.length = static_cast<unsigned char>(word.size() + 1);
+    }
+    return endings;
+}();
+
+// Puts again the digits put at `from` up to `to` (at most eight, and at
+// least eight bytes of the record readable there), then a comma: one load,
+// one store.
+char* put_again(char* p, const char* from, const char* to)
+{
+    std::uint64_t digits;
+    std::memcpy(&digits, from, sizeof digits);
+    std::memcpy(p, &digits, sizeof digits);
+    p += to - from;
     *p++ = ',';
-    p = std::copy_n(direction_word(row.side), 2, p);
-    *p++ = ',';
+    return p;
+}
+
+char* put_setting_fields(char* p, const setting_row& row)
+{
+    // ",tx," or ",rx,": four bytes at once.
+    std::memcpy(p, row.side == direction::tx ? ",tx," : ",rx,", 4);
+    p += 4;
+    char* const requested = p;
     if (row.requested)
         p = put_khz(p, *row.requested);
+    char* const requested_end = p;
     *p++ = ',';
     if (row.set) {
-        p = std::to_chars(p, p + 12, row.reached_khz).ptr;
-        *p++ = ',';
-        p = std::to_chars(p, p + 12, row.matrix_khz).ptr;
-        *p++ = ',';
+        // A frequency on the grid is reached as requested, and a transmit
+        // setting's matrix value is its frequency: their digits are there
+        // already.
+        char* const reached = p;
+        if (row.requested && *row.requested == hertz{row.reached_khz} * hertz_per_khz &&
+            requested_end - requested <= 8) {
+            p = put_again(p, requested, requested_end);
+        } else {
+            p = put_integer(p, row.reached_khz);
+            *p++ = ',';
+        }
+        if (row.matrix_khz == row.reached_khz && p - 1 - reached <= 8) {
+            p = put_again(p, reached, p - 1);
+        } else {
+            p = put_integer(p, row.matrix_khz);
+            *p++ = ',';
+        }
         p = put_bits(p, row.bits);
         *p++ = ',';
         p = put_open_diodes(p, row.bits, ' ');
@@ -158,9 +238,32 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
     } else {
         p = std::copy_n(",,,,", 4, p);
     }
-    const char* status = status_word(row.status);
-    while (*status)
-        *p++ = *status++;
-    *p++ = '\n';
-    out.append(fields, p);
+    const status_ending& ending = status_endings[static_cast<std::size_t>(row.status)];
+    std::memcpy(p, ending.text, sizeof ending.text);
+    return p + ending.length;
+}
+
+}  // namespace
+
+void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
+{
+    // Most records are put together whole in place and appended at once:
+    // a channel and a name of a bounded length that go as they are, and the
+    // rest, whose length is bounded anyway.
+    char record[2 * most_plain_field_length + 1 + most_setting_fields_length];
+    if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
+        char* p = put_plain_field(record, row.channel, for_screen);
+        if (p != nullptr) {
+            *p++ = ',';
+            p = put_plain_field(p, row.name, for_screen);
+        }
+        if (p != nullptr) {
+            out.append(record, put_setting_fields(p, row));
+            return;
+        }
+    }
+    append_text_field(out, row.channel, for_screen);
+    out += ',';
+    append_text_field(out, row.name, for_screen);
+    out.append(record, put_setting_fields(record, row));
 }

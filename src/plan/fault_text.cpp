@@ -76,6 +76,11 @@ std::string describe_chirp_fault(const chirp_fault& fault)
     }
     case chirp_problem::no_header:
         return tr("no rows, not even a header row");
+    case chirp_problem::utf16_le:
+    case chirp_problem::utf16_be:
+        return filled(tr("the file is UTF-16 text, which kelmor-plan does not read: save it as UTF-8 "
+                         "(a spreadsheet's \"CSV UTF-8\", or iconv -f %s -t UTF-8)"),
+                      {fault.problem == chirp_problem::utf16_le ? "UTF-16LE" : "UTF-16BE"});
     case chirp_problem::no_column:
         return filled(tr("no column %s in the header row"), {column});
     case chirp_problem::no_chirp_column:

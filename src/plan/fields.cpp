@@ -32,12 +32,12 @@ const status_names& names_of(setting_status status)
 
 namespace {
 
-// The four characters of each group of four bits, highest bit first.
-constexpr std::array<std::array<char, 4>, 16> nibble_texts = [] {
-    std::array<std::array<char, 4>, 16> texts{};
-    for (unsigned n = 0; n < 16; ++n)
-        for (unsigned i = 0; i < 4; ++i)
-            texts[n][i] = static_cast<char>('0' + ((n >> (3 - i)) & 1));
+// The eight characters of each half of the bits, highest bit first.
+constexpr std::array<std::array<char, 8>, 256> half_texts = [] {
+    std::array<std::array<char, 8>, 256> texts{};
+    for (unsigned n = 0; n < 256; ++n)
+        for (unsigned i = 0; i < 8; ++i)
+            texts[n][i] = static_cast<char>('0' + ((n >> (7 - i)) & 1));
     return texts;
 }();
 
@@ -45,9 +45,9 @@ constexpr std::array<std::array<char, 4>, 16> nibble_texts = [] {
 
 char* put_bits(char* out, std::uint16_t bits)
 {
-    // A row's bits in four copies rather than sixteen steps.
-    for (int group = 0; group < 4; ++group)
-        std::memcpy(out + 4 * group, nibble_texts[(bits >> (12 - 4 * group)) & 15].data(), 4);
+    // A row's bits in two copies rather than sixteen steps.
+    std::memcpy(out, half_texts[bits >> 8].data(), 8);
+    std::memcpy(out + 8, half_texts[bits & 0xFF].data(), 8);
     return out + 16;
 }
 
@@ -77,7 +77,7 @@ namespace {
 
 // The open diodes of each value of a half of the bits, with a blank
 // between them: diodes 0 to 7 for the low half, 8 to 15 for the high one.
-struct half_diodes {
+struct alignas(32) half_diodes {
     char text[24];
     unsigned char length;
 };
@@ -112,16 +112,21 @@ char* put_open_diodes(char* out, std::uint16_t bits, char separator)
     // one of the length it came to, rather than a step per open diode.
     const half_diodes& low = low_diodes[bits & 0xFF];
     const half_diodes& high = high_diodes[bits >> 8];
-    char text[2 * sizeof low.text];
+    char text[2 * sizeof low.text] = {};
     std::memcpy(text, low.text, sizeof low.text);
     std::size_t length = low.length;
-    if (low.length > 0 && high.length > 0)
-        text[length++] = ' ';
+    // The blank between the halves, when both have diodes, without a
+    // branch: it is put anyway and overwritten when not wanted.
+    text[length] = ' ';
+    length += low.length > 0 && high.length > 0 ? 1 : 0;
     std::memcpy(text + length, high.text, sizeof high.text);
     length += high.length;
     if (separator != ' ')
         std::replace(text, text + length, ' ', separator);
-    std::memcpy(out, text, length);
+    // The whole room at once, a copy of known size, rather than one of
+    // the length it came to.
+    static_assert(most_open_diodes_length <= sizeof text);
+    std::memcpy(out, text, most_open_diodes_length);
     return out + length;
 }
 

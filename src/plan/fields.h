@@ -21,8 +21,8 @@ char* put_grouped_bits(char* out, std::uint16_t bits);
 void append_grouped_bits(std::string& out, std::uint16_t bits);
 
 // The open diodes in rising order, with `separator` between them, into
-// `out` (at most most_open_diodes_length bytes); returns the end of what
-// was put. Nothing for no open diode.
+// `out`, which has room for most_open_diodes_length bytes (all of them may
+// be written); returns the end of what was put. Nothing for no open diode.
 inline constexpr std::size_t most_open_diodes_length = 10 + 6 * 2 + 15;
 char* put_open_diodes(char* out, std::uint16_t bits, char separator);
 void append_open_diodes(std::string& out, std::uint16_t bits, char separator);

@@ -58,3 +58,10 @@ void append_mhz(std::string& out, hertz frequency);
 inline constexpr std::size_t most_frequency_length = 32;
 char* put_khz(char* out, hertz frequency);
 char* put_mhz(char* out, hertz frequency);
+
+// The decimal digits of a whole number (with a "-" before a negative one),
+// put at `out`, which has room for 20 bytes (21 with the sign); the end of
+// what was put. As std::to_chars writes them, in fewer steps for the
+// numbers of a plan.
+char* put_unsigned(char* out, std::uint64_t value);
+char* put_integer(char* out, std::int64_t value);

@@ -104,7 +104,7 @@ command_line read_options(int argc, char** argv, run_state& run)
             line.given |= option_bit(entry->option);
             switch (entry->option) {
             case plan_option::format:
-                line.output.format = find_format_or_fail(optarg);
+                line.output.format = &find_format_or_fail(optarg);
                 break;
             case plan_option::explain:
                 line.output.explain = true;
@@ -185,11 +185,10 @@ int main(int argc, char** argv)
         line.output.rig = &*rig;
         use_rig_in_setting_messages(&rig->value);
     }
-    if (line.output.format == output_format::svg || line.output.format == output_format::pdf)
-        line.output.sheet_source = name_sheet_source(command.name, operands.data(), operands.size(), line.shift_text);
-    if (line.output.format == output_format::pdf) {
-        prepare_pdf_pages(line.output.pdf, (line.given & option_bit(plan_option::paper)) != 0);
-    }
+    const format_entry& format = chosen_format(line.output);
+    if (format.prepare != nullptr)
+        format.prepare(line.output, {command.name, operands, line.shift_text,
+                                     (line.given & option_bit(plan_option::paper)) != 0});
     command.run(command_call{run, operands, line.output, line.shift});
     std::exit(run.exit_status);
 }

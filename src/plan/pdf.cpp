@@ -7,6 +7,9 @@
 #endif
 #if defined(KELMOR_PLAN_PDF_MODULE)
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 #include <cerrno>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "plan/catalogue.h"
+#include "plan/format.h"
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
@@ -36,10 +40,6 @@ constexpr const char* module_file = "kelmor-plan-pdf.so";
 // Points (1/72 inch) of a length in millimetres.
 constexpr double points_of_mm(double mm) { return mm / 25.4 * 72; }
 
-// The sheet's page, as its SVG gives it: 190 by 252 mm.
-constexpr double sheet_width_mm = 190;
-constexpr double sheet_height_mm = 252;
-
 struct paper {
     double width_mm, height_mm;
 };
@@ -59,6 +59,65 @@ paper dimensions_of(paper_size size)
     std::exit(status_trouble);
 }
 
+// The ELF types of this program's own class: the module is built with it.
+#if UINTPTR_MAX > 0xffffffffu
+using elf_header = Elf64_Ehdr;
+using elf_segment = Elf64_Phdr;
+constexpr unsigned char own_elf_class = ELFCLASS64;
+#else
+using elf_header = Elf32_Ehdr;
+using elf_segment = Elf32_Phdr;
+constexpr unsigned char own_elf_class = ELFCLASS32;
+#endif
+
+// True when a table of `count` entries of `size` bytes at `offset` lies
+// within a file of `file_size` bytes.
+bool lies_within(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t file_size)
+{
+    return offset <= file_size && (size == 0 || count <= (file_size - offset) / size);
+}
+
+// Why the file at `path` cannot be the page renderer, found before the
+// loader touches it; empty when it may be, or when it cannot be opened
+// (the loader's own words then say why). A FIFO or a device would keep the
+// loader waiting, and a file cut short would be mapped past its end, which
+// the first touch of the missing part turns into SIGBUS: the whole object,
+// its segments and its section headers, must lie inside the file.
+std::string check_module_file(const std::string& path)
+{
+    int descriptor;
+    do
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return {};
+    struct stat status;
+    std::string reason;
+    elf_header header;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        reason = tr("not a regular file");
+    } else if (pread(descriptor, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+               std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != own_elf_class) {
+        reason = tr("not a shared object of this system");
+    } else {
+        const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+        bool whole = lies_within(header.e_phoff, header.e_phnum, header.e_phentsize, size) &&
+                     lies_within(header.e_shoff, header.e_shnum, header.e_shentsize, size) &&
+                     header.e_phentsize == sizeof(elf_segment);
+        for (unsigned i = 0; whole && i < header.e_phnum; ++i) {
+            elf_segment segment;
+            const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+            whole = pread(descriptor, &segment, sizeof segment, at) == static_cast<ssize_t>(sizeof segment) &&
+                    (segment.p_type != PT_LOAD || lies_within(segment.p_offset, 1, segment.p_filesz, size));
+        }
+        if (!whole)
+            reason = fill_places(tr("cut short: its %s bytes hold only part of the module"),
+                                 {std::to_string(status.st_size)});
+    }
+    close(descriptor);
+    return reason.empty() ? reason : path + ": " + reason;
+}
+
 // Opens the page renderer from the first of its places that holds a file;
 // the configured place when none does, so that the loader's own words say
 // what is missing. Only absolute paths are opened: neither the working
@@ -74,6 +133,9 @@ pdf_renderer open_renderer()
             break;
         }
     }
+    const std::string damage = check_module_file(chosen);
+    if (!damage.empty())
+        fail_without_renderer(damage.c_str());
     pdf_renderer renderer;
     renderer.module = dlopen(chosen.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (renderer.module == nullptr)
@@ -152,7 +214,10 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
     }
     pdf_document* document =
         renderer.begin(out, points_of_mm(sheet_paper.width_mm), points_of_mm(sheet_paper.height_mm), title.c_str());
-    // The sheet's page in the middle of the paper.
+    // The sheet's page, as its SVG gives it, in the middle of the paper.
+    const sheet_page_size page_size = size_of_sheet_page();
+    const double sheet_width_mm = page_size.width_tenths / 10.0;
+    const double sheet_height_mm = page_size.height_tenths / 10.0;
     const pdf_box box = {
         points_of_mm((sheet_paper.width_mm - sheet_width_mm) / 2),
         points_of_mm((sheet_paper.height_mm - sheet_height_mm) / 2),
@@ -171,6 +236,15 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
         spool_read = take_sheet_page(sheet, {sheet.source, page, pages}, page_document);
         if (spool_read)
             outcome = renderer.add_page(document, page_document.data(), page_document.size(), &box, &failure);
+        if (outcome == pdf_outcome::render_failed) {
+            // One page lost is not the document lost: the page is left
+            // blank, and the others are made. The status says data is lost.
+            report(tr("cannot render page %s of %s of the sheet, which is left blank: %s"),
+                   std::to_string(page).c_str(), std::to_string(pages).c_str(),
+                   screen_text(failure.reason, 200).c_str());
+            raise_exit_status(run, status_trouble);
+            outcome = pdf_outcome::done;
+        }
     }
     const int spool_error = errno;
     pdf_failure end_failure;
@@ -183,9 +257,6 @@ bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& reques
 
     if (!spool_read) {
         report(tr("cannot use the temporary file of the sheet: %s"), std::strerror(spool_error));
-        raise_exit_status(run, status_trouble);
-    } else if (outcome == pdf_outcome::render_failed) {
-        report(tr("cannot render a page of the sheet: %s"), screen_text(failure.reason, 200).c_str());
         raise_exit_status(run, status_trouble);
     } else if (outcome == pdf_outcome::make_failed) {
         report(tr("cannot make the PDF: %s"), screen_text(failure.reason, 200).c_str());

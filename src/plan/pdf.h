@@ -53,5 +53,6 @@ void prepare_pdf_pages(pdf_request& request, bool paper_given);
 // settings: SOURCE"), its number, and the legend. Closes the sheet. False
 // when the output could not be written (errno says why); a failure of the
 // rendering itself, or of the spool, is reported here and raises the exit
-// status to 2.
+// status to 2. A page that cannot be drawn is reported and left blank, and
+// the pages after it are made: the document always holds every page.
 bool end_pdf_pages(run_state& run, sheet_state& sheet, const pdf_request& request, std::FILE* out);

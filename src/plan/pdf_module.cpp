@@ -40,6 +40,10 @@ cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigne
 void give_reason(pdf_failure* failure, const char* reason)
 {
     std::snprintf(failure->reason, sizeof failure->reason, "%s", reason != nullptr ? reason : "");
+    // libxml ends its reasons with a line feed: the message is one line.
+    std::size_t length = std::strlen(failure->reason);
+    while (length > 0 && (failure->reason[length - 1] == '\n' || failure->reason[length - 1] == ' '))
+        failure->reason[--length] = '\0';
 }
 
 }  // namespace
@@ -66,21 +70,32 @@ __attribute__((visibility("default"))) pdf_outcome kelmor_pdf_add_page(pdf_docum
     bool rendered = handle != nullptr;
     if (rendered) {
         const RsvgRectangle viewport = {box->x, box->y, box->width, box->height};
+        cairo_save(document->context);
         rendered = rsvg_handle_render_document(handle, document->context, &viewport, &error) != FALSE;
+        cairo_restore(document->context);
         g_object_unref(handle);
     }
     if (!rendered) {
         give_reason(failure, error != nullptr ? error->message : nullptr);
         if (error != nullptr)
             g_error_free(error);
-        return pdf_outcome::render_failed;
+        // A cairo context that met an error ignores every later call: the
+        // next pages get a new one. librsvg may have drawn part of the page
+        // before it failed: that part is cleared, since a page half drawn
+        // would be printed as if it were whole. The page itself stays,
+        // blank, so that the document holds every page its headings count.
+        cairo_destroy(document->context);
+        document->context = cairo_create(document->surface);
+        cairo_set_operator(document->context, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(document->context);
+        cairo_set_operator(document->context, CAIRO_OPERATOR_OVER);
     }
     cairo_show_page(document->context);
     if (document->write_failed) {
         failure->error = document->write_error;
         return pdf_outcome::write_failed;
     }
-    return pdf_outcome::done;
+    return rendered ? pdf_outcome::done : pdf_outcome::render_failed;
 }
 
 __attribute__((visibility("default"))) pdf_outcome kelmor_pdf_end(pdf_document* document, pdf_failure* failure)

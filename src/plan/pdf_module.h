@@ -14,7 +14,7 @@ struct pdf_document;
 enum class pdf_outcome {
     done,
     write_failed,   // the output took no more: pdf_failure::error holds errno
-    render_failed,  // librsvg could not render the page: the reason is given
+    render_failed,  // librsvg could not render the page, which is left blank: the reason is given
     make_failed,    // cairo could not make the document: the reason is given
 };
 
@@ -37,7 +37,8 @@ extern "C" {
 pdf_document* kelmor_pdf_begin(std::FILE* out, double width, double height, const char* title);
 
 // Draws the SVG document of `size` bytes at `svg` into `box` and ends the
-// page.
+// page. A page that cannot be drawn is ended blank (render_failed), so
+// that the document goes on with the next page.
 pdf_outcome kelmor_pdf_add_page(pdf_document* document, const char* svg, std::size_t size, const pdf_box* box,
                                 pdf_failure* failure);
 

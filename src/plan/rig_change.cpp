@@ -64,7 +64,7 @@ void run_rig_change(const command_call& call, direction side)
     const rig_pattern to_set = to.pattern & ~from.pattern;
     const rig_pattern to_unset = from.pattern & ~to.pattern;
     std::string out;
-    if (call.output.format == output_format::csv) {
+    if (std::string_view(chosen_format(call.output).name) == "csv") {
         out += "direction,from_khz,to_khz,set,unset\n";
         out += direction_word(side);
         out += ',';

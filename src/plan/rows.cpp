@@ -26,9 +26,9 @@ std::uint16_t bits_of(const diode_pattern& pattern)
 {
     unsigned bits = 0;
     // Without a branch a diode: the patterns of a real plan follow no order
-    // a processor could guess.
+    // a processor could guess. Each is 1 or 0, its bit as it is.
     for (int i = 0; i <= highest_diode; ++i)
-        bits |= static_cast<unsigned>(pattern.open[i] != 0) << i;
+        bits |= static_cast<unsigned>(pattern.open[i]) << i;
     return static_cast<std::uint16_t>(bits);
 }
 

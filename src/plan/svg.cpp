@@ -18,10 +18,10 @@
 #include "plan/descriptors.h"
 #include "plan/fields.h"
 #include "plan/format.h"
+#include "plan/profile/profile.h"
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
-#include "plan/profile/profile.h"
 
 namespace {
 
@@ -241,18 +241,33 @@ void put_band_labels(std::string& out, const sheet_state& sheet, long long band_
 }
 
 // A diode's mark, centred at x, y, and its digit beside it: 1 open, 0
-// closed, as the program's own table writes them; a rig's digits for its
-// inputs, the mark smaller where its rows are lower.
-void put_mark(std::string& out, const sheet_state& sheet, const char* classes, int diode, int x, int y, bool open)
+// closed, as the program's own table writes them.
+void put_mark(std::string& out, const char* classes, int x, int y, bool open)
 {
     out += "<circle class=\"";
     out += classes;
     out += open ? " open\"" : " closed\"";
-    if (diode >= 0) {
-        out += " data-diode=\"";
-        put_number(out, diode);
-        out += '"';
-    }
+    out += " cx=\"";
+    put_number(out, x);
+    out += "\" cy=\"";
+    put_number(out, y);
+    out += "\" r=\"";
+    put_number(out, mark_radius);
+    out += "\"/>\n<text class=\"digit\" x=\"";
+    put_number(out, x + 2 * mark_offset);
+    out += "\" y=\"";
+    put_number(out, y + 10);
+    out += open ? "\">1</text>\n" : "\">0</text>\n";
+}
+
+// A rig's input's mark, as put_mark puts a diode's: its digit the rig's,
+// the mark smaller where the rig's rows are lower.
+void put_rig_mark(std::string& out, const sheet_state& sheet, const rig& r, const char* classes, int x, int y,
+                  bool open)
+{
+    out += "<circle class=\"";
+    out += classes;
+    out += open ? " open\"" : " closed\"";
     out += " cx=\"";
     put_number(out, x);
     out += "\" cy=\"";
@@ -263,13 +278,45 @@ void put_mark(std::string& out, const sheet_state& sheet, const char* classes, i
     put_number(out, x + 2 * mark_offset);
     out += "\" y=\"";
     put_number(out, y + 10);
-    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
-        out += "\">";
-        append_text(out, open ? r->set_digit : r->unset_digit, text_policy::xml);
-        out += "</text>\n";
-        return;
+    out += "\">";
+    append_text(out, open ? r.set_digit : r.unset_digit, text_policy::xml);
+    out += "</text>\n";
+}
+
+// The marks stand in rows of four diodes, each group one of 16 patterns.
+constexpr int group_diodes = 4;
+constexpr int mark_groups = (highest_diode + 1) / group_diodes;
+static_assert(mark_groups * group_diodes == highest_diode + 1);
+
+// What every column draws the same, defined once a document and used by
+// each column: the frame and the stripes ("column"), a mark with its digit
+// open and closed ("mark-1", "mark-0", with the circle at the column's mark
+// place and at height 0), and the 16 patterns of a group of four diodes
+// ("marks-N", N the group's bits, its first diode lowest, each mark a row
+// below the one before), so that a column is its headings and four uses.
+// Drawn in the same order as the elements they stand for.
+void put_column_definitions(std::string& out, const sheet_state& sheet)
+{
+    out += "<g id=\"column\">\n";
+    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top,
+               column_width, band_bottom - frame_top);
+    put_row_stripes(out, sheet, column_width);
+    out += "</g>\n";
+    for (const bool open : {true, false}) {
+        out += open ? "<g id=\"mark-1\">\n" : "<g id=\"mark-0\">\n";
+        put_mark(out, "diode", column_width / 2 - mark_offset, 0, open);
+        out += "</g>\n";
     }
-    out += open ? "\">1</text>\n" : "\">0</text>\n";
+    for (unsigned group = 0; group < 1u << group_diodes; ++group) {
+        put_format(out, "<g id=\"marks-%u\">", group);
+        for (int i = 0; i < group_diodes; ++i) {
+            out += (group >> i & 1) != 0 ? "<use href=\"#mark-1\"" : "<use href=\"#mark-0\"";
+            if (i > 0)
+                put_format(out, " y=\"%d\"", i * row_height);
+            out += "/>";
+        }
+        out += "</g>\n";
+    }
 }
 
 // The title: what the sheet is, and of what.
@@ -320,10 +367,13 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "<clipPath id=\"channel\" clipPathUnits=\"userSpaceOnUse\">"
                "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>"
                "<clipPath id=\"name\" clipPathUnits=\"userSpaceOnUse\">"
-               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath></defs>\n"
-               "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
+               "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>\n",
                column_room, rows_top - 10, cell_top(1), column_room, cell_height(1), cell_top(2), column_room,
-               cell_height(2),
+               cell_height(2));
+    put_column_definitions(out, sheet);
+    put_format(out,
+               "</defs>\n"
+               "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
                page_width, height);
     int title_room = page_width - 20;
     if (heading.page > 0) {
@@ -341,15 +391,18 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
     // out-of-range column the sheet holds: a frequency asked for outside the
     // range sets nothing, a pattern read off a board keeps its marks.
     out += "<g class=\"legend\">\n";
-    put_mark(out, sheet, "diode-sample", -1, 30, 140, true);
-    put_mark(out, sheet, "diode-sample", -1, 170, 140, false);
-    if (const rig* r = rig_of_rows(sheet.rows_rig))
+    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
+        put_rig_mark(out, sheet, *r, "diode-sample", 30, 140, true);
+        put_rig_mark(out, sheet, *r, "diode-sample", 170, 140, false);
         put_text_line(out, 320, 150, {"label"},
                       fill_places(tr("%s = %s, %s = %s"), {std::string(r->set_digit), std::string(r->set_word),
                                                            std::string(r->unset_digit), std::string(r->unset_word)}),
                       470);
-    else
+    } else {
+        put_mark(out, "diode-sample", 30, 140, true);
+        put_mark(out, "diode-sample", 170, 140, false);
         put_text_line(out, 320, 150, {"label"}, tr("1 = open, 0 = closed"), 470);
+    }
     std::string notes;
     if (sheet.unset_out_of_range)
         notes = tr("out of range: nothing is set, no marks");
@@ -471,9 +524,7 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     out += ',';
     put_number(out, band_top);
     out += ")\">\n";
-    put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top, column_width,
-               band_bottom - frame_top);
-    put_row_stripes(out, sheet, column_width);
+    out += "<use href=\"#column\"/>\n";
 
     out += "<g clip-path=\"url(#heading)\">\n";
     const int centre = column_width / 2;
@@ -487,18 +538,24 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
         put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
     if (row.set)
         put_text_line(out, centre, 5 * line_height, value,
-                      rig_of_rows(sheet.rows_rig) ? format_mhz(row.reached_hz) : format_khz_as_mhz(row.reached_khz), column_room);
+                      rig_of_rows(sheet.rows_rig) ? format_mhz(row.reached_hz) : format_khz_as_mhz(row.reached_khz),
+                      column_room);
     put_text_line(out, centre, 6 * line_height, value, status_text(row.status), column_room);
     out += "</g>\n";
 
     // Nothing is set for a frequency out of range: its column stays empty.
     if (row.set && rig_of_rows(sheet.rows_rig)) {
-        for (int i = 0; i < rig_of_rows(sheet.rows_rig)->input_count; ++i)
-            put_mark(out, sheet, "diode", i, centre - mark_offset, row_centre(sheet, i), (row.pattern >> i & 1) != 0);
+        const rig& r = *rig_of_rows(sheet.rows_rig);
+        for (int i = 0; i < r.input_count; ++i)
+            put_rig_mark(out, sheet, r, "diode", centre - mark_offset, row_centre(sheet, i), (row.pattern >> i & 1) != 0);
     } else if (row.set) {
-        for (int diode = 0; diode <= highest_diode; ++diode)
-            put_mark(out, sheet, "diode", diode, centre - mark_offset, row_centre(sheet, diode),
-                     (row.bits >> diode & 1) != 0);
+        for (int group = 0; group < mark_groups; ++group) {
+            out += "<use href=\"#marks-";
+            put_number(out, row.bits >> (group * group_diodes) & ((1u << group_diodes) - 1));
+            out += "\" y=\"";
+            put_number(out, row_centre(sheet, group * group_diodes));
+            out += "\"/>\n";
+        }
     }
     out += "</g>\n";
     if (out.size() >= spool_block_size)
@@ -535,6 +592,8 @@ bool end_svg_sheet(sheet_state& sheet)
     errno = error;
     return whole;
 }
+
+sheet_page_size size_of_sheet_page() { return {page_width, page_height}; }
 
 bool end_svg_pages(sheet_state& sheet, std::string_view source)
 {

@@ -19,6 +19,14 @@ enum class sheet_layout {
 // The settings of one page of the `pages` layout.
 inline constexpr long long settings_per_page = 16;
 
+// The size of a page of the `pages` layout, in tenths of a millimetre (the
+// sheet's unit): as its SVG document gives it, 190 by 252 mm.
+struct sheet_page_size {
+    int width_tenths;
+    int height_tenths;
+};
+sheet_page_size size_of_sheet_page();
+
 // One sheet being made. Its body waits in an unnamed temporary file (the
 // spool), since the top of the sheet needs what only the last setting
 // tells: the height of the whole sheet, or the number of pages, and which
@@ -64,13 +72,14 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row);
 
 // one_sheet: finishes the document, writes the whole of it to `out` and
 // closes the spool. False when the sheet could not be written whole (errno
-// says why).
+// says why); spool_failed is then set where the spool failed, not `out`.
 bool end_svg_sheet(sheet_state& sheet);
 
 // pages: finishes the sheet as its pages, each the document that
 // take_sheet_page makes with `source` and its number, a form feed between
 // two (a character no SVG document holds), written to the sheet's output; closes the
-// spool. False when the sheet could not be written whole (errno says why).
+// spool. False when the sheet could not be written whole (errno says why);
+// spool_failed is then set where the spool failed, not the output.
 bool end_svg_pages(sheet_state& sheet, std::string_view source);
 
 // pages: the number of pages the settings take, at least 1 (an empty sheet

@@ -130,7 +130,24 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     EXPECT_NE(fields.out.find("Package: kelmor\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Version: 2.0\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("@example.org>"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Depends: libc6"), std::string::npos) << fields.out;
+    // The C library among the dependencies (a GCC build under the
+    // sanitizers names their run-time libraries before it).
+    const std::size_t depends = fields.out.find("Depends: ");
+    ASSERT_NE(depends, std::string::npos) << fields.out;
+    const std::string depends_line = fields.out.substr(depends + 9, fields.out.find('\n', depends) - depends - 9);
+    EXPECT_TRUE(depends_line.starts_with("libc6 (") || depends_line.find(", libc6 (") != std::string::npos)
+        << fields.out;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+    // README gives the list as dpkg shows it (GCC's build; Clang's may ask
+    // for another version of the C++ library).
+    std::ifstream readme_file(std::string(KELMOR_SOURCE_DIR) + "/README.md");
+    std::string readme((std::istreambuf_iterator<char>(readme_file)), std::istreambuf_iterator<char>());
+    for (char& c : readme)
+        if (c == '\n')
+            c = ' ';
+    EXPECT_NE(readme.find("`" + depends_line + "`"), std::string::npos)
+        << "README does not give the package's dependencies as dpkg shows them: " << depends_line;
+#endif
 
     // Exactly the two programs, their pages compressed, kelmor-plan's
     // page renderer, catalogue and completion, the web page, and the package's documents,

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/run_program.h"
+#include "support/tools.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +60,7 @@ std::string literal_pattern(const std::string& text)
 }
 
 // bench/plan's table: its heading and its rule, and in the README a row for
-// each of the script's two files in the layout of the row the script echoes,
+// each of the script's three files in the layout of the row the script echoes,
 // each of its variables standing for a cell's text.
 TEST(Readme, ShowsThePlanBenchmarkTableAsBenchPlanPrintsIt)
 {
@@ -70,7 +72,7 @@ TEST(Readme, ShowsThePlanBenchmarkTableAsBenchPlanPrintsIt)
         << "bench/plan echoes no row of a file";
     const std::string layout = echoed[1];
     const std::regex variable("\\$[a-z_]+");
-    for (const char* file : {"on-grid", "realistic"}) {
+    for (const char* file : {"on-grid", "realistic", "elsewhere"}) {
         std::string pattern = "(?:^|\\n)";
         auto last = layout.cbegin();
         for (std::sregex_iterator it(layout.begin(), layout.end(), variable), end; it != end; ++it) {
@@ -97,6 +99,38 @@ TEST(Readme, NamesEveryBuildValueOfTheProgram)
     EXPECT_TRUE(names.count("KELMOR_AX25_ADDRESS") == 1 && names.count("KELMOR_EMAIL_ADDRESS") == 1);
     for (const std::string& name : names)
         EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name << " is not named in the README";
+}
+
+// The README's rule of CI (any value of CI but empty, false or 0) is one
+// rule: the build's, in cmake/ci.cmake, and the tests', made from it, give
+// the same answer for each value.
+TEST(Readme, TheBuildAndTheTestsFollowOneRuleOfCi)
+{
+    const std::string script = (fs::path(KELMOR_SCRATCH_DIR) / "ci_rule_probe.cmake").string();
+    fs::create_directories(KELMOR_SCRATCH_DIR);
+    {
+        std::ofstream probe(script);
+        probe << "cmake_minimum_required(VERSION 3.25)\ninclude(" << source_dir.string()
+              << "/cmake/ci.cmake)\nmessage(\"${KELMOR_UNDER_CI}\")\n";
+    }
+    const char* const kept = std::getenv("CI");
+    const std::string before = kept == nullptr ? "" : kept;
+    for (const char* value : {"", "false", "0", "true", "1", "yes", "FALSE", "00"}) {
+        SCOPED_TRACE(std::string("CI=") + value);
+        support::run_options run;
+        run.program = CMAKE_COMMAND_PATH;
+        run.arguments = {"-P", script};
+        run.environment = {"PATH=/usr/bin:/bin", std::string("CI=") + value};
+        const support::run_outcome build = support::run_program(run);
+        ASSERT_EQ(build.exit_status, 0) << build.errors;
+        setenv("CI", value, 1);
+        const bool tests = tools::under_ci();
+        EXPECT_EQ(build.errors, tests ? "TRUE\n" : "FALSE\n");
+    }
+    if (kept == nullptr)
+        unsetenv("CI");
+    else
+        setenv("CI", before.c_str(), 1);
 }
 
 }  // namespace

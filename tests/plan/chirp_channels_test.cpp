@@ -322,6 +322,87 @@ TEST(ChannelsUnreadable, ADirectory)
     EXPECT_EQ(run.exit_status, 2);
 }
 
+// An empty FILE, as a script's unset variable gives it, is a file that
+// cannot be opened, never standard input: standard input holds a good list
+// here, and not a row of it is read, in any format. Only "-" reads it.
+TEST(ChannelsUnreadable, AnEmptyNameIsNoFileAndNotStandardInput)
+{
+    run_settings settings;
+    settings.input = "Location,Name,Frequency,Duplex,Offset\n1,A,145.600000,,0\n";
+    const struct {
+        const char* format;
+        const char* empty_document;
+    } formats[] = {{"csv", csv_heading.c_str()}, {"json", "[]\n"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const run_outcome run = run_plan({"channels", "", "-f", f.format}, settings);
+        EXPECT_EQ(run.errors, "kelmor-plan: '': No such file or directory\n");
+        EXPECT_EQ(run.output, f.empty_document);
+        EXPECT_EQ(run.exit_status, 2);
+    }
+    for (const char* format : {"text", "svg"}) {
+        SCOPED_TRACE(format);
+        const run_outcome run = run_plan({"channels", "", "-f", format}, settings);
+        EXPECT_EQ(run.errors, "kelmor-plan: '': No such file or directory\n");
+        EXPECT_EQ(run.output.find("145.600"), std::string::npos);
+        EXPECT_EQ(run.exit_status, 2);
+    }
+    const run_outcome dash = run_plan({"channels", "-", "-f", "csv"}, settings);
+    EXPECT_EQ(dash.errors, "");
+    EXPECT_EQ(dash.exit_status, 0);
+    EXPECT_NE(dash.output, csv_heading);
+}
+
+// A text of ASCII characters in UTF-16 of either byte order, as a
+// spreadsheet's "Unicode text" saves it, with its byte order mark or not.
+std::string utf16(const std::string& ascii, bool big_endian, bool with_mark)
+{
+    std::string out;
+    if (with_mark)
+        out = big_endian ? "\xfe\xff" : "\xff\xfe";
+    for (const char c : ascii) {
+        out += big_endian ? '\0' : c;
+        out += big_endian ? c : '\0';
+    }
+    return out;
+}
+
+// A UTF-16 file is said to be UTF-16, with how to save it as UTF-8, never
+// read as a header of garbage: from a file and from standard input, each
+// byte order, with and without the mark; the empty document, status 2.
+TEST(ChannelsUnreadable, AUtf16FileIsSaidToBeUtf16)
+{
+    const scratch folder;
+    const std::string list = "Location,Name,Frequency,Duplex,Offset\r\n1,A,145.600000,,0\r\n";
+    for (const bool big_endian : {false, true}) {
+        for (const bool with_mark : {true, false}) {
+            SCOPED_TRACE(std::string(big_endian ? "big" : "little") + "-endian" + (with_mark ? " with" : " without") +
+                         " its mark");
+            const std::string said = std::string(": the file is UTF-16 text, which kelmor-plan does not read: save it "
+                                                 "as UTF-8 (a spreadsheet's \"CSV UTF-8\", or iconv -f ") +
+                                     (big_endian ? "UTF-16BE" : "UTF-16LE") + " -t UTF-8)\n";
+            const std::string path = folder.file("unicode.txt", utf16(list, big_endian, with_mark));
+            const run_outcome from_file = run_plan({"channels", path, "-f", "csv"});
+            EXPECT_EQ(from_file.errors, "kelmor-plan: " + path + said);
+            EXPECT_EQ(from_file.output, csv_heading);
+            EXPECT_EQ(from_file.exit_status, 2);
+            run_settings settings;
+            settings.input = utf16(list, big_endian, with_mark);
+            const run_outcome from_pipe = run_plan({"channels", "-f", "json"}, settings);
+            EXPECT_EQ(from_pipe.errors, "kelmor-plan: -" + said);
+            EXPECT_EQ(from_pipe.output, "[]\n");
+            EXPECT_EQ(from_pipe.exit_status, 2);
+        }
+    }
+    // The first two bytes from a pipe in two writes.
+    const run_outcome split = plan_test::run_program(
+        {"/bin/sh", "-c", "{ printf L; sleep 0.3; printf '\\000o\\000c\\000'; } | \"$0\" channels -f json",
+         plan_test::plan_executable()});
+    EXPECT_EQ(split.errors, "kelmor-plan: -: the file is UTF-16 text, which kelmor-plan does not read: save it as "
+                            "UTF-8 (a spreadsheet's \"CSV UTF-8\", or iconv -f UTF-16LE -t UTF-8)\n");
+    EXPECT_EQ(split.exit_status, 2);
+}
+
 // Lists as spreadsheets save them again, each beside the list as CHIRP
 // writes it: the same rows in every format, byte for byte, the same setting
 // messages and the same exit status. A name that is not UTF-8 adds one

@@ -1,6 +1,7 @@
 // The bash completion of kelmor-plan: its lists of words against the
 // program's own tables, and the file sourced in bash, its function called
-// as bash calls it for a command line, and what it offers compared.
+// as bash calls it for a command line, and what it offers compared. The
+// manual pages' lists of formats against the same table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "plan/command_table.h"
 #include "plan/profile/profile.h"
 #include "sheet_tools.h"
+#include "table_lines.h"
 
 namespace {
 
@@ -173,6 +175,83 @@ TEST(BashCompletion, OffersTheWordsOfTheProgramsTables)
     // The options whose argument is the next word, which is no operand.
     const std::string skipped = joined(table_options(true), " | ") + ") ((i++)) ;;";
     EXPECT_NE(file.find("\n        " + skipped + "\n"), std::string::npos) << skipped;
+}
+
+// The word a ".B word" or ".BR word ," line sets in bold; "" for any other
+// line.
+std::string bold_word(const std::string& line)
+{
+    for (const char* request : {".B ", ".BR "})
+        if (line.starts_with(request)) {
+            const std::string rest = line.substr(std::string_view(request).size());
+            return rest.substr(0, rest.find(' '));
+        }
+    return "";
+}
+
+// The formats a manual page names: in the -f option's sentence, each in
+// bold up to the one that ends it, and as the entries of its subsection of
+// formats (whose heading starts with `subsection`), each a ".TP" entry.
+struct page_formats {
+    std::string option, entries;
+};
+
+page_formats formats_of_page(const std::string& page, std::string_view subsection)
+{
+    page_formats found;
+    const std::vector<std::string> lines = table_lines::split(page, "\n");
+    std::vector<std::string> option, entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].starts_with(".BR \\-f \", \" \\-\\-format "))
+            continue;
+        for (std::size_t j = i + 1; j < lines.size() && !lines[j].starts_with(".TP"); ++j) {
+            const std::string word = bold_word(lines[j]);
+            if (!word.empty())
+                option.push_back(word);
+            if (lines[j].ends_with(" ."))
+                break;
+        }
+        break;
+    }
+    bool inside = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(".SS ") || lines[i].starts_with(".SH "))
+            inside = lines[i].starts_with(std::string(".SS ") + std::string(subsection));
+        else if (inside && lines[i] == ".TP" && i + 1 < lines.size())
+            entries.push_back(bold_word(lines[i + 1]));
+    }
+    found.option = joined(option, " ");
+    found.entries = joined(entries, " ");
+    return found;
+}
+
+TEST(FormatLists, TheManualPagesNameTheFormatsOfTheTable)
+{
+    const struct {
+        const char* page;
+        const char* subsection;
+    } pages[] = {
+        {KELMOR_PLAN_SOURCE_DIR "/man/kelmor-plan.1", "Formats"},
+        {KELMOR_PLAN_SOURCE_DIR "/man/es/kelmor-plan.1", "Formatos"},
+    };
+    for (const auto& page : pages) {
+        const page_formats found = formats_of_page(sheet::read_file(page.page), page.subsection);
+        EXPECT_EQ(found.option, table_formats()) << page.page << ": the -f option's list";
+        EXPECT_EQ(found.entries, table_formats()) << page.page << ": the entries of " << page.subsection;
+    }
+}
+
+// The reading of a page's lists, on a page that leaves a format out of
+// each, so that the test above cannot pass on lists it failed to find.
+TEST(FormatLists, AFormatLeftOutOfAPageIsSeen)
+{
+    const std::string page = ".SH OPTIONS\n.TP\n.BR \\-f \", \" \\-\\-format \" \\fIFORMAT\\fP\"\n"
+                             "The output format:\n.B text\n(the default)\nor\n.BR csv .\n.TP\n.B \\-q\n"
+                             ".SS Formats\n.TP\n.B text\nA table.\n.TP\n.B json\nAn array.\n.SH FILES\n.TP\n.B x\n";
+    const page_formats found = formats_of_page(page, "Formats");
+    EXPECT_EQ(found.option, "text csv");
+    EXPECT_EQ(found.entries, "text json");
+    EXPECT_NE(found.option, table_formats());
 }
 
 fs::path make_completion_scratch(const std::string& name)

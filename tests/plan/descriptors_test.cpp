@@ -54,7 +54,7 @@ std::vector<std::string> every_format()
 {
     std::vector<std::string> names;
     for (const format_entry& format : plan_formats())
-        if (format.format != output_format::pdf || KELMOR_PLAN_HAS_PDF)
+        if (std::string_view(format.name) != "pdf" || KELMOR_PLAN_HAS_PDF)
             names.emplace_back(format.name);
     return names;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
 namespace {
 
 struct operand_case {
@@ -153,7 +158,27 @@ INSTANTIATE_TEST_SUITE_P(Table, MhzField, testing::Values(
     mhz_case{"", std::nullopt},
     mhz_case{"-0.6", std::nullopt},
     mhz_case{"146,52", std::nullopt},
-    mhz_case{"146.5200001", std::nullopt}));
+    mhz_case{"146.5200001", std::nullopt},
+    mhz_case{"146.52000000", 146520000},
+    mhz_case{"0.000001", 1},
+    mhz_case{"9.999999", 9999999},
+    mhz_case{"146.123456", 146123456},
+    mhz_case{"146.12345/", std::nullopt},
+    mhz_case{"146.:23456", std::nullopt},
+    mhz_case{"146.12 456", std::nullopt},
+    mhz_case{"146.1234\x7f" "6", std::nullopt},
+    mhz_case{"146.12345\xb6", std::nullopt},
+    mhz_case{"146.1.3456", std::nullopt},
+    mhz_case{"1.123456", 1123456},
+    mhz_case{".123456", 123456},
+    mhz_case{"12.000000 ", 12000000},
+    mhz_case{".5", 500000},
+    mhz_case{"5.", 5000000},
+    mhz_case{".", std::nullopt},
+    mhz_case{"1.2.3", std::nullopt},
+    mhz_case{"1000000000", 1000000000000000},
+    mhz_case{"1000000000.000001", std::nullopt},
+    mhz_case{"99999999999999999999999", std::nullopt}));
 
 struct format_case {
     hertz frequency;
@@ -176,6 +201,39 @@ INSTANTIATE_TEST_SUITE_P(Table, FrequencyFormat, testing::Values(
     format_case{1000001, "1000.001", "1.000001"},
     format_case{0, "0", "0.000"},
     format_case{-600000, "-600", "-0.600"},
-    format_case{5000, "5", "0.005"}));
+    format_case{5000, "5", "0.005"},
+    format_case{12345678000, "12345678", "12345.678"},
+    format_case{123456789001, "123456789.001", "123456.789001"},
+    format_case{-1, "-0.001", "-0.000001"},
+    format_case{std::numeric_limits<hertz>::min(), "-9223372036854775.808", "-9223372036854.775808"}));
+
+// The digits of whole numbers, as std::to_chars writes them, at each
+// length where the fast path changes its steps and beyond it.
+TEST(WholeNumbers, AreWrittenAsToCharsWritesThem)
+{
+    const std::int64_t values[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 99999, 100000, 327675,
+                                   999999, 1000000, 9999999, 10000000, 99999999, 100000000, 4294967295,
+                                   4294967296, std::numeric_limits<std::int64_t>::max(), -1, -327675,
+                                   -100000000, std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t value : values) {
+        char wanted[24], got[24];
+        const std::string_view expected(wanted, std::to_chars(wanted, wanted + sizeof wanted, value).ptr);
+        EXPECT_EQ(std::string_view(got, put_integer(got, value)), expected) << value;
+        if (value >= 0) {
+            EXPECT_EQ(std::string_view(got, put_unsigned(got, static_cast<std::uint64_t>(value))), expected);
+        }
+    }
+    char got[24];
+    EXPECT_EQ(std::string_view(got, put_unsigned(got, std::numeric_limits<std::uint64_t>::max())),
+              "18446744073709551615");
+    // Every number of up to six digits, and a spread of the longer ones.
+    int wrong = 0;
+    for (std::uint64_t value = 0; value < 100000200; value += value < 1000000 ? 1 : 9973) {
+        char wanted[24];
+        const std::string_view expected(wanted, std::to_chars(wanted, wanted + sizeof wanted, value).ptr);
+        wrong += std::string_view(got, put_unsigned(got, value)) != expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 }  // namespace

@@ -196,6 +196,11 @@ TEST_F(Spanish, ChannelFileMessages)
     const plan_test::run_outcome empty = run_plan({"channels"}, settings);
     EXPECT_EQ(empty.errors, "kelmor-plan: -: ninguna fila, ni siquiera la de cabecera\n");
     EXPECT_EQ(empty.exit_status, 2);
+    settings.input = std::string("\xff\xfeL\0o\0c\0", 8);
+    const plan_test::run_outcome utf16 = run_plan({"channels"}, settings);
+    EXPECT_EQ(utf16.errors, "kelmor-plan: -: el fichero es texto UTF-16, que kelmor-plan no lee: gu\u00e1rdelo "
+                            "como UTF-8 (\"CSV UTF-8\" en una hoja de c\u00e1lculo, o iconv -f UTF-16LE -t UTF-8)\n");
+    EXPECT_EQ(utf16.exit_status, 2);
 }
 
 TEST_F(Spanish, CsvAndJsonAreTheSameInEveryLanguage)

@@ -2,6 +2,8 @@
 // -f pdf, read back by poppler's pdfinfo, pdftotext and pdftoppm.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -585,6 +587,96 @@ TEST(PagesFromTheTool, TheRendererComesFromTheToolsOwnPlacesOnly)
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out, sheet::run(quote(program) + " -f csv tx 145925", scratch).out);
 }
+
+// A damaged page renderer is found before the loader maps it: a module cut
+// short (which the loader would map past its end, so that the first touch
+// gives SIGBUS) and a FIFO in its place (which the loader would wait on)
+// say that the pages are not available and why, write nothing, and end with
+// status 2 at once.
+TEST(PagesFromTheTool, ADamagedRendererIsRefusedBeforeItIsLoaded)
+{
+    if (!pdf_is_built())
+        return;
+    const fs::path scratch = sheet::make_scratch("pdf-damaged");
+    const fs::path tool = copy_tool(scratch);
+    const fs::path module = scratch / "bin/kelmor-plan-pdf.so";
+    const std::string whole = sheet::read_file(KELMOR_PLAN_PDF_MODULE);
+    ASSERT_GT(whole.size(), 5000u);
+    const std::string pages = (scratch / "pages.pdf").string();
+    const std::string said = "kelmor-plan: the PDF pages are not available: " + module.string() + ": ";
+    const auto run_tool = [&] {
+        return sheet::run("timeout 20 " + quote(tool) + " -f pdf tx 145925 > " + quote(pages), scratch);
+    };
+    for (const std::size_t size : {1000u, 5000u}) {
+        SCOPED_TRACE(size);
+        sheet::write_file(module, whole.substr(0, size));
+        const outcome run = run_tool();
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, said + "cut short: its " + std::to_string(size) + " bytes hold only part of the module\n");
+        EXPECT_EQ(sheet::read_file(pages), "");
+    }
+    fs::remove(module);
+    ASSERT_EQ(mkfifo(module.c_str(), 0644), 0);
+    const outcome fifo = run_tool();
+    EXPECT_EQ(fifo.status, 2);
+    EXPECT_EQ(fifo.err, said + "not a regular file\n");
+    EXPECT_EQ(sheet::read_file(pages), "");
+    // The whole module is taken.
+    fs::remove(module);
+    sheet::write_file(module, whole);
+    const outcome good = run_tool();
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(sheet::read_file(pages).rfind("%PDF-", 0), 0u);
+}
+
+#if defined(KELMOR_PLAN_DAMAGING_PDF_MODULE)
+// A page that cannot be drawn loses that page, not the document: it is
+// reported and left blank, with nothing of what was drawn of it before the
+// failure, the pages after it are made, the document holds every page its
+// headings count, and the status is 2, for data is lost. The renderer
+// beside the tool damages pages 2 (a noncharacter, refused midway) and 3
+// (cut short, not read at all) before the real renderer draws them.
+TEST(PagesFromTheTool, APageThatCannotBeDrawnIsLeftBlankAndTheOthersAreMade)
+{
+    if (!pdf_can_be_checked())
+        return;
+    const fs::path scratch = sheet::make_scratch("pdf-lost-page");
+    const fs::path tool = copy_tool(scratch);
+    fs::copy_file(KELMOR_PLAN_DAMAGING_PDF_MODULE, scratch / "bin/kelmor-plan-pdf.so",
+                  fs::copy_options::overwrite_existing);
+    sheet::write_file(scratch / "repeaters.csv", make_channels_file(40));
+    const outcome damaged =
+        sheet::run(quote(tool) + " channels repeaters.csv -q -f pdf --paper a4 > pages.pdf", scratch);
+    EXPECT_EQ(damaged.status, 2);
+    std::istringstream lines(damaged.err);
+    std::string line;
+    std::vector<std::string> said;
+    while (std::getline(lines, line))
+        said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << damaged.err;
+    for (int i = 0; i < 2; ++i) {
+        const std::string start = "kelmor-plan: cannot render page " + std::to_string(i + 2) +
+                                  " of 5 of the sheet, which is left blank: ";
+        EXPECT_EQ(said[i].rfind(start, 0), 0u) << said[i];
+        EXPECT_GT(said[i].size(), start.size()) << "no reason: " << said[i];
+    }
+    ASSERT_EQ(read_info(scratch / "pages.pdf", scratch).pages, 5);
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const std::string text = page_text(scratch / "pages.pdf", page, scratch);
+        if (page == 2 || page == 3) {
+            EXPECT_EQ(text.find_first_not_of(" \n\f"), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NE(text.find("page " + std::to_string(page) + " / 5"), std::string::npos) << text;
+        for (int channel = (page - 1) * 8 + 1; channel <= page * 8; ++channel) {
+            char name[8];
+            std::snprintf(name, sizeof name, "CH%02d", channel);
+            EXPECT_NE(text.find(name), std::string::npos) << name;
+        }
+    }
+}
+#endif
 
 // librsvg and cairo are loaded by the pdf format only: the loader's own
 // account of the files it opens (LD_DEBUG) names them for -f pdf, and for

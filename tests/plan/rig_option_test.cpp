@@ -299,10 +299,10 @@ TEST(RigRows, TheSheetDrawsTheRigsInputs)
     EXPECT_NE(svg.find(">-2560</text>"), std::string::npos);  // P8's weight in kHz
     // The marks of P0..P8: 0 1 0 1 0 0 1 0 1.
     std::string marks;
-    for (std::size_t at = 0; (at = svg.find("<circle class=\"diode ", at)) != std::string::npos; ++at)
+    for (std::size_t at = svg.find("</defs>"); (at = svg.find("<circle class=\"diode ", at)) != std::string::npos; ++at)
         marks += svg.compare(at + 21, 4, "open") == 0 ? '1' : '0';
     EXPECT_EQ(marks, "010100101");
-    EXPECT_NE(svg.find("data-diode=\"8\" cx=\"72\" cy=\"1048\" r=\"16\""), std::string::npos);
+    EXPECT_NE(svg.find("<circle class=\"diode open\" cx=\"72\" cy=\"1048\" r=\"16\"/>"), std::string::npos);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
         prints the root's size, the legend's words, and for each element of
         class "setting" in document order: its place and right edge (the
         frame's line included), the texts of its heading (one JSON string a
-        line), its marks, the digit beside each mark, and how many digits
-        stand elsewhere than just right of their mark on its row;
+        line), its marks (each with the diode whose row it stands on, by the
+        diode numbers of the labels), the digit beside each mark, and how
+        many digits stand elsewhere than just right of their mark on its
+        row. Elements drawn through <use> count where they are drawn, as a
+        renderer draws them;
     svg_check.py pixels IMAGE.png X Y [X Y ...]
         prints the size of the image and the grey level (0 black, 255 white)
         of each pixel asked for.
@@ -21,6 +24,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 SVG = "{http://www.w3.org/2000/svg}"
+XLINK_HREF = "{http://www.w3.org/1999/xlink}href"
 
 
 def classes(element):
@@ -40,8 +44,42 @@ def frame_stroke(root):
     return 1
 
 
+def drawn(element, ids, dx=0, dy=0, skip_defs=False):
+    """The element and what it draws, in document order, as (element, dx,
+    dy): each <use> followed by what it refers to, moved by its x and y."""
+    if skip_defs and element.tag == SVG + "defs":
+        return
+    yield element, dx, dy
+    if element.tag == SVG + "use":
+        href = element.get("href") or element.get(XLINK_HREF) or ""
+        target = ids.get(href[1:]) if href.startswith("#") else None
+        if target is None:
+            raise SystemExit("a <use> refers to nothing: %r" % href)
+        yield from drawn(target, ids, dx + int(element.get("x", "0")), dy + int(element.get("y", "0")), skip_defs)
+        return
+    for child in element:
+        yield from drawn(child, ids, dx, dy, skip_defs)
+
+
+def diode_rows(root, ids):
+    """The diode of each row, by the height of the centre of its marks:
+    from the labels' diode numbers, whose baseline is 10 below it."""
+    rows = {}
+    for group in root.iter(SVG + "g"):
+        if "labels" not in classes(group):
+            continue
+        for text, _, dy in drawn(group, ids):
+            words = "".join(text.itertext()) if text.tag == SVG + "text" else ""
+            if "strong" in classes(text) and text.get("x") == "30" and words.isdigit():
+                rows[int(text.get("y")) + dy - 10] = words
+        break
+    return rows
+
+
 def sheet(path):
     root = ET.parse(path).getroot()  # raises on a document that is not well-formed
+    ids = {e.get("id"): e for e in root.iter() if e.get("id") is not None}
+    rows = diode_rows(root, ids)
     half_stroke = frame_stroke(root) / 2
     put("root", root.tag, root.get("width"), root.get("height"), root.get("viewBox"))
     legend = [e for e in root.iter() if "legend" in classes(e)]
@@ -49,38 +87,39 @@ def sheet(path):
         for text in group.iter(SVG + "text"):
             put("legend", json.dumps("".join(text.itertext()), ensure_ascii=False))
     settings = [e for e in root.iter() if "setting" in classes(e)]
-    inside = set()
+    inside = 0
     for setting in settings:
         match = re.fullmatch(r"translate\((-?\d+),(-?\d+)\)", setting.get("transform", ""))
         x, y = (int(match.group(1)), int(match.group(2))) if match else (None, None)
-        frames = [e for e in setting.iter(SVG + "rect") if "frame" in classes(e)]
-        right = (x + max(int(f.get("x")) + int(f.get("width")) for f in frames) + half_stroke
+        elements = list(drawn(setting, ids))
+        frames = [(e, dx) for e, dx, _ in elements if e.tag == SVG + "rect" and "frame" in classes(e)]
+        right = (x + max(int(f.get("x")) + dx + int(f.get("width")) for f, dx in frames) + half_stroke
                  if frames and x is not None else None)
         put("setting", x, y, "right", "%g" % right if right is not None else None)
-        for text in setting.iter(SVG + "text"):
-            if "digit" not in classes(text):
+        for text, _, _ in elements:
+            if text.tag == SVG + "text" and "digit" not in classes(text):
                 put("text", json.dumps("".join(text.itertext()), ensure_ascii=False))
         marks, digits, misplaced, last = [], [], 0, None
-        for element in setting.iter():
+        for element, dx, dy in elements:
             if "diode" in classes(element):
-                inside.add(element)
+                inside += 1
                 state = [c for c in classes(element) if c in ("open", "closed")]
-                marks.append("%s:%s@%s,%s" % (element.get("data-diode"), "/".join(state) or "none",
-                                              element.get("cx"), element.get("cy")))
-                last = element
+                cx, cy = int(element.get("cx")) + dx, int(element.get("cy")) + dy
+                marks.append("%s:%s@%s,%s" % (rows.get(cy, "none"), "/".join(state) or "none", cx, cy))
+                last = (cx, cy, int(element.get("r")))
             elif "digit" in classes(element):
                 digits.append("".join(element.itertext()))
                 # Beside the mark before it: on its row, clear of its circle.
                 beside = (last is not None and
-                          abs(int(element.get("y")) - 10 - int(last.get("cy"))) <= 2 and
-                          int(element.get("x")) - int(last.get("cx")) >= 2 * int(last.get("r")))
+                          abs(int(element.get("y")) + dy - 10 - last[1]) <= 2 and
+                          int(element.get("x")) + dx - last[0] >= 2 * last[2])
                 misplaced += not beside
                 last = None
         put("marks", *marks)
         put("digits", *digits)
         put("digits-misplaced", misplaced)
-    strays = [e for e in root.iter() if "diode" in classes(e) and e not in inside]
-    put("marks-outside-settings", len(strays))
+    every = sum(1 for e, _, _ in drawn(root, ids, skip_defs=True) if "diode" in classes(e))
+    put("marks-outside-settings", every - inside)
 
 
 def pixels(path, points):

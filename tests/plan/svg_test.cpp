@@ -246,23 +246,35 @@ TEST(SvgSheet, NamesOfRandomBytesLeaveValidXml)
     const sheet::facts facts = sheet::read_sheet(scratch / "sheet.svg", scratch);
     expect_columns_match(facts, rows);
     ASSERT_EQ(facts.columns.size(), rows.size());
-    // Python reads the texts back: each name at most 16 characters, with no
-    // character that XML 1.0 forbids or that is a control.
+    // Python reads the texts back: each name at most 16 screen columns (a
+    // combining mark, a format character or a joining jamo none, a wide
+    // character two, one not yet assigned one), with no character that XML
+    // 1.0 forbids or that is a control. A column's texts are its six
+    // headings, five for an empty name: its marks' digits are drawn through
+    // <use>.
     const sheet::outcome check = sheet::run(
         quote(sheet::python) + " -c " +
-            quote("import sys, xml.etree.ElementTree as ET\n"
+            quote("import sys, unicodedata, xml.etree.ElementTree as ET\n"
+                  "def columns(c):\n"
+                  "    if unicodedata.category(c) in ('Mn', 'Me', 'Cf') or 0x1160 <= ord(c) < 0x1200"
+                  " or 0xD7B0 <= ord(c) < 0xD800: return 0\n"
+                  "    if unicodedata.category(c) == 'Cn': return 1\n"
+                  "    return 2 if unicodedata.east_asian_width(c) in 'WF' else 1\n"
                   "bad = 0\n"
+                  "names = 0\n"
                   "for g in ET.parse(sys.argv[1]).getroot().iter():\n"
                   "    if 'setting' not in g.get('class', '').split(): continue\n"
                   "    texts = [''.join(t.itertext()) for t in g.iter('{http://www.w3.org/2000/svg}text')]\n"
+                  "    if len(texts) not in (5, 6): bad += 1; continue\n"
                   "    name = texts[1] if len(texts) == 6 else ''\n"
-                  "    bad += len(name) > 16 or any(ord(c) < 32 or 127 <= ord(c) < 160 or ord(c) in (0xFFFE, 0xFFFF)"
-                  " or 0xD800 <= ord(c) < 0xE000 for c in name)\n"
-                  "print(bad)\n") +
+                  "    names += name != ''\n"
+                  "    bad += sum(map(columns, name)) > 16 or any(ord(c) < 32 or 127 <= ord(c) < 160"
+                  " or ord(c) in (0xFFFE, 0xFFFF) or 0xD800 <= ord(c) < 0xE000 for c in name)\n"
+                  "print(bad, names > 300)\n") +
             " " + quote(scratch / "sheet.svg"),
         scratch);
     EXPECT_EQ(check.status, 0) << check.err;
-    EXPECT_EQ(check.out, "0\n");
+    EXPECT_EQ(check.out, "0 True\n");
 }
 
 TEST(SvgSheet, WrapsOntoBandsBelowRatherThanGrowingWider)
@@ -382,6 +394,33 @@ TEST(SvgSheet, RendersWithOpenDiodesBlackAndClosedOnesWhite)
     }
 }
 
+// The size the pages are printed at is the one their documents give: every
+// page's SVG states size_of_sheet_page(), 190 by 252 mm, in its width, height
+// and view box.
+TEST(SvgSheet, EveryPageIsTheSizeTheSheetExports)
+{
+    const sheet_page_size size = size_of_sheet_page();
+    EXPECT_EQ(size.width_tenths, 1900);
+    EXPECT_EQ(size.height_tenths, 2520);
+    const fs::path scratch = sheet::make_scratch("svg-page-size");
+    std::FILE* out = std::fopen((scratch / "unused").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    sheet_state sheet;
+    ASSERT_TRUE(begin_svg_sheet(sheet, out, sheet_layout::pages));
+    for (int i = 0; i < 20; ++i)
+        add_svg_setting(sheet, tx_row(std::to_string(i + 1), "145925"));
+    ASSERT_TRUE(rewind_sheet(sheet));
+    const std::string stated = "width=\"190.0mm\" height=\"252.0mm\" viewBox=\"0 0 " +
+                               std::to_string(size.width_tenths) + " " + std::to_string(size.height_tenths) + "\"";
+    std::string page;
+    for (long long number = 1; number <= count_sheet_pages(sheet); ++number) {
+        ASSERT_TRUE(take_sheet_page(sheet, {"plan.csv", number, 2}, page));
+        EXPECT_NE(page.find(stated), std::string::npos) << page.substr(0, 300);
+    }
+    close_sheet(sheet);
+    std::fclose(out);
+}
+
 TEST(SvgSheet, AWriteThatFailsIsReported)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
@@ -442,7 +481,9 @@ TEST(SvgSheet, MemoryDoesNotGrowWithTheSettings)
     EXPECT_TRUE(end_svg_sheet(sheet));
     std::fclose(out);
     EXPECT_LT(most - before, 64u * 1024) << "heap in use grew from " << before << " to " << most << " bytes";
-    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 20000u * 16 * 50);
+    // Every setting is in the file: each column takes at least 400 bytes
+    // (its group, its headings and the uses of its marks).
+    EXPECT_GT(fs::file_size(scratch / "sheet.svg"), 20000u * 400);
 }
 
 }  // namespace

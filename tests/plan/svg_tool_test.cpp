@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_tools.h"
+#include "support/tools.h"
 
 namespace {
 
@@ -305,6 +306,38 @@ TEST(SheetFromTheTool, SpoolsInTmpdirAndLeavesNothingThere)
                           "No such file or directory\n");
 }
 
+// A TMPDIR that fills up while the sheet waits there is the temporary
+// file's fault, not the output's: the sheet says so as the pages do, with
+// status 2 and no sheet. The full folder is a 64 KiB tmpfs mounted in a
+// mount namespace of the test's own (unshare), which the sheet of 800
+// settings overflows.
+TEST(SheetFromTheTool, AFullTmpdirIsTheTemporaryFilesFault)
+{
+    const fs::path scratch = sheet::make_scratch("tool-full-tmpdir");
+    fs::create_directories(scratch / "small");
+    if (sheet::run("unshare -rm true", scratch).status != 0) {
+        tools::missing("a full TMPDIR cannot be made: unshare -rm (util-linux) cannot make a mount namespace here");
+        return;
+    }
+    std::vector<std::string> formats = {"svg", "svg --pages"};
+    if (KELMOR_PLAN_HAS_PDF)
+        formats.push_back("pdf");
+    for (const std::string& format : formats) {
+        SCOPED_TRACE(format);
+        const outcome run = sheet::run(
+            "unshare -rm sh -c " +
+                quote("mount -t tmpfs -o size=64k kelmor small && TMPDIR=small \"$0\" band 144000 146000 5k -f " +
+                      format + " > sheet.out") +
+                " " + quote(program),
+            scratch);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kelmor-plan: cannot use the temporary file of the sheet: No space left on device\n");
+        if (format != "pdf") {
+            EXPECT_EQ(sheet::read_file(scratch / "sheet.out"), "");
+        }
+    }
+}
+
 // The peak memory of one run of kelmor-plan making a sheet of `file`, in
 // KiB, measured by peak_memory; -1 when it cannot be measured.
 long peak_kib(const fs::path& file, const fs::path& scratch)
@@ -394,6 +427,33 @@ TEST(SheetFromTheTool, MemoryDoesNotGrowWithTheChannels)
     EXPECT_LT(large - small, 256) << "peak memory " << small << " KiB for 1000 channels, " << large
                                   << " KiB for 10000";
     EXPECT_LT(large, 16 * 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// Each column draws its frame, stripes and marks through the definitions
+// made once a document: a band of 512 channels (1,024 settings) costs at
+// most 1.2 KB a setting beyond the sheet of one channel, and the sheet
+// still reads back whole.
+TEST(SheetFromTheTool, EachSettingCostsAtMostOnePointTwoKilobytes)
+{
+    std::string why;
+    if (tools_missing(why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch("tool-size");
+    const outcome one = make_sheet("band 145600 145600 12.5 -f svg", scratch / "one.svg", scratch);
+    const outcome many = make_sheet("band 145600 148793.75k 6.25 -f svg", scratch / "many.svg", scratch);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(many.status, 1) << many.err;  // half the 6.25 kHz channels are off the grid
+    const sheet::facts facts = sheet::read_sheet(scratch / "many.svg", scratch);
+    ASSERT_EQ(facts.columns.size(), 1024u);
+    const double per_setting = (static_cast<double>(fs::file_size(scratch / "many.svg")) -
+                                static_cast<double>(fs::file_size(scratch / "one.svg"))) /
+                               (1024 - 2);
+    EXPECT_LE(per_setting, 1200) << "bytes a setting";
+    EXPECT_EQ(facts.marks_outside, 0);
 }
 
 }  // namespace

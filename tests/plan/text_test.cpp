@@ -344,7 +344,44 @@ INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
     field_case{"\xc2\x9b" "1m\u202E\u2066\u200B,", "\"\xc2\x9b" "1m\u202E\u2066\u200B,\"", "\"\uFFFD1m\uFFFD\uFFFD\uFFFD,\"",
                "\"\\u009b1m\\u202e\\u2066\\u200b,\""},
     field_case{"\u202A,\u2068", "\"\u202A,\u2068\"", "\"\uFFFD,\uFFFD\"", "\"\\u202a,\\u2068\""},
-    field_case{"\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\"\xc2\xa0\u2010\u202F\""}));
+    field_case{"\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\xc2\xa0\u2010\u202F", "\"\xc2\xa0\u2010\u202F\""},
+    // Longer than a record is put together with in place: the same rules.
+    field_case{std::string(70, 'x'), std::string(70, 'x'), std::string(70, 'x'), "\"" + std::string(70, 'x') + "\""},
+    field_case{std::string(64, 'y') + ",\"\xff\xc3\xa9", "\"" + std::string(64, 'y') + ",\"\"\uFFFD\xc3\xa9\"",
+               "\"" + std::string(64, 'y') + ",\"\"\uFFFD\xc3\xa9\"", "\"" + std::string(64, 'y') + ",\\\"\uFFFD\xc3\xa9\""},
+    field_case{std::string(65, 'z') + "\x1b", std::string(65, 'z') + "\x1b", std::string(65, 'z') + "\uFFFD",
+               "\"" + std::string(65, 'z') + "\\u001b\""},
+    // Noncharacters become U+FFFD everywhere; the characters beside them
+    // whose forms begin with the same bytes stay.
+    field_case{"a\uFFFEb\uFDD0", "a\uFFFDb\uFFFD", "a\uFFFDb\uFFFD", "\"a\uFFFDb\uFFFD\""},
+    field_case{"\uFFE1 \U0001F4FB", "\uFFE1 \U0001F4FB", "\uFFE1 \U0001F4FB", "\"\uFFE1 \U0001F4FB\""},
+    field_case{"\U0001FFFFz", "\uFFFDz", "\uFFFDz", "\"\uFFFDz\""}));
+
+// A plain channel beside a name that is not, and the other way round: each
+// field by its own rules.
+TEST(NameFields, EachFieldByItsOwnRules)
+{
+    const std::string rest = ",tx,145925,145925,145925,0111001000000001,0 9 12 13 14,ok\n";
+    const struct {
+        const char* channel;
+        const char* name;
+        const char* csv;
+    } cases[] = {
+        {"12", "Z\xc3\xbcrich, Rpt", "12,\"Z\xc3\xbcrich, Rpt\""},
+        {"A\"1", "Net", "\"A\"\"1\",Net"},
+        {"\xc3\xa9", "plain", "\xc3\xa9,plain"},
+        {"7", "bad\xc3", "7,bad\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        setting_row row{};
+        row.channel = c.channel;
+        row.name = c.name;
+        set_requested_frequency(row, direction::tx, 145925000);
+        std::string csv;
+        append_csv_row(csv, row, false);
+        EXPECT_EQ(csv, c.csv + rest) << c.channel << " " << c.name;
+    }
+}
 
 TEST(ColumnsVariable, IsAPositiveWholeNumber)
 {

@@ -1,8 +1,8 @@
 // Checks that need something a fresh machine may lack (mandoc, lintian,
 // strace, CHIRP, a locale's sources, ...). Without it such a check is
 // skipped and says so, except under CI, which installs every package of
-// .ci/packages.txt: there a missing tool fails. This file holds the one rule
-// that tells the two apart; cmake/ci.cmake holds the same rule for the build.
+// .ci/packages.txt: there a missing tool fails. The rule that tells the two
+// apart is cmake/ci.cmake's, whose list of values ci_rule.h is made from.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "support/ci_rule.h"
 
 namespace tools {
 
-// CI in the environment with any value but empty, "false" and "0".
+// CI in the environment with any value but those of ci_rule::off_values
+// (empty, "false" and "0").
 inline bool under_ci()
 {
     const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != 0 && std::string(ci) != "false" && std::string(ci) != "0";
+    if (ci == nullptr)
+        return false;
+    for (const char* off : ci_rule::off_values)
+        if (std::string_view(ci) == off)
+            return false;
+    return true;
 }
 
 // Whether `tool` is a command found in PATH.

@@ -141,8 +141,14 @@ TEST(RealRules, OnlyTheFirstEighteenSignificantDigitsCount)
 
 TEST(RealRules, TextLengthIsAtMostOneHundred)
 {
-    EXPECT_EQ(convert_real_text("." + std::string(99, '1')).failure, failure_code::none);
-    EXPECT_EQ(convert_real_text("." + std::string(100, '1')).failure, failure_code::f6103);
+    // A point and then ones, `length` characters in all.
+    const auto point_and_ones = [](std::size_t length) {
+        std::string text(length, '1');
+        text.front() = '.';
+        return text;
+    };
+    EXPECT_EQ(convert_real_text(point_and_ones(100)).failure, failure_code::none);
+    EXPECT_EQ(convert_real_text(point_and_ones(101)).failure, failure_code::f6103);
     EXPECT_EQ(convert_real_text(std::string(101, '0')).failure, failure_code::f6103);
 }
 

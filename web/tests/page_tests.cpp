@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,29 +39,21 @@ bool page_is_built(const std::string& check)
     return false;
 }
 
-// The Spanish locale of the native tool's runs, made with localedef in the
-// build folder, so that no system locale is needed.
-std::string spanish_locale_folder()
-{
-    const std::string folder = std::string(KELMOR_PAGE_SCRATCH) + "/locales";
-    if (access((folder + "/es_ES.UTF-8/LC_CTYPE").c_str(), R_OK) != 0) {
-        std::filesystem::create_directories(folder);
-        support::run_options make;
-        make.program = "/usr/bin/localedef";
-        make.arguments = {"-i", "es_ES", "-f", "UTF-8", folder + "/es_ES.UTF-8"};
-        make.time_limit = std::chrono::seconds(60);
-        support::run_program(make);
-    }
-    return folder;
-}
-
-// Runs `node --test` on one test file with the environment the page's
-// tests read, and fails with what it said unless every test passed.
 // Runs the node tests of `file` (those whose names match `pattern`, when it
-// is given) and expects them to pass; gives their report.
+// is given) with the environment the page's tests read, and expects them to
+// pass; gives their report. The native tool's runs speak Spanish from the
+// locale that the test locale.es_ES makes once for the whole run (the
+// fixture spanish_locale, which every page test requires); without it the
+// test is skipped, or fails under CI, and nothing is run.
 std::string run_node_tests(const std::string& file, std::vector<std::string> environment,
                            const std::string& pattern = "")
 {
+    std::string why;
+    const std::string locales = tools::spanish_locale(why);
+    if (locales.empty()) {
+        tools::missing(why);
+        return "";
+    }
     support::run_options run;
     run.program = "/usr/bin/env";
     run.arguments = {"node", "--test"};
@@ -74,7 +65,7 @@ std::string run_node_tests(const std::string& file, std::vector<std::string> env
     environment.push_back(std::string("KELMOR_PAGE=") + KELMOR_PAGE);
     environment.push_back(std::string("KELMOR_PLAN=") + KELMOR_PLAN_PROGRAM);
     environment.push_back(std::string("KELMOR_PLAN_LOCALEDIR=") + KELMOR_PLAN_LOCALES);
-    environment.push_back("LOCPATH=" + spanish_locale_folder());
+    environment.push_back("LOCPATH=" + locales);
     run.environment = environment;
     run.time_limit = std::chrono::seconds(280);
     const support::run_outcome outcome = support::run_checked(run);
@@ -151,6 +142,8 @@ TEST_P(works_in_chromium_as_a_person_uses_it, in_the_scenario)
                                                std::string("KELMOR_PAGE_OUTPUT=") + KELMOR_PAGE_SCRATCH + "/screens",
                                                "CHROMIUM=/usr/bin/chromium"},
                                               pattern);
+    if (tools::skipped_or_failed())
+        return;
     EXPECT_NE(output.find("\n# pass 1\n"), std::string::npos) << output;
 }
 

@@ -7,6 +7,10 @@
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0
+// Numbers read by <charconv>, not by string streams, which would bring the
+// whole of iostreams into the tool.
+#define TOML_FLOAT_CHARCONV 1
+#define TOML_INT_CHARCONV 1
 // toml++ 3.3's test for Unicode blanks reaches its "unreachable" end for
 // most characters from U+00A1 to U+0499 and a few other ranges (a "×" after
 // a value is enough), which is undefined behaviour on a user's typo. None
