@@ -23,7 +23,20 @@ struct loaded_rig {
     // Every input's name is a whole number ("15", "0"), as the FTC-2640's
     // diodes are: JSON lists the set ones as numbers, not strings.
     bool numbered_inputs = false;
+    // plain_texts, digits of one byte each, and all names with a blank
+    // between them in most_quick_names_length bytes: a CSV record is put
+    // together in place.
+    bool quick_csv = false;
 };
+
+inline constexpr std::size_t most_quick_names_length = 256;
+// The most bytes of a rig's CSV record after its name, for a quick_csv rig:
+// the direction, three frequencies of at most 32 bytes, the digits, the
+// names and the status.
+inline constexpr std::size_t most_rig_fields_length = 3 + 3 * (32 + 1) + most_rig_inputs + 1 + most_quick_names_length + 16;
+
+// Works out loaded_rig::quick_csv.
+bool has_quick_csv(const rig& r);
 
 // Work out loaded_rig::plain_texts and loaded_rig::numbered_inputs.
 bool has_plain_texts(const rig& r);

@@ -416,6 +416,7 @@ profile_result read_profile(std::string_view text, std::string_view path)
         return {std::nullopt, *r.fault};
     r.result.plain_texts = has_plain_texts(r.result.value);
     r.result.numbered_inputs = has_numbered_inputs(r.result.value);
+    r.result.quick_csv = has_quick_csv(r.result.value);
     return {std::move(r.result), {}};
 }
 
@@ -433,7 +434,7 @@ profile_result read_profile(std::string_view, std::string_view)
 loaded_rig load_ftc_2640()
 {
     loaded_rig loaded{ftc_2640, make_rig_tables(ftc_2640), {}, has_plain_texts(ftc_2640),
-                      has_numbered_inputs(ftc_2640)};
+                      has_numbered_inputs(ftc_2640), has_quick_csv(ftc_2640)};
     return loaded;
 }
 
@@ -463,4 +464,14 @@ bool has_numbered_inputs(const rig& r)
                 return false;
     }
     return true;
+}
+
+bool has_quick_csv(const rig& r)
+{
+    if (!has_plain_texts(r) || r.set_digit.size() != 1 || r.unset_digit.size() != 1)
+        return false;
+    std::size_t names = 0;
+    for (int i = 0; i < r.input_count; ++i)
+        names += r.inputs[i].name.size() + 1;
+    return names <= most_quick_names_length;
 }
