@@ -168,14 +168,20 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
 #if KELMOR_PAGE_BUILT
     expected += "-rw-r--r-- ./usr/share/kelmor/kelmor.html\n";
 #endif
+    expected += "-rw-r--r-- ./usr/share/kelmor/rigs/FTC-2640.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/IC-M12.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/PLL02A.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/T535.toml\n";
     expected += "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
 #if KELMOR_PLAN_CATALOGUE
     expected += "-rw-r--r-- ./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
 #endif
     expected += "-rw-r--r-- ./usr/share/man/es/man1/kelmor-plan.1.gz\n"
                 "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/es/man5/kelmor-rig.5.gz\n"
                 "-rw-r--r-- ./usr/share/man/man1/kelmor-plan.1.gz\n"
-                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n";
+                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/man5/kelmor-rig.5.gz\n";
     EXPECT_EQ(listing.out, expected);
 
     const fs::path root = scratch / "root";
