@@ -10,7 +10,10 @@
   const catalogue = KelmorTool.fromBase64($('kelmor-catalogue').textContent);
   // The page's Spanish words come from the same catalogue as the tool's.
   KelmorWords.useCatalogue(catalogue);
-  const compiled = WebAssembly.compile(KelmorTool.fromBase64(moduleElement.textContent));
+  // The module comes gzip-compressed, unpacked by the browser itself.
+  const packed = new Blob([KelmorTool.fromBase64(moduleElement.textContent)]);
+  const compiled = new Response(packed.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
+    .then((bytes) => WebAssembly.compile(bytes));
   // The module's memory at its start and how far it may grow, in pages of
   // 64 KiB, as the build linked it.
   const tool = KelmorTool.makeTool(compiled, catalogue,
