@@ -46,7 +46,7 @@ file(READ ${WEB_DIR}/page.html page)
 file(READ ${WEB_DIR}/page.css style)
 # The page's script: its parts in this order, each of which uses only those
 # before it.
-set(script_parts wasi words tool language board sheet plans page)
+set(script_parts wasi words tool language board rig sheet plans page)
 set(script "")
 foreach(part IN LISTS script_parts)
   file(READ ${WEB_DIR}/${part}.js text)

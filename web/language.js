@@ -3,7 +3,8 @@
   'use strict';
 
   // Shows the page in `code` ('es', else English): the document's words,
-  // the switch to the other language, the diodes' names and the table's head.
+  // the switch to the other language, the inputs' names, the rig selector
+  // and the table's head.
   function setLanguage(page, code) {
     const state = page.state;
     state.language = code === 'es' ? 'es' : 'en';
@@ -16,7 +17,8 @@
     switcher.textContent = w.otherLanguage;
     switcher.lang = w.otherLanguageCode;
     switcher.title = w.switchLanguage;
-    for (const [i, label] of state.board.labels.entries()) label.textContent = w.diode + ' ' + i;
+    KelmorBoard.nameInputs(page);
+    KelmorRig.nameRigs(page);
     const table = page.$('settings');
     table.tHead.rows[0].replaceChildren(...w.columns.map((text) => {
       const cell = document.createElement('th');

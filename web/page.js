@@ -1,6 +1,6 @@
 // The page: the diode board and the channel plans, each answer made by
 // running kelmor-plan's own module with the arguments a user would type.
-// The parts (tool.js, language.js, board.js, sheet.js, plans.js) share the
+// The parts (tool.js, language.js, board.js, rig.js, sheet.js, plans.js) share the
 // one object made here: the page's state, and how to run the tool.
 (function () {
   'use strict';
@@ -23,6 +23,10 @@
     // Everything of the page that changes, in one place.
     state: {
       language: 'en',
+      // The rig the page works for (rig.js): the FTC-2640 until another is
+      // chosen, whose inputs, words and digits come with it.
+      rig: { name: 'FTC-2640' },
+      rigs: null,
       // The diodes' elements, 0 first, and the board's frequency as the
       // tool last gave it (the reached kHz); each answer asked for counts a
       // generation, so that a late answer is dropped.
@@ -37,11 +41,22 @@
     $: $,
     decoder: new TextDecoder(),
     words: () => KelmorWords[page.state.language],
-    // One run of the tool in the page's language (see tool.js).
-    run: (args, files, stdin, columns) => tool.run(args, files, stdin, page.state.language, columns),
+    // One run of the tool in the page's language (see tool.js), for the
+    // page's rig.
+    run: (args, files, stdin, columns) => page.runWith(page.state.rig, args, files, stdin, columns),
     // The same in English, whatever the page's language: for what the page
     // must tell from the tool's own words.
-    runInEnglish: (args, files, stdin) => tool.run(args, files, stdin, 'en'),
+    runInEnglish: (args, files, stdin) => page.runInEnglishWith(page.state.rig, args, files, stdin),
+    // A run for `rig` (see rig.js), in the page's language or in English.
+    runWith(rig, args, files, stdin, columns) {
+      const named = KelmorRig.rigArguments(rig);
+      return tool.run(named.args.concat(args), Object.assign({}, files, named.files), stdin, page.state.language,
+        columns);
+    },
+    runInEnglishWith(rig, args, files, stdin) {
+      const named = KelmorRig.rigArguments(rig);
+      return tool.run(named.args.concat(args), Object.assign({}, files, named.files), stdin, 'en');
+    },
     // A run's failure as the page says it, or null.
     problem(run) {
       if (run.trapped) return page.words().trapped;
@@ -63,6 +78,7 @@
     KelmorPlans.listen(page);
     KelmorSheet.listen(page);
     compiled.then(async () => {
+      await KelmorRig.start(page);
       await KelmorBoard.showWeights(page);
       await KelmorBoard.frequencyEntered(page);
       document.body.dataset.ready = 'true';

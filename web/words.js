@@ -20,6 +20,13 @@
     frequencyHint: 'kHz as a whole number (145925), MHz with a point or a comma (145.925, 145,925), or with a unit: 145925k, 145.925 MHz. Enter sets the board.',
     diodes: 'Diodes: checked is open',
     diode: 'Diode',
+    rig: 'Rig',
+    openRigFile: 'Open a rig file…',
+    rigFile: 'Rig file',
+    rigInputs: '%s: checked is %s',
+    toBe: 'to be %s',
+    rigFileFault: 'The rig file “%s” cannot be used: %s',
+    rigFileWhere: 'line %s, column %s: %s',
     working: 'The working, weight by weight',
     target: 'Go to frequency',
     targetHint: 'The diodes to open and to close to go from the board as it is (whatever it is set to) to this frequency.',
@@ -137,6 +144,10 @@
     w.outOfRange = (requested, side) => say('outOfRange', requested, side);
     w.boardOutOfRange = (reached, side) => say('boardOutOfRange', reached, side);
     w.notFrequency = (text) => say('notFrequency', text);
+    w.rigInputs = (inputs, set) => say('rigInputs', inputs, set);
+    w.toBe = (word) => say('toBe', word);
+    w.rigFileFault = (name, reason) => say('rigFileFault', name, reason);
+    w.rigFileWhere = (line, column, reason) => say('rigFileWhere', line, column, reason);
     w.notStep = (text) => say('notStep', text);
     w.notOffset = (text) => say('notOffset', text);
     w.summary = (total, ready, between, outside, unread) => {

@@ -110,6 +110,8 @@ const chromium_scenario chromium_scenarios[] = {
     {"keyboard", "the keyboard alone: "},
     {"drop", "a drop anywhere on the page "},
     {"big_file", "a big file of warnings: "},
+    {"rigs", "switching rigs: "},
+    {"rig_file", "a rig file: "},
 };
 
 // How ctest names a scenario: by its test's name.
