@@ -20,7 +20,8 @@
     KelmorBoard.nameInputs(page);
     KelmorRig.nameRigs(page);
     const table = page.$('settings');
-    table.tHead.rows[0].replaceChildren(...w.columns.map((text) => {
+    const columns = columnsOf(w, state.rig);
+    table.tHead.rows[0].replaceChildren(...columns.map((text) => {
       const cell = document.createElement('th');
       cell.scope = 'col';
       cell.textContent = text;
@@ -28,7 +29,7 @@
       if (w.explain[text]) cell.title = w.explain[text];
       return cell;
     }));
-    const terms = w.columns.filter((text) => w.explain[text]).map((text) => [text, w.explain[text]]).concat(w.terms);
+    const terms = columns.filter((text) => w.explain[text]).map((text) => [text, w.explain[text]]).concat(w.terms);
     page.$('column-list').replaceChildren(...terms.flatMap(([term, meaning]) => {
       const name = document.createElement('dt');
       name.textContent = term;
@@ -36,7 +37,18 @@
       said.textContent = meaning;
       return [name, said];
     }));
-    w.columns.forEach((text, i) => table.style.setProperty('--column-' + (i + 1), JSON.stringify(text)));
+    columns.forEach((text, i) => table.style.setProperty('--column-' + (i + 1), JSON.stringify(text)));
+  }
+
+  // The table's headings for `rig`: another rig's pattern is headed by its
+  // first and last inputs, as the tool's own table heads it, and its set
+  // inputs by the profile's words.
+  function columnsOf(w, rig) {
+    if (!rig.inputs) return w.columns;
+    const columns = w.columns.slice();
+    columns[6] = rig.inputs[0].name + '..' + rig.inputs[rig.inputs.length - 1].name;
+    columns[8] = w.rigSetColumn(rig.inputsWord, rig.setWord);
+    return columns;
   }
 
   // The language chosen on this page before, kept in the browser, or else

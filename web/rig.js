@@ -108,6 +108,7 @@
     showFault(page, '');
     page.state.rig = Object.assign({}, rig, read.inputs ? read : {});
     KelmorBoard.makeBoard(page);
+    KelmorLanguage.setLanguage(page, page.state.language);
     await KelmorBoard.showWeights(page);
     await KelmorBoard.frequencyEntered(page);
     return true;

@@ -25,6 +25,8 @@
     rigFile: 'Rig file',
     rigInputs: '%s: checked is %s',
     toBe: 'to be %s',
+    rigSetColumn: '%s %s',
+    rigBetweenSteps: '%s MHz is between two steps: the board is set %s kHz lower, to %s MHz.',
     rigFileFault: 'The rig file “%s” cannot be used: %s',
     rigFileWhere: 'line %s, column %s: %s',
     working: 'The working, weight by weight',
@@ -146,6 +148,8 @@
     w.notFrequency = (text) => say('notFrequency', text);
     w.rigInputs = (inputs, set) => say('rigInputs', inputs, set);
     w.toBe = (word) => say('toBe', word);
+    w.rigSetColumn = (inputs, set) => say('rigSetColumn', inputs, set);
+    w.rigBetweenSteps = (requested, below, reached) => say('rigBetweenSteps', requested, below, reached);
     w.rigFileFault = (name, reason) => say('rigFileFault', name, reason);
     w.rigFileWhere = (line, column, reason) => say('rigFileWhere', line, column, reason);
     w.notStep = (text) => say('notStep', text);

@@ -865,6 +865,11 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     const working = runNative(['--rig', 'T535', '--explain', 'tx', '145 MHz'], { spanish }).stdout.toString();
     if (width === 1280) assert.equal(await page.locator('#explanation').textContent(), working);
     else assert.ok((await page.locator('#explanation').textContent()).endsWith(working.slice(working.indexOf('  145000'))));
+    // Between two of its 6.25 kHz steps, in the page's words.
+    await enterFrequency(page, '145.003M');
+    assert.ok((await statusText(page)).endsWith(spanish
+      ? '145.003 MHz está entre dos pasos: la placa se ajusta 3 kHz más abajo, a 145.000 MHz.'
+      : '145.003 MHz is between two steps: the board is set 3 kHz lower, to 145.000 MHz.'), await statusText(page));
     // RX 145 MHz, as the chart has it.
     await page.getByRole('radio', { name: 'RX' }).check();
     await enterFrequency(page, '145M');
@@ -918,6 +923,10 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     const rows = JSON.parse(runNative(['--rig', 'IC-M12', '-f', 'json'].concat(band)).stdout.toString());
     await page.waitForFunction((n) => document.querySelectorAll('#settings tbody tr:not(.rows-later)').length === n, rows.length);
     assert.deepEqual(await tableCells(page), await Promise.all(rows.map((row) => cellsOfRow(page, row))));
+    // The pattern's heading is the rig's, as the tool's own table has it.
+    const headings = await page.locator('#settings thead th').allTextContents();
+    assert.equal(headings[6], 'N400..Duplex');
+    assert.equal(headings[8], 'Diodes fitted');
     assert.deepEqual(await axeFaults(page), []);
     await shot('IC-M12');
     if (width === 360) {
