@@ -5,7 +5,7 @@
 // error. Screenshots go to $KELMOR_PAGE_OUTPUT.
 //
 //   KELMOR_PAGE KELMOR_PLAN KELMOR_PLAN_LOCALEDIR LOCPATH KELMOR_PAGE_TOOLS
-//   KELMOR_PAGE_OUTPUT CHROMIUM: see page_tests.cpp
+//   KELMOR_PAGE_OUTPUT CHROMIUM KELMOR_PAGE_READS_PROFILES: see page_tests.cpp
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -154,6 +154,9 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   assert.equal(await page.locator('#explanation').textContent(), runNative(['--explain', 'tx', '145.925MHz']).stdout.toString());
   // Each diode shows its weight in kHz.
   assert.equal(await page.locator('#diode-weight-14').textContent(), '81920 kHz');
+  // The rig selector is there where the page reads rig profiles; a page
+  // that knows the FTC-2640 alone has none.
+  assert.equal(await page.locator('#rig-field').isVisible(), process.env.KELMOR_PAGE_READS_PROFILES === '1');
 
   // Off the grid: the tool's row, and what it means in the page's words.
   await frequency.fill('145912.5k');
