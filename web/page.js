@@ -48,15 +48,12 @@
     // must tell from the tool's own words.
     runInEnglish: (args, files, stdin) => page.runInEnglishWith(page.state.rig, args, files, stdin),
     // A run for `rig` (see rig.js), in the page's language or in English.
-    runWith(rig, args, files, stdin, columns) {
+    runWith(rig, args, files, stdin, columns, language) {
       const named = KelmorRig.rigArguments(rig);
-      return tool.run(named.args.concat(args), Object.assign({}, files, named.files), stdin, page.state.language,
-        columns);
+      return tool.run(named.args.concat(args), Object.assign({}, files, named.files), stdin,
+        language || page.state.language, columns);
     },
-    runInEnglishWith(rig, args, files, stdin) {
-      const named = KelmorRig.rigArguments(rig);
-      return tool.run(named.args.concat(args), Object.assign({}, files, named.files), stdin, 'en');
-    },
+    runInEnglishWith: (rig, args, files, stdin) => page.runWith(rig, args, files, stdin, undefined, 'en'),
     // A run's failure as the page says it, or null.
     problem(run) {
       if (run.trapped) return page.words().trapped;

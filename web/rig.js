@@ -30,9 +30,14 @@
   // (in English, whose layout the page knows): {inputs, inputsWord, setWord,
   // unsetWord, digits, title}, or {fault} with the tool's message.
   async function readRig(page, rig) {
-    const run = await page.runInEnglishWith(rig, ['-f', 'svg', 'decode', 'none']);
+    const args = ['-f', 'svg', 'decode', 'none'];
+    const run = await page.runInEnglishWith(rig, args);
     if (page.problem(run)) return { fault: page.problem(run) };
-    if (run.status === 2 || run.stdout.length === 0) return { fault: run.stderr };
+    // The tool's reason in the page's language.
+    if (run.status === 2 || run.stdout.length === 0) {
+      const said = await page.runWith(rig, args);
+      return { fault: page.problem(said) || said.stderr };
+    }
     const sheet = new DOMParser().parseFromString(page.decoder.decode(run.stdout), 'image/svg+xml');
     const labels = Array.from(sheet.querySelectorAll('text.label'));
     const read = { inputs: [] };
@@ -69,7 +74,8 @@
     const at = line.startsWith(rigPath) ? line.slice(rigPath.length) : null;
     const where = at && /^:(\d+):(\d+): (.*)$/.exec(at);
     const reason = where ? w.rigFileWhere(where[1], where[2], where[3]) : at !== null ? at.replace(/^: /, '') : line;
-    return w.rigFileFault(name, reason);
+    // The module's own name for the file is never shown: the user's is.
+    return w.rigFileFault(name, reason.split(rigPath).join(name));
   }
 
   function showFault(page, text) {

@@ -971,6 +971,14 @@ test('a rig file: a bad one\'s message in the page\'s words where the rig is cho
   await page.waitForFunction(() => document.getElementById('rig-message').textContent.includes('line 1, column'));
   assert.match(await message.textContent(), /^The rig file “bad rig\.toml” cannot be used: line 1, column \d+: not a TOML file: /);
   await noShellWords(page);
+  // In Spanish, the tool's reason in Spanish.
+  await page.getByRole('button', { name: 'Español' }).click();
+  await page.locator('#rig-file').setInputFiles(bad);
+  await page.waitForFunction(() => document.getElementById('rig-message').textContent.startsWith('No se puede usar'));
+  const spanishReason = /^kelmor-plan: .*?:\d+:\d+: (.*)$/m.exec(runNative(['--rig', bad, 'tx', '1M'], { spanish: true }).stderr)[1];
+  assert.ok((await message.textContent()).endsWith(spanishReason), await message.textContent());
+  assert.match(await message.textContent(), /^No se puede usar el archivo de equipo «bad rig\.toml»: línea 1, columna \d+: /);
+  await page.getByRole('button', { name: 'English' }).click();
   // The board stays the FTC-2640's.
   assert.equal((await boardInputs(page)).length, 16);
   assert.equal(await page.getByLabel('Rig', { exact: true }).inputValue(), 'FTC-2640');
