@@ -63,6 +63,7 @@
     for (const input of board.inputs || [])
       board.labels[input.key].textContent = rig.inputs ? input.name : w.diode + ' ' + input.name;
     page.$('diodes-legend').textContent = rig.inputs ? w.rigInputs(rig.inputsWord, rig.setWord) : w.diodes;
+    page.$('target-hint').textContent = rig.inputs ? w.rigTargetHint : w.targetHint;
   }
 
   function side() { return document.querySelector('input[name="direction"]:checked').value; }

@@ -21,15 +21,17 @@
     KelmorRig.nameRigs(page);
     const table = page.$('settings');
     const columns = columnsOf(w, state.rig);
+    const explain = state.rig.inputs ? w.rigExplain : w.explain;
     table.tHead.rows[0].replaceChildren(...columns.map((text) => {
       const cell = document.createElement('th');
       cell.scope = 'col';
       cell.textContent = text;
       // A word a ham may not know says what it means where it first stands.
-      if (w.explain[text]) cell.title = w.explain[text];
+      if (explain[text]) cell.title = explain[text];
       return cell;
     }));
-    const terms = columns.filter((text) => w.explain[text]).map((text) => [text, w.explain[text]]).concat(w.terms);
+    const terms = columns.filter((text) => explain[text]).map((text) => [text, explain[text]])
+      .concat(state.rig.inputs ? w.rigTerms : w.terms);
     page.$('column-list').replaceChildren(...terms.flatMap(([term, meaning]) => {
       const name = document.createElement('dt');
       name.textContent = term;

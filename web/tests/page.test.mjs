@@ -861,6 +861,7 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     assert.equal(await page.locator('#diode-weight-0').textContent(), '128000 kHz');
     assert.equal(await page.locator('#diode-weight-15').textContent(), '6.25 kHz');
     assert.equal(await page.locator('#diodes-legend').textContent(), spanish ? 'Links: marcado es open' : 'Links: checked is open');
+    assert.match(await page.locator('#target-hint').textContent(), spanish ? /^Las entradas que cambiar / : /^The inputs to change /);
     // Typed: TX 145 MHz opens N9, N6, N2; the working is the tool's.
     await enterFrequency(page, '145 MHz');
     assert.deepEqual(checkedNames(await boardInputs(page)), ['N9', 'N6', 'N2']);
@@ -930,6 +931,10 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     const headings = await page.locator('#settings thead th').allTextContents();
     assert.equal(headings[6], 'N400..Duplex');
     assert.equal(headings[8], 'Diodes fitted');
+    // What the columns say is the rig's, not the FTC-2640's offset and steps.
+    const said = await page.locator('#column-list').textContent();
+    assert.ok(!said.includes('21600') && !said.includes('5 kHz'), said);
+    assert.ok(said.includes(spanish ? 'entre dos pasos del equipo' : 'between two steps of the rig'), said);
     assert.deepEqual(await axeFaults(page), []);
     await shot('IC-M12');
     if (width === 360) {
