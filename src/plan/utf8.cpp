@@ -176,6 +176,34 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
     text_cut kept{0, 0, width > 0};
     std::size_t kept_size = write ? out->size() : 0;
     for (std::size_t at = 0; at < text.size();) {
+        // A run of bytes the policy keeps as they are, one column each,
+        // goes at once, as far as it fits.
+        std::size_t end = at;
+        while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
+            ++end;
+        if (end > at) {
+            const std::size_t fitting = std::min(end - at, width - columns);
+            if constexpr (write)
+                out->append(text, at, fitting);
+            columns += fitting;
+            at += fitting;
+            if (width > 0 && fitting > 0) {
+                // The last column is the ellipsis's: the run is kept up to
+                // one column less.
+                const std::size_t over = columns > width - 1 ? columns - (width - 1) : 0;
+                kept.bytes = at - over;
+                kept.width = columns - over;
+                if constexpr (write)
+                    kept_size = out->size() - over;
+            }
+            if (at < end) {
+                if constexpr (write)
+                    out->resize(kept_size);
+                kept.width += kept.ellipsis ? 1 : 0;
+                return kept;
+            }
+            continue;
+        }
         const text_character c = read_character(text.substr(at));
         const auto shown = static_cast<std::size_t>(character_width(c.code));
         if (shown > width - columns) {
