@@ -23,6 +23,9 @@ struct setting_row {
     std::int32_t matrix_khz;         // the sum of the open diodes' weights
     std::uint16_t bits;              // bit i set: diode i open
     setting_status status;
+    // The channel and the name are known to be whole UTF-8 sequences, so a
+    // writer need not look again; false: not known.
+    bool names_utf8 = false;
 };
 
 // The ranges of the two directions, in kHz, both ends included, as the

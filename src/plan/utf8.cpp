@@ -298,11 +298,24 @@ void append_utf8(std::string& out, char32_t c)
 
 bool is_utf8(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const std::size_t length = valid_sequence_length(bytes);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        // ASCII, and the two-byte sequences (Latin, Greek, Cyrillic
+        // letters), without the general rule's steps.
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 && is_continuation(static_cast<unsigned char>(at[1]))) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = valid_sequence_length(std::string_view(at, static_cast<std::size_t>(end - at)));
         if (length == 0)
             return false;
-        bytes.remove_prefix(length);
+        at += length;
     }
     return true;
 }
