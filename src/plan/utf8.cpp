@@ -98,10 +98,24 @@ constexpr text_rules csv_rules{csv_plain, csv_quote, is_nul, is_none};
 constexpr text_rules json_rules{printable_ascii_but("\"\\"), json_escapes, is_none, is_screen_control};
 constexpr text_rules xml_rules{printable_ascii_but("<>&\"'"), xml_entities, is_unfit_for_xml, is_none};
 
+// Whether the policy writes a character as the bytes it was read from.
+template <const text_rules& rules>
+bool keeps_as_read(const text_character& c)
+{
+    for (const named_escape& escape : rules.escapes)
+        if (c.code == static_cast<unsigned char>(escape.c))
+            return false;
+    return c.valid && !is_noncharacter(c.code) && !rules.replaced(c.code) && !rules.escaped(c.code);
+}
+
 // Appends one character as the policy writes it.
 template <const text_rules& rules>
 void append_character(std::string& out, const text_character& c)
 {
+    if (keeps_as_read<rules>(c)) {
+        out += c.bytes;
+        return;
+    }
     for (const named_escape& escape : rules.escapes) {
         if (c.code == static_cast<unsigned char>(escape.c)) {
             out += escape.text;
@@ -110,30 +124,33 @@ void append_character(std::string& out, const text_character& c)
     }
     if (!c.valid || is_noncharacter(c.code) || rules.replaced(c.code))
         out += replacement_character;
-    else if (rules.escaped(c.code))
-        append_json_escape(out, c.code);
     else
-        out += c.bytes;
+        append_json_escape(out, c.code);
 }
 
 // The walker: hands each character of `text` to the policy
-// (append_character), except the runs of bytes that the policy keeps as
-// they are (`plain`), which go out at once: most names are one such run.
+// (append_character), except those it keeps as they were read, bytes it
+// keeps as they are (`plain`) among them, which go out together: most
+// names are one such run.
 template <const text_rules& rules>
 void walk_text(std::string& out, std::string_view text)
 {
+    std::size_t kept = 0;  // the bytes from here to `at` go as they are
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = at;
-        while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
-            ++end;
-        out.append(text, at, end - at);
-        if (end == text.size())
-            return;
-        const text_character c = read_character(text.substr(end));
-        append_character<rules>(out, c);
-        at = end + c.bytes.size();
+        if (rules.plain[static_cast<unsigned char>(text[at])]) {
+            ++at;
+            continue;
+        }
+        const text_character c = read_character(text.substr(at));
+        if (!keeps_as_read<rules>(c)) {
+            out.append(text, kept, at - kept);
+            append_character<rules>(out, c);
+            kept = at + c.bytes.size();
+        }
+        at += c.bytes.size();
     }
+    out.append(text, kept, at - kept);
 }
 
 template <std::size_t count>
