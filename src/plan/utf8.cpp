@@ -26,6 +26,11 @@ text_character read_character(std::string_view text)
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80)
         return {lead, text.substr(0, 1), true};
+    // The two-byte sequences (Latin, Greek, Cyrillic letters) without the
+    // general rule's steps.
+    if (lead >= 0xC2 && lead <= 0xDF && text.size() >= 2 && is_continuation(static_cast<unsigned char>(text[1])))
+        return {static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(text[1]) & 0x3F)),
+                text.substr(0, 2), true};
     const std::size_t length = valid_sequence_length(text);
     if (length == 0)
         return {0xFFFD, text.substr(0, 1), false};
