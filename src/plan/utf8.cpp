@@ -196,17 +196,33 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
     // fits in one column less, the ellipsis's.
     std::size_t columns = 0;
     text_cut kept{0, 0, width > 0};
+    // With `write`: the characters kept as they were read go out together.
+    // Those from `pending` to the one being read are not appended yet; what
+    // is written is *out and they. `kept_size` is its length at the kept
+    // point.
+    std::size_t pending = 0;
     std::size_t kept_size = write ? out->size() : 0;
+    const auto written = [&](std::size_t at) { return out->size() + (at - pending); };
+    // What was written past the kept point goes, what lies before it is
+    // appended, and the cut is given.
+    const auto cut_back = [&]() {
+        if constexpr (write) {
+            if (kept_size > out->size())
+                out->append(text, pending, kept_size - out->size());
+            else
+                out->resize(kept_size);
+        }
+        kept.width += kept.ellipsis ? 1 : 0;
+        return kept;
+    };
     for (std::size_t at = 0; at < text.size();) {
-        // A run of bytes the policy keeps as they are, one column each,
-        // goes at once, as far as it fits.
+        // A run of bytes the policy keeps as they are, one column each, as
+        // far as it fits.
         std::size_t end = at;
         while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
             ++end;
         if (end > at) {
             const std::size_t fitting = std::min(end - at, width - columns);
-            if constexpr (write)
-                out->append(text, at, fitting);
             columns += fitting;
             at += fitting;
             if (width > 0 && fitting > 0) {
@@ -216,35 +232,34 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
                 kept.bytes = at - over;
                 kept.width = columns - over;
                 if constexpr (write)
-                    kept_size = out->size() - over;
+                    kept_size = written(at) - over;
             }
-            if (at < end) {
-                if constexpr (write)
-                    out->resize(kept_size);
-                kept.width += kept.ellipsis ? 1 : 0;
-                return kept;
-            }
+            if (at < end)
+                return cut_back();
             continue;
         }
         const text_character c = read_character(text.substr(at));
         const auto shown = static_cast<std::size_t>(character_width(c.code));
-        if (shown > width - columns) {
-            if constexpr (write)
-                out->resize(kept_size);
-            kept.width += kept.ellipsis ? 1 : 0;
-            return kept;
-        }
+        if (shown > width - columns)
+            return cut_back();
         columns += shown;
+        if constexpr (write) {
+            if (!keeps_as_read<rules>(c)) {
+                out->append(text, pending, at - pending);
+                append_character<rules>(*out, c);
+                pending = at + c.bytes.size();
+            }
+        }
         at += c.bytes.size();
-        if constexpr (write)
-            append_character<rules>(*out, c);
         if (width > 0 && columns <= width - 1) {
             kept.bytes = at;
             kept.width = columns;
             if constexpr (write)
-                kept_size = out->size();
+                kept_size = written(at);
         }
     }
+    if constexpr (write)
+        out->append(text, pending, text.size() - pending);
     return {text.size(), columns, false};
 }
 
