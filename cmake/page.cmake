@@ -15,10 +15,11 @@ include(ExternalProject)
 set(KELMOR_PAGE_TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake)
 set(KELMOR_PAGE ${PROJECT_BINARY_DIR}/kelmor.html)
 # The module's memory at its start, in pages of 64 KiB: its stack of 512 KiB
-# and its data (under 64 KiB; the link fails if it ever outgrows this). The
+# and its data (under 128 KiB, the built-in rig profiles' files among it; the
+# link fails if it ever outgrows this). The
 # heap lies beyond, in memory the module grows as the tool asks for it, up to
 # the ceiling the page sets.
-set(KELMOR_PAGE_MEMORY_PAGES 9)
+set(KELMOR_PAGE_MEMORY_PAGES 10)
 # How far the page lets the module's memory grow, in pages: 256 MiB. The
 # module is linked with it as its maximum, and the page grows it no further.
 set(KELMOR_PAGE_MEMORY_CEILING_PAGES 4096)
@@ -61,7 +62,8 @@ if(KELMOR_PAGE_BUILT)
   # kelmor-plan's own sources as the native build compiles them, so that the
   # module is always the same tool.
   set(module_sources)
-  foreach(target_and_dir "kelmor_arith;${PROJECT_SOURCE_DIR}" "kelmor_plan_core;${PROJECT_SOURCE_DIR}/src/plan"
+  foreach(target_and_dir "kelmor_arith;${PROJECT_SOURCE_DIR}" "kelmor_rig;${PROJECT_SOURCE_DIR}"
+                         "kelmor_plan_core;${PROJECT_SOURCE_DIR}/src/plan"
                          "kelmor-plan;${PROJECT_SOURCE_DIR}/src/plan")
     list(GET target_and_dir 0 target)
     list(GET target_and_dir 1 dir)
@@ -84,6 +86,7 @@ if(KELMOR_PAGE_BUILT)
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${KELMOR_PAGE_TOOLCHAIN}
                -DKELMOR_PLAN_SOURCES=${module_sources}
                -DKELMOR_VERSION=${PROJECT_VERSION}
+               -DKELMOR_PLAN_GENERATED=${PROJECT_BINARY_DIR}/generated/plan
                -DKELMOR_WEB_MEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
                -DKELMOR_WEB_MEMORY_CEILING_PAGES=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
     # The sub-build decides what is out of date.
@@ -91,6 +94,7 @@ if(KELMOR_PAGE_BUILT)
     BUILD_BYPRODUCTS ${module}
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD OFF)
+  add_dependencies(kelmor-page-module kelmor-rig-profiles)
 
   set(catalogue ${KELMOR_PLAN_BUILD_LOCALEDIR}/es/LC_MESSAGES/kelmor-plan.mo)
   file(GLOB page_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css

@@ -25,6 +25,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/man/kelmor-plan.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 install(FILES ${PROJECT_SOURCE_DIR}/man/es/kelmor-plan.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/es/man1 COMPONENT program)
+# The format of the rig profiles.
+install(FILES ${PROJECT_SOURCE_DIR}/man/kelmor-rig.5
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man5 COMPONENT program)
+install(FILES ${PROJECT_SOURCE_DIR}/man/es/kelmor-rig.5
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/es/man5 COMPONENT program)
 # Where bash-completion looks for the completion of a command by its name.
 install(FILES ${PROJECT_SOURCE_DIR}/completions/kelmor-plan
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT program)
+# The built-in rig profiles as files, for users to start their own from.
+install(FILES ${KELMOR_RIG_PROFILES} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/kelmor/rigs COMPONENT program)

@@ -166,7 +166,10 @@
   // The diodes to open and close to reach the target, as `change` says.
   async function targetEntered(page) {
     const board = page.state.board;
-    const text = operandOf(page.$('target').value);
+    const typed = operandOf(page.$('target').value);
+    // The field asks for a frequency, so a decimal comma is MHz there; to
+    // change, one comma between whole numbers would be a list of diodes.
+    const text = /^\d+,\d+$/.test(typed) ? typed.replace(',', '.') : typed;
     const mark = (n, change) => {
       board.cells[n].classList.add('to-' + change);
       page.$('diode-change-' + n).textContent = change === 'open' ? page.words().toOpen : page.words().toClose;
@@ -189,7 +192,7 @@
       return;
     }
     if (shown.status === 2) {
-      page.$('change').textContent = page.words().notFrequency(text);
+      page.$('change').textContent = page.words().notFrequency(typed);
       return;
     }
     page.$('change').textContent = page.decoder.decode(shown.stdout);

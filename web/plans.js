@@ -32,6 +32,18 @@
     page.$('plan').dataset.state = 'failed';
   }
 
+  // The tool's output `bytes` as text, or null where it is longer than the
+  // browser holds in one text (its decoder then gives an empty one).
+  function textOf(page, bytes) {
+    let text = '';
+    try {
+      text = page.decoder.decode(bytes);
+    } catch (error) {
+      return null;
+    }
+    return text.length === 0 && bytes.length > 0 ? null : text;
+  }
+
   // What the tool's messages say of the file itself, in the page's words:
   // each line "kelmor-plan: NAME:LINE: reason" or "kelmor-plan: NAME:
   // reason" of the file `name`, split into the rows not read and the other
@@ -127,7 +139,9 @@
   // A usage error of the tool for the band's fields, in the page's words.
   function bandProblem(page, run, values, shift) {
     const w = page.words();
-    const quoted = /'([^']*)'/.exec(run.stderr);
+    // Only the message's own line: the line after it quotes the tool's
+    // --help, which is no field of the form.
+    const quoted = /'([^']*)'/.exec(run.stderr.split('\n')[0]);
     if (quoted) {
       const bad = quoted[1];
       if (bad === shift) return w.notOffset(bad);
@@ -175,9 +189,14 @@
       return;
     }
     thisPlan.made.json = json.stdout;
+    const listed = textOf(page, json.stdout);
+    if (listed === null) {
+      planFailed(page, w.planTooLarge);
+      return;
+    }
     let rows = [];
     try {
-      rows = json.stdout.length > 0 ? JSON.parse(page.decoder.decode(json.stdout)) : [];
+      rows = listed.length > 0 ? JSON.parse(listed) : [];
     } catch (error) {
       rows = [];
     }
@@ -191,8 +210,11 @@
       if (!current()) return;
       const header = /header/.test(english.stderr) && found.unread.length <= 1;
       if (files[source.file].length === 0 || found.refused !== null || header) {
-        planFailed(page, files[source.file].length === 0 ? w.emptyFile
-          : w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
+        // The tool's UTF-16 advice names itself and a shell command; the
+        // page says it in its own words.
+        if (files[source.file].length === 0) planFailed(page, w.emptyFile);
+        else if (found.refused !== null && /: the file is UTF-16 text/.test(english.stderr)) planFailed(page, w.utf16File);
+        else planFailed(page, w.notChannelFile + (found.refused !== null ? found.refused : found.unread[0].reason));
         return;
       }
     }
@@ -214,8 +236,9 @@
     const svg = await page.run(['-f', 'svg', '--pages'].concat(args), files, stdin);
     if (!current()) return;
     problem = page.problem(svg);
-    if (problem) {
-      planFailed(page, problem);
+    const pages = problem ? null : textOf(page, svg.stdout);
+    if (problem || pages === null) {
+      planFailed(page, problem || w.planTooLarge);
       return;
     }
     for (const button of document.querySelectorAll('.downloads button')) button.disabled = false;
@@ -224,7 +247,7 @@
     // A band's pages are headed by its title in words, above each page; the
     // command line in the tool's own heading is not shown.
     page.$('sheet').dataset.kind = source.file === null ? 'band' : 'file';
-    KelmorSheet.drawSheet(page, page.decoder.decode(svg.stdout), source.title(w, rows));
+    KelmorSheet.drawSheet(page, pages, source.title(w, rows));
     page.$('plan').dataset.state = 'shown';
   }
 

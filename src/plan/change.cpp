@@ -16,6 +16,7 @@
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ void run_change(const command_call& call)
         fail_usage("%s", tr("change needs tx or rx, FROM and TO"));
     }
     const direction side = read_direction(operands[0]);
+    if (rig_of_rows(call.output.rig) != nullptr) {
+        run_rig_change(call, side);
+        return;
+    }
     setting_row from = operand_row("1", operands[1], side);
     read_setting(from, side, operands[1]);
     setting_row to = operand_row("2", operands[2], side);

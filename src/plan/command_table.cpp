@@ -50,6 +50,10 @@ constexpr option_entry options[] = {
      "no messages of off-grid or out-of-range settings;\n"
      "the exit status still says so",
      nullptr},
+    {plan_option::rig, "rig", '\0', "RIG",
+     "the rig: a built-in profile (see rigs) or a profile\n"
+     "file; default FTC-2640",
+     "option --rig needs a RIG: a built-in rig's name or a profile file"},
     {plan_option::help, "help", 'h', nullptr, "show this help and end", nullptr},
     {plan_option::version, "version", 'V', nullptr, "show the version and end", nullptr},
 };
@@ -57,8 +61,10 @@ constexpr option_entry options[] = {
 // What every command takes, and what a command writing rows takes besides.
 constexpr option_set common_options = option_bit(plan_option::format) | option_bit(plan_option::quiet) |
                                       option_bit(plan_option::help) | option_bit(plan_option::version);
+// What the rows' commands and change take besides: the rig.
+constexpr option_set rig_options = common_options | option_bit(plan_option::rig);
 constexpr option_set row_options =
-    common_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
+    rig_options | option_bit(plan_option::explain) | option_bit(plan_option::paper) |
     option_bit(plan_option::pages) | option_bit(plan_option::wide);
 
 const command_entry commands[] = {
@@ -79,7 +85,11 @@ const command_entry commands[] = {
     {"change", "tx|rx FROM TO",
      "the diodes to open and to close to go from FROM's\n"
      "setting to TO's",
-     formats_named({"text", "csv"}), common_options, run_change},
+     formats_named({"text", "csv"}), rig_options, run_change},
+    {"rigs", "", "the built-in rig profiles: their inputs, ranges and\nsources",
+     formats_named({"text"}), common_options, run_rigs},
+    {"rig", "NAME", "the file of the built-in rig profile NAME, to start\none's own from",
+     formats_named({"text"}), common_options, run_rig},
 };
 
 // The column of --help where the texts after the names begin.
@@ -207,7 +217,12 @@ std::string help_text()
     out += '\n';
     out += tr("Commands:\n");
     for (const command_entry& command : commands)
-        append_help_entry(out, std::string("  ") + command.name + ' ' + tr(command.operands), tr(command.help));
+        // A command without operands has none to look up: gettext's answer
+        // for "" is the catalogue's header.
+        append_help_entry(out,
+                          std::string("  ") + command.name +
+                              (*command.operands != '\0' ? std::string(" ") + tr(command.operands) : std::string()),
+                          tr(command.help));
     out += '\n';
     out += tr("Options:\n");
     for (const option_entry& option : options) {

@@ -59,6 +59,7 @@ struct command_line {
     option_set given = 0;  // the options given, each once however often typed
     hertz shift = 0;
     const char* shift_text = nullptr;  // the shift as typed, for the title of the pages
+    const char* rig_name = nullptr;    // --rig as typed; nullptr for the FTC-2640
 };
 
 // The whole text of --help, in the user's language.

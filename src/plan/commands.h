@@ -37,5 +37,15 @@ void run_channels(const command_call& call);
 // change tx|rx FROM TO: the diodes to open and to close (text or CSV).
 void run_change(const command_call& call);
 
+// change with the rig of --rig: the inputs to set and to unset in its words.
+// The operands are three, the first read as `side`.
+void run_rig_change(const command_call& call, direction side);
+
+// rigs: the built-in rig profiles, each with its inputs, ranges and source.
+void run_rigs(const command_call& call);
+
+// rig NAME: the file of a built-in rig profile, to start one's own from.
+void run_rig(const command_call& call);
+
 // The channels a band may hold at most.
 inline constexpr hertz most_band_channels = 1000000;

@@ -295,9 +295,8 @@ std::string* text_at(csv_file& file, long position)
 
 // The fields of a record that the shortcut reads, [from, to) in the buffer,
 // `to` its CR or LF and `line_feed` its line feed, and `quote` its first
-// quote (`to` for none: then `quotes` is false, and no field is the
-// scanner's). See scan_plain_record.
-template <bool quotes>
+// quote (`to` for none: then no field is the scanner's). See
+// scan_plain_record.
 csv_read take_plain_fields(csv_file& file, csv_record& record, const char* from, char* to, const char* line_feed,
                            const char* quote)
 {
@@ -319,7 +318,7 @@ csv_read take_plain_fields(csv_file& file, csv_record& record, const char* from,
     const std::uint64_t separators = 0x0101010101010101 * static_cast<unsigned char>(separator);
     for (;;) {
         const char* end = find_separator(field, separators, seen);
-        if (quotes && end > quote) {
+        if (end > quote) [[unlikely]] {
             // This field holds a quote. The kept fields found so far leave
             // the buffer, which the scanner may refill.
             *to = line_end;
@@ -362,7 +361,7 @@ csv_read take_plain_fields(csv_file& file, csv_record& record, const char* from,
         }
         if (taken < file.kept_count && position == file.kept_position[file.kept_order[taken]])
             record.kept[file.kept_order[taken++]] = std::string_view(field, static_cast<std::size_t>(end - field));
-        if (end == to || (taken == file.kept_count && (!quotes || quote == to))) {
+        if (end == to || (taken == file.kept_count && quote == to)) {
             file.begin = static_cast<std::size_t>(line_feed + 1 - data);
             ++file.next_line;
             break;
@@ -413,9 +412,7 @@ std::optional<csv_read> scan_plain_record(csv_file& file, csv_record& record)
     if (size > csv_field_cap || std::memchr(from, '\r', size) != nullptr)
         return std::nullopt;
     const auto quote = static_cast<const char*>(std::memchr(from, '"', size));
-    if (quote == nullptr) [[likely]]
-        return take_plain_fields<false>(file, record, from, to, line_feed, to);
-    return take_plain_fields<true>(file, record, from, to, line_feed, quote);
+    return take_plain_fields(file, record, from, to, line_feed, quote != nullptr ? quote : to);
 }
 
 void start_record(csv_file& file, csv_record& record)

@@ -7,12 +7,16 @@
 #include "plan/csv_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "plan/fields.h"
+#include "plan/profile/profile.h"
+#include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -79,6 +83,22 @@ void append_text_field(std::string& out, std::string_view text, bool for_screen)
 }
 
 }  // namespace
+
+namespace {
+
+// kHz exact; a whole number of kHz, as most settings are, the quick way.
+void append_rig_khz(std::string& out, hertz frequency)
+{
+    if (frequency % hertz_per_khz != 0) {
+        append_khz(out, frequency);
+        return;
+    }
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, frequency / hertz_per_khz).ptr);
+}
+
+}  // namespace
+
 
 void append_csv_header(std::string& out)
 {
@@ -211,4 +231,108 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
     out += ',';
     append_text_field(out, row.name, for_screen);
     out.append(record, put_setting_fields(record, row));
+}
+
+namespace {
+
+// kHz exact at `p`; a whole number of kHz, as most settings are, the quick
+// way.
+char* put_rig_khz(char* p, hertz frequency)
+{
+    if (frequency % hertz_per_khz != 0)
+        return put_khz(p, frequency);
+    return std::to_chars(p, p + most_frequency_length, frequency / hertz_per_khz).ptr;
+}
+
+// The fields of a rig's record after the name, for a rig with
+// loaded_rig::quick_csv: at most most_rig_fields_length bytes.
+char* put_rig_fields(char* p, const loaded_rig& loaded, const setting_row& row)
+{
+    const rig& r = loaded.value;
+    *p++ = ',';
+    p = std::copy_n(direction_word(row.side), 2, p);
+    *p++ = ',';
+    if (row.requested)
+        p = put_rig_khz(p, *row.requested);
+    *p++ = ',';
+    if (row.set) {
+        p = put_rig_khz(p, row.reached_hz);
+        *p++ = ',';
+        p = put_rig_khz(p, row.matrix_hz);
+        *p++ = ',';
+        const char digits[2] = {r.unset_digit[0], r.set_digit[0]};
+        for (int i = 0; i < r.input_count; ++i)
+            *p++ = digits[row.pattern >> i & 1];
+        *p++ = ',';
+        bool first = true;
+        for (rig_pattern left = row.pattern; left != 0; left &= left - 1) {
+            const std::string_view name = r.inputs[std::countr_zero(left)].name;
+            if (!first)
+                *p++ = ' ';
+            p = std::copy(name.begin(), name.end(), p);
+            first = false;
+        }
+        *p++ = ',';
+    } else {
+        p = std::copy_n(",,,,", 4, p);
+    }
+    for (const char* status = status_word(row.status); *status != '\0'; ++status)
+        *p++ = *status;
+    *p++ = '\n';
+    return p;
+}
+
+}  // namespace
+
+void append_csv_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool for_screen)
+{
+    const rig& r = loaded.value;
+    // Most records of a rig whose digits are one byte and whose names are
+    // plain are put together whole in place, as the FTC-2640's are.
+    if (loaded.quick_csv && row.channel.size() <= most_plain_field_length &&
+        row.name.size() <= most_plain_field_length) {
+        char record[2 * most_plain_field_length + 1 + most_rig_fields_length];
+        char* p = put_plain_field(record, row.channel, for_screen, row.names_utf8);
+        if (p != nullptr) {
+            *p++ = ',';
+            p = put_plain_field(p, row.name, for_screen, row.names_utf8);
+        }
+        if (p != nullptr) {
+            out.append(record, put_rig_fields(p, loaded, row));
+            return;
+        }
+    }
+    append_text_field(out, row.channel, for_screen);
+    out += ',';
+    append_text_field(out, row.name, for_screen);
+    out += ',';
+    out += direction_word(row.side);
+    out += ',';
+    if (row.requested)
+        append_rig_khz(out, *row.requested);
+    out += ',';
+    if (row.set) {
+        append_rig_khz(out, row.reached_hz);
+        out += ',';
+        append_rig_khz(out, row.matrix_hz);
+        out += ',';
+        if (loaded.plain_texts) {
+            append_rig_digits(out, r, row.pattern, '\0');
+            out += ',';
+            append_rig_set_names(out, r, row.pattern, ' ');
+        } else {
+            std::string text;
+            append_rig_digits(text, r, row.pattern, '\0');
+            append_text_field(out, text, for_screen);
+            out += ',';
+            text.clear();
+            append_rig_set_names(text, r, row.pattern, ' ');
+            append_text_field(out, text, for_screen);
+        }
+        out += ',';
+    } else {
+        out += ",,,,";
+    }
+    out += status_word(row.status);
+    out += '\n';
 }

@@ -1,9 +1,11 @@
 // --explain: under each setting's line, the working the kit manuals teach.
+// With a rig, the same down the rig's weights, heaviest (by size) first.
 // From the heaviest diode down, each weight that still fits is taken away
 // from what is left, and its diode is open:
 //   145925 − 81920 (diode 14) leaves 64005
 // down to 0, or to what is left below the lightest weight (off-grid).
 
+#include <algorithm>
 #include <string>
 
 #include "arith/diodes.h"
@@ -106,5 +108,63 @@ void append_explanation(std::string& out, const setting_row& row, std::size_t li
         append_step(out, line_width, width, format_khz(left),
                     fill_places(tr(" kHz is left, less than the lightest weight (%s kHz): off-grid"),
                                 {std::to_string(diode_weights.weights[0])}));
+    out += '\n';
+}
+
+void append_rig_explanation(std::string& out, const rig& r, const setting_row& row, std::size_t line_width)
+{
+    const rig_direction& way = row.side == direction::tx ? r.tx : r.rx;
+    if (!row.set) {
+        append_fitted(out,
+                      "  " + fill_places(row.side == direction::tx
+                                             ? tr("out of range: transmit frequencies run from %s to %s kHz; nothing is set")
+                                             : tr("out of range: receive frequencies run from %s to %s kHz; nothing is set"),
+                                         {format_khz(way.from), format_khz(way.to)}),
+                      line_width, 4);
+        out += '\n';
+        return;
+    }
+    const hertz start = row.requested ? *row.requested : row.reached_hz;
+    const std::string first = format_khz(start);
+    const std::size_t width = first.size();
+    hertz left = start;
+    // A part taken away: " − part (what) leaves rest", or " + part" for
+    // one that adds by taking away less than nothing.
+    const auto take = [&](hertz part, const std::string& what) {
+        const bool adds = part < 0;
+        const std::string shown = format_khz(adds ? -part : part);
+        append_step(out, line_width, width, format_khz(left),
+                    fill_places(adds ? tr(" + %s (%s) leaves %s") : tr(" − %s (%s) leaves %s"),
+                                {shown, what, format_khz(left - part)}));
+        left -= part;
+    };
+    if (way.offset != 0)
+        take(way.offset, tr("offset"));
+    if (r.base != 0)
+        take(r.base, tr("base"));
+    // The set inputs that count here, from the heaviest (by size) down, as
+    // the search chose them.
+    int order[most_rig_inputs];
+    int count = 0;
+    for (int i = 0; i < r.input_count; ++i)
+        if ((row.pattern >> i & 1) && input_counts(r, i, row.side == direction::tx ? rig_side::tx : rig_side::rx))
+            order[count++] = i;
+    std::stable_sort(order, order + count, [&r](int a, int b) {
+        const std::int64_t wa = r.inputs[a].weight < 0 ? -r.inputs[a].weight : r.inputs[a].weight;
+        const std::int64_t wb = r.inputs[b].weight < 0 ? -r.inputs[b].weight : r.inputs[b].weight;
+        return wa > wb;
+    });
+    for (int k = 0; k < count; ++k) {
+        const rig_input& input = r.inputs[order[k]];
+        std::string what(input.name);
+        if (input.tie == input_tie::set)
+            what = fill_places(tr("%s, tied"), {what});
+        take(input.weight * r.step, what);
+    }
+    if (count == 0)
+        append_step(out, line_width, width, format_khz(left),
+                    fill_places(tr(": no input is %s"), {std::string(r.set_word)}));
+    if (left != 0)
+        append_step(out, line_width, width, format_khz(left), tr(" kHz is left: no pattern reaches it below; off-grid"));
     out += '\n';
 }

@@ -11,6 +11,8 @@
 #include <charconv>
 
 #include "plan/fields.h"
+#include "plan/profile/profile.h"
+#include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
 
 namespace {
@@ -27,6 +29,59 @@ void append_string(std::string& out, std::string_view text)
     out += '"';
     append_text(out, text, text_policy::json);
     out += '"';
+}
+
+}  // namespace
+
+namespace {
+
+// A rig's row, up to the requested frequency. (The FTC-2640's row below
+// writes the same fields in one piece: parts called apart cost its rows a
+// few per cent.)
+void append_row_start(std::string& out, const setting_row& row, bool first)
+{
+    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
+    // Always a string, even "12": a Location may be "A1", and a field
+    // should not change its type from one row to the next.
+    append_string(out, row.channel);
+    out += ",\"name\":";
+    append_string(out, row.name);
+    out += ",\"direction\":\"";
+    out += direction_word(row.side);
+    out += "\",\"requested_khz\":";
+    if (row.requested)
+        append_khz(out, *row.requested);
+    else
+        out += "null";
+}
+
+// A rig's row from the status on: the frequency reached and the pattern
+// as the table shows it (`grouped`).
+void append_row_end(std::string& out, const setting_row& row, hertz reached, std::string_view grouped)
+{
+    if (!row.set)
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
+    out += ",\"status\":\"";
+    out += status_word(row.status);
+    // The shown forms are strings: "145.600" keeps the decimals a number
+    // would lose.
+    out += "\",\"requested_mhz\":";
+    if (row.requested) {
+        out += '"';
+        append_mhz(out, *row.requested);
+        out += '"';
+    } else {
+        out += "null";
+    }
+    if (row.set) {
+        out += ",\"reached_mhz\":\"";
+        append_mhz(out, reached);
+        out += "\",\"grouped_bits\":";
+        append_string(out, grouped);
+        out += '}';
+    } else {
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+    }
 }
 
 }  // namespace
@@ -84,4 +139,38 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
     } else {
         out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
     }
+}
+
+void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool first)
+{
+    const rig& r = loaded.value;
+    append_row_start(out, row, first);
+    std::string bits;
+    if (row.set) {
+        out += ",\"reached_khz\":";
+        append_khz(out, row.reached_hz);
+        out += ",\"matrix_khz\":";
+        append_khz(out, row.matrix_hz);
+        out += ",\"bits\":";
+        append_rig_digits(bits, r, row.pattern, '\0');
+        append_string(out, bits);
+        // The set inputs by name: as numbers where the rig numbers them,
+        // else as strings.
+        out += ",\"open\":[";
+        bool first_name = true;
+        for (int i = 0; i < r.input_count; ++i) {
+            if (!(row.pattern >> i & 1))
+                continue;
+            if (!first_name)
+                out += ',';
+            if (loaded.numbered_inputs)
+                out += r.inputs[i].name;
+            else
+                append_string(out, r.inputs[i].name);
+            first_name = false;
+        }
+        out += ']';
+    }
+    // A rig's pattern is shown in the table as its digits, ungrouped.
+    append_row_end(out, row, row.reached_hz, bits);
 }

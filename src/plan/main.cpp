@@ -5,6 +5,7 @@
 #include <getopt.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "plan/descriptors.h"
 #include "plan/operands.h"
 #include "plan/output.h"
+#include "plan/profile/rig_choice.h"
 #include "plan/reporter.h"
 #include "plan/translate.h"
 
@@ -123,6 +125,9 @@ command_line read_options(int argc, char** argv, run_state& run)
             case plan_option::paper:
                 line.output.pdf.paper = find_paper_or_fail(optarg);
                 break;
+            case plan_option::rig:
+                line.rig_name = optarg;
+                break;
             case plan_option::help:
                 show_help(run);
             case plan_option::version:
@@ -169,6 +174,17 @@ int main(int argc, char** argv)
     const command_entry& command = find_command_or_fail(argv[optind]);
     const std::vector<const char*> operands(argv + optind + 1, argv + argc);
     check_usage(command, line);
+    // The rig is read before any output: a bad profile ends the run there.
+    // The FTC-2640 has rows of its own.
+    std::optional<loaded_rig> rig;
+    if (line.rig_name != nullptr && !names_ftc_2640(line.rig_name)) {
+        // A build that reads no profiles has no other rig, nor their code.
+        if constexpr (!plan_reads_profiles)
+            fail_rig_not_read(line.rig_name);
+        rig = load_rig_or_fail(line.rig_name);
+        line.output.rig = &*rig;
+        use_rig_in_setting_messages(&rig->value);
+    }
     const format_entry& format = chosen_format(line.output);
     if (format.prepare != nullptr)
         format.prepare(line.output, {command.name, operands, line.shift_text,

@@ -14,6 +14,7 @@
 #include "plan/format.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct setting_texts {
     prepared_format off_grid;
     prepared_format out_of_range;
     prepared_format pattern_out_of_range;
+    prepared_format no_shift;
     std::string transmit_range;
     std::string receive_range;
     std::string grid_step;
@@ -54,6 +56,9 @@ struct message_output {
     std::string label_name;
     bool texts_ready = false;
     setting_texts texts;
+    // The rig of --rig, whose ranges and step the setting messages name;
+    // nullptr for the FTC-2640.
+    const rig* rig_of_run = nullptr;
 };
 
 // The run's one reporter. Every message comes to it, from wherever the run
@@ -141,6 +146,27 @@ const setting_texts& prepared_setting_texts()
     if (reporter.texts_ready)
         return texts;
     const std::string prefix = std::string(program_name) + ": ";
+    if (const rig* r = rig_of_rows(reporter.rig_of_run)) {
+        // A rig's grid runs from its base, so no "multiple of" the step.
+        texts.off_grid = prepare_format(
+            prefix, tr("channel %s: %s %s kHz is off-grid, not on the rig's steps of %s kHz: the rig sets %s kHz"), 5);
+        texts.out_of_range =
+            prepare_format(prefix, tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), 4);
+        texts.pattern_out_of_range =
+            prepare_format(prefix, tr("channel %s: the pattern sets %s %s kHz, which is out of range (%s)"), 4);
+        texts.no_shift = prepare_format(prefix,
+                                        tr("channel %s: %s %s kHz cannot come from the channel's receive pattern: "
+                                           "no set of the rig's transmit-only inputs makes that shift, so nothing "
+                                           "is set"),
+                                        3);
+        texts.transmit_range =
+            fill_places(tr("transmit frequencies run from %s to %s kHz"), {format_khz(r->tx.from), format_khz(r->tx.to)});
+        texts.receive_range =
+            fill_places(tr("receive frequencies run from %s to %s kHz"), {format_khz(r->rx.from), format_khz(r->rx.to)});
+        texts.grid_step = format_khz(r->step < 0 ? -r->step : r->step);
+        reporter.texts_ready = true;
+        return texts;
+    }
     texts.off_grid = prepare_format(
         prefix, tr("channel %s: %s %s kHz is off-grid, not a multiple of %s kHz: the matrix sets %s kHz"), 5);
     texts.out_of_range = prepare_format(prefix, tr("channel %s: %s %s kHz is out of range (%s): nothing is set"), 4);
@@ -221,6 +247,12 @@ std::string screen_text(std::string_view text, std::size_t width)
     return out;
 }
 
+void use_rig_in_setting_messages(const rig* r)
+{
+    reporter.rig_of_run = r;
+    reporter.texts_ready = false;
+}
+
 void report_setting_problem(const setting_row& row)
 {
     if (row.status == setting_status::ok)
@@ -259,11 +291,17 @@ void report_setting_problem(const setting_row& row)
     char requested[most_frequency_length];
     const std::string_view requested_text(
         requested, row.requested ? static_cast<std::size_t>(put_khz(requested, *row.requested) - requested) : 0);
-    char reached[16];
+    char reached[most_frequency_length];
     const std::string_view reached_text(
-        reached, static_cast<std::size_t>(std::to_chars(reached, reached + sizeof reached, row.reached_khz).ptr - reached));
+        reached, static_cast<std::size_t>(
+                     (rig_of_rows(reporter.rig_of_run) ? put_khz(reached, row.reached_hz)
+                                          : std::to_chars(reached, reached + sizeof reached, row.reached_khz).ptr) -
+                     reached));
     const std::string_view range = row.side == direction::tx ? texts.transmit_range : texts.receive_range;
-    if (row.status == setting_status::off_grid) {
+    if (row.no_shift) {
+        const std::string_view values[] = {label, side, requested_text};
+        put_setting_line(texts.no_shift, values);
+    } else if (row.status == setting_status::off_grid) {
         const std::string_view values[] = {label, side, requested_text, texts.grid_step, reached_text};
         put_setting_line(texts.off_grid, values);
     } else if (row.requested) {

@@ -39,6 +39,10 @@ void start_language();
 // Writes the messages gathered so far.
 void flush_messages();
 
+// --rig: the setting messages name the ranges and the step of `r` (nullptr:
+// the FTC-2640's), which lives to the end of the run.
+void use_rig_in_setting_messages(const rig* r);
+
 // "kelmor-plan: reason" and the hint to --help, then the end of the run with
 // status 2.
 [[noreturn]] void fail_usage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arith/diodes.h"
+#include "arith/rig.h"
 #include "plan/frequency.h"
 
 enum class direction { tx, rx };
@@ -23,6 +24,12 @@ struct setting_row {
     std::int32_t matrix_khz;         // the sum of the open diodes' weights
     std::uint16_t bits;              // bit i set: diode i open
     setting_status status;
+    // With a rig other than the FTC-2640 (output_choice::rig) the setting
+    // is these, and the kHz fields and bits above stay 0.
+    rig_pattern pattern = 0;  // bit i set: the rig's input i set
+    hertz reached_hz = 0;     // the frequency the pattern sets
+    hertz matrix_hz = 0;      // what the inputs make: the frequency less the direction's offset
+    bool no_shift = false;    // a shared rig's transmit that its receive pattern cannot make
     // The channel and the name are known to be whole UTF-8 sequences, so a
     // writer need not look again; false: not known.
     bool names_utf8 = false;

@@ -17,6 +17,8 @@
 #include "arith/diodes.h"
 #include "plan/descriptors.h"
 #include "plan/fields.h"
+#include "plan/format.h"
+#include "plan/profile/profile.h"
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
@@ -44,7 +46,8 @@ constexpr int line_height = 40;  // one line of a column's heading
 constexpr int heading_lines = 6;
 constexpr int rows_top = (heading_lines + 1) * line_height + 20;  // below the "Diode kHz" line
 constexpr int row_height = 50;
-constexpr int band_bottom = rows_top + (highest_diode + 1) * row_height;
+constexpr int rows_height = (highest_diode + 1) * row_height;
+constexpr int band_bottom = rows_top + rows_height;
 constexpr int band_height = band_bottom + 60;
 constexpr int page_height = top_height + 2 * band_height;
 constexpr int mark_radius = 16;
@@ -159,36 +162,77 @@ constexpr int cell_top(int line)
 }
 constexpr int cell_height(int line) { return cell_top(line + 1) - cell_top(line); }
 
-// The shaded groups of four diode rows (4 to 7 and 12 to 15), so that the eye
-// keeps to a row across the sheet.
-void put_row_stripes(std::string& out, int width)
+// The rows of the sheet: the 16 diodes, or a rig's inputs in the same
+// height, each row then as high as that height shared among them.
+int row_count(const sheet_state& sheet)
 {
-    for (int first = 4; first <= highest_diode; first += 8)
-        put_format(out, "<rect class=\"stripe\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n",
-                   rows_top + first * row_height, width, 4 * row_height);
+    const rig* r = rig_of_rows(sheet.rows_rig);
+    return r ? r->input_count : highest_diode + 1;
 }
 
-int row_centre(int diode) { return rows_top + diode * row_height + row_height / 2; }
+int height_of_row(const sheet_state& sheet)
+{
+    return rig_of_rows(sheet.rows_rig) ? rows_height / row_count(sheet) : row_height;
+}
+
+// The shaded groups of four rows (4 to 7, 12 to 15, ...), so that the eye
+// keeps to a row across the sheet.
+void put_row_stripes(std::string& out, const sheet_state& sheet, int width)
+{
+    const int rows = row_count(sheet);
+    const int height = height_of_row(sheet);
+    for (int first = 4; first < rows; first += 8)
+        put_format(out, "<rect class=\"stripe\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n",
+                   rows_top + first * height, width, std::min(4, rows - first) * height);
+}
+
+int row_centre(const sheet_state& sheet, int row)
+{
+    const int height = height_of_row(sheet);
+    return rows_top + row * height + height / 2;
+}
+
+// A word of a profile as a heading: its first letter a capital.
+std::string capitalized(std::string_view word)
+{
+    std::string text(word);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
 
 // The left part of a band: what each heading line of the columns is, and
-// each diode's number and weight.
-void put_band_labels(std::string& out, long long band_top)
+// each diode's number and weight (a rig's inputs' names and weights).
+void put_band_labels(std::string& out, const sheet_state& sheet, long long band_top)
 {
     out += "<g class=\"labels\" transform=\"translate(0,";
     put_number(out, band_top);
     out += ")\">\n";
-    put_row_stripes(out, label_width);
+    put_row_stripes(out, sheet, label_width);
     const char* const headings[heading_lines] = {
         tr("Channel"), tr("Name"), "TX/RX", tr("Requested MHz"), tr("Reached MHz"), tr("Status"),
     };
     for (int line = 0; line < heading_lines; ++line)
         put_text_line(out, 10, (line + 1) * line_height, {"label"}, headings[line], label_width - 20);
     const int diode_line = (heading_lines + 1) * line_height;
+    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
+        put_text_line(out, 10, diode_line, {"label strong"}, capitalized(r->inputs_word), 120);
+        put_format(out, "<text class=\"label strong weight\" x=\"%d\" y=\"%d\">kHz</text>\n", label_width - 20,
+                   diode_line);
+        for (int i = 0; i < r->input_count; ++i) {
+            const int baseline = row_centre(sheet, i) + 10;
+            put_text_line(out, 30, baseline, {"label strong"}, r->inputs[i].name, 110);
+            put_text_line(out, label_width - 20, baseline, {"label weight"}, format_khz(r->inputs[i].weight * r->step),
+                          120);
+        }
+        out += "</g>\n";
+        return;
+    }
     put_text_line(out, 10, diode_line, {"label strong"}, tr("Diode"), 120);
     put_format(out, "<text class=\"label strong weight\" x=\"%d\" y=\"%d\">kHz</text>\n", label_width - 20,
                diode_line);
     for (int diode = 0; diode <= highest_diode; ++diode) {
-        const int baseline = row_centre(diode) + 10;
+        const int baseline = row_centre(sheet, diode) + 10;
         put_format(out, "<text class=\"label strong\" x=\"30\" y=\"%d\">%d</text>\n", baseline, diode);
         put_format(out, "<text class=\"label weight\" x=\"%d\" y=\"%d\">%d</text>\n", label_width - 20, baseline,
                    diode_weights.weights[diode]);
@@ -216,6 +260,29 @@ void put_mark(std::string& out, const char* classes, int x, int y, bool open)
     out += open ? "\">1</text>\n" : "\">0</text>\n";
 }
 
+// A rig's input's mark, as put_mark puts a diode's: its digit the rig's,
+// the mark smaller where the rig's rows are lower.
+void put_rig_mark(std::string& out, const sheet_state& sheet, const rig& r, const char* classes, int x, int y,
+                  bool open)
+{
+    out += "<circle class=\"";
+    out += classes;
+    out += open ? " open\"" : " closed\"";
+    out += " cx=\"";
+    put_number(out, x);
+    out += "\" cy=\"";
+    put_number(out, y);
+    out += "\" r=\"";
+    put_number(out, std::min(mark_radius, height_of_row(sheet) * 2 / 5));
+    out += "\"/>\n<text class=\"digit\" x=\"";
+    put_number(out, x + 2 * mark_offset);
+    out += "\" y=\"";
+    put_number(out, y + 10);
+    out += "\">";
+    append_text(out, open ? r.set_digit : r.unset_digit, text_policy::xml);
+    out += "</text>\n";
+}
+
 // The marks stand in rows of four diodes, each group one of 16 patterns.
 constexpr int group_diodes = 4;
 constexpr int mark_groups = (highest_diode + 1) / group_diodes;
@@ -228,12 +295,12 @@ static_assert(mark_groups * group_diodes == highest_diode + 1);
 // ("marks-N", N the group's bits, its first diode lowest, each mark a row
 // below the one before), so that a column is its headings and four uses.
 // Drawn in the same order as the elements they stand for.
-void put_column_definitions(std::string& out)
+void put_column_definitions(std::string& out, const sheet_state& sheet)
 {
     out += "<g id=\"column\">\n";
     put_format(out, "<rect class=\"frame\" x=\"0\" y=\"%d\" width=\"%d\" height=\"%d\"/>\n", frame_top,
                column_width, band_bottom - frame_top);
-    put_row_stripes(out, column_width);
+    put_row_stripes(out, sheet, column_width);
     out += "</g>\n";
     for (const bool open : {true, false}) {
         out += open ? "<g id=\"mark-1\">\n" : "<g id=\"mark-0\">\n";
@@ -253,9 +320,11 @@ void put_column_definitions(std::string& out)
 }
 
 // The title: what the sheet is, and of what.
-std::string make_title(std::string_view source)
+std::string make_title(const sheet_state& sheet, std::string_view source)
 {
-    std::string title = tr("Diode matrix settings");
+    const rig* r = rig_of_rows(sheet.rows_rig);
+    std::string title = r ? fill_places(tr("Settings of the %s"), {std::string(r->name)})
+                          : std::string(tr("Diode matrix settings"));
     if (!source.empty()) {
         title += ": ";
         title += source;
@@ -272,7 +341,7 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d.%dmm\" "
                "height=\"%lld.%lldmm\" viewBox=\"0 0 %d %lld\">\n",
                page_width / 10, page_width % 10, height / 10, height % 10, page_width, height);
-    const std::string title = make_title(heading.source);
+    const std::string title = make_title(sheet, heading.source);
     const std::size_t title_characters = text_width(title) - text_width(heading.source) + source_characters;
     out += "<title>";
     put_text(out, title, cut_to_width(title, title_characters));
@@ -301,7 +370,7 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
                "<rect x=\"5\" y=\"%d\" width=\"%d\" height=\"%d\"/></clipPath>\n",
                column_room, rows_top - 10, cell_top(1), column_room, cell_height(1), cell_top(2), column_room,
                cell_height(2));
-    put_column_definitions(out);
+    put_column_definitions(out, sheet);
     put_format(out,
                "</defs>\n"
                "<rect class=\"page\" x=\"0\" y=\"0\" width=\"%d\" height=\"%lld\" fill=\"#fff\"/>\n",
@@ -322,9 +391,18 @@ void put_header(std::string& out, const sheet_state& sheet, const sheet_heading&
     // out-of-range column the sheet holds: a frequency asked for outside the
     // range sets nothing, a pattern read off a board keeps its marks.
     out += "<g class=\"legend\">\n";
-    put_mark(out, "diode-sample", 30, 140, true);
-    put_mark(out, "diode-sample", 170, 140, false);
-    put_text_line(out, 320, 150, {"label"}, tr("1 = open, 0 = closed"), 470);
+    if (const rig* r = rig_of_rows(sheet.rows_rig)) {
+        put_rig_mark(out, sheet, *r, "diode-sample", 30, 140, true);
+        put_rig_mark(out, sheet, *r, "diode-sample", 170, 140, false);
+        put_text_line(out, 320, 150, {"label"},
+                      fill_places(tr("%s = %s, %s = %s"), {std::string(r->set_digit), std::string(r->set_word),
+                                                           std::string(r->unset_digit), std::string(r->unset_word)}),
+                      470);
+    } else {
+        put_mark(out, "diode-sample", 30, 140, true);
+        put_mark(out, "diode-sample", 170, 140, false);
+        put_text_line(out, 320, 150, {"label"}, tr("1 = open, 0 = closed"), 470);
+    }
     std::string notes;
     if (sheet.unset_out_of_range)
         notes = tr("out of range: nothing is set, no marks");
@@ -436,7 +514,7 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     if (paged && sheet.settings > 0 && sheet.settings % settings_per_page == 0)
         out += page_separator;
     if (column == 0)
-        put_band_labels(out, band_top);
+        put_band_labels(out, sheet, band_top);
     ++sheet.settings;
     if (row.status == setting_status::out_of_range)
         (row.set ? sheet.marked_out_of_range : sheet.unset_out_of_range) = true;
@@ -459,17 +537,23 @@ void add_svg_setting(sheet_state& sheet, const setting_row& row)
     if (row.requested)
         put_text_line(out, centre, 4 * line_height, value, format_mhz(*row.requested), column_room);
     if (row.set)
-        put_text_line(out, centre, 5 * line_height, value, format_khz_as_mhz(row.reached_khz), column_room);
+        put_text_line(out, centre, 5 * line_height, value,
+                      rig_of_rows(sheet.rows_rig) ? format_mhz(row.reached_hz) : format_khz_as_mhz(row.reached_khz),
+                      column_room);
     put_text_line(out, centre, 6 * line_height, value, status_text(row.status), column_room);
     out += "</g>\n";
 
     // Nothing is set for a frequency out of range: its column stays empty.
-    if (row.set) {
+    if (row.set && rig_of_rows(sheet.rows_rig)) {
+        const rig& r = *rig_of_rows(sheet.rows_rig);
+        for (int i = 0; i < r.input_count; ++i)
+            put_rig_mark(out, sheet, r, "diode", centre - mark_offset, row_centre(sheet, i), (row.pattern >> i & 1) != 0);
+    } else if (row.set) {
         for (int group = 0; group < mark_groups; ++group) {
             out += "<use href=\"#marks-";
             put_number(out, row.bits >> (group * group_diodes) & ((1u << group_diodes) - 1));
             out += "\" y=\"";
-            put_number(out, row_centre(group * group_diodes));
+            put_number(out, row_centre(sheet, group * group_diodes));
             out += "\"/>\n";
         }
     }

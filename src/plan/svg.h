@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "arith/rig.h"
 #include "plan/rows.h"
 
 enum class sheet_layout {
@@ -44,6 +45,11 @@ struct sheet_state {
     bool marked_out_of_range = false;  // a decoded pattern out of range, with its marks
     std::string carry;         // pages: bytes read back past the last page taken
     bool spool_read = false;   // pages: the whole spool has been read back
+    // A rig other than the FTC-2640: its inputs are the rows, in the
+    // chart's order, in the height of the FTC-2640's 16; its words and
+    // digits in the legend, its name in the title. Set before the first
+    // setting.
+    const rig* rows_rig = nullptr;
 };
 
 // What the top of a page shows besides the legend.

@@ -18,8 +18,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "plan/format.h"
+#include "plan/profile/rig_patterns.h"
 #include "plan/translate.h"
 #include "plan/utf8.h"
+#include "plan/profile/profile.h"
 
 namespace {
 
@@ -79,11 +82,47 @@ const char* heading(column c)
     return tr("Open diodes");
 }
 
+// The heading of a column over the rows of the run's rig.
+std::string_view column_heading(const text_columns& columns, column c)
+{
+    if (rig_of_rows(columns.rows_rig) != nullptr && c == column::bits)
+        return columns.rig_bits_heading;
+    if (rig_of_rows(columns.rows_rig) != nullptr && c == column::open)
+        return columns.rig_open_heading;
+    return heading(c);
+}
+
+// The headings of a rig's own columns, and the least widths of what its
+// rows hold there: every input's digit, every input set; frequencies as
+// long as any of the table's.
+void work_out_rig_columns(text_columns& columns, std::array<std::size_t, column_count>& least)
+{
+    const rig& r = *rig_of_rows(columns.rows_rig);
+    columns.rig_bits_heading = r.inputs[0].name;
+    if (r.input_count > 1) {
+        columns.rig_bits_heading += "..";
+        columns.rig_bits_heading += r.inputs[r.input_count - 1].name;
+    }
+    columns.rig_open_heading = fill_places(tr("%s %s"), {std::string(r.set_word), std::string(r.inputs_word)});
+    if (!columns.rig_open_heading.empty() && columns.rig_open_heading[0] >= 'a' && columns.rig_open_heading[0] <= 'z')
+        columns.rig_open_heading[0] = static_cast<char>(columns.rig_open_heading[0] - 'a' + 'A');
+    least[index(column::bits)] = static_cast<std::size_t>(r.input_count);
+    std::size_t every_name = 0;
+    for (int i = 0; i < r.input_count; ++i)
+        every_name += text_width(r.inputs[i].name) + (i > 0 ? 1 : 0);
+    least[index(column::open)] = every_name;
+    least[index(column::reached)] = least[index(column::requested)];
+    least[index(column::matrix)] = least[index(column::requested)];
+}
+
 void work_out_widths(text_columns& columns)
 {
     auto& widths = columns.widths;
+    std::array<std::size_t, column_count> least = content_widths;
+    if (rig_of_rows(columns.rows_rig) != nullptr)
+        work_out_rig_columns(columns, least);
     for (std::size_t i = 0; i < column_count; ++i)
-        widths[i] = std::max(content_widths[i], text_width(heading(static_cast<column>(i))));
+        widths[i] = std::max(least[i], text_width(column_heading(columns, static_cast<column>(i))));
     for (std::size_t s = 0; s < std::size(setting_statuses); ++s) {
         columns.status_texts[s] = status_text(setting_statuses[s]);
         columns.status_lengths[s] = text_width(columns.status_texts[s]);
@@ -198,8 +237,8 @@ void append_text_block(std::string& out, const text_columns& columns, const sett
     append_for_screen(out, row.channel, columns.widths[index(column::channel)]);
     out += ' ';
     out += direction_label(row.side);
-    const std::optional<hertz> frequency =
-        row.set ? std::optional<hertz>{hertz{row.reached_khz} * hertz_per_khz} : row.requested;
+    const hertz reached = rig_of_rows(columns.rows_rig) != nullptr ? row.reached_hz : hertz{row.reached_khz} * hertz_per_khz;
+    const std::optional<hertz> frequency = row.set ? std::optional<hertz>{reached} : row.requested;
     if (frequency) {
         out += "  ";
         append_mhz(out, *frequency);
@@ -208,9 +247,16 @@ void append_text_block(std::string& out, const text_columns& columns, const sett
     end_line(out);
     const auto status = static_cast<std::size_t>(row.status);
     if (row.set) {
-        char bits[grouped_bits_length];
-        out.append(bits, put_grouped_bits(bits, row.bits));
-        if (grouped_bits_length + column_gap + columns.status_lengths[status] <= columns.line_width)
+        std::size_t pattern_width = grouped_bits_length;
+        if (rig_of_rows(columns.rows_rig) != nullptr) {
+            const std::size_t start = out.size();
+            append_rig_digits(out, *rig_of_rows(columns.rows_rig), row.pattern, '\0');
+            pattern_width = text_width(std::string_view(out).substr(start));
+        } else {
+            char bits[grouped_bits_length];
+            out.append(bits, put_grouped_bits(bits, row.bits));
+        }
+        if (pattern_width + column_gap + columns.status_lengths[status] <= columns.line_width)
             out.append(column_gap, ' ');
         else
             out += '\n';
@@ -260,11 +306,43 @@ void append_text_headings(std::string& out, text_columns& columns, std::size_t l
     for (std::size_t i = 0; i < column_count; ++i) {
         if (!columns.shown[i])
             continue;
-        const char* text = heading(static_cast<column>(i));
+        const std::string_view text = column_heading(columns, static_cast<column>(i));
         append_cell(out, columns, static_cast<column>(i), text, text_width(text));
     }
     end_line(out);
 }
+
+namespace {
+
+// The cells of a rig's row from the reached frequency on.
+void append_rig_cells(std::string& out, const text_columns& columns, const setting_row& row)
+{
+    const rig& r = *rig_of_rows(columns.rows_rig);
+    const auto shown = [&columns](column c) { return columns.shown[index(c)]; };
+    char text[most_frequency_length];
+    if (shown(column::reached)) {
+        const char* end = row.set ? put_mhz(text, row.reached_hz) : text;
+        append_ascii_cell(out, columns, column::reached, std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    if (shown(column::matrix)) {
+        const char* end = row.set ? put_khz(text, row.matrix_hz) : text;
+        append_ascii_cell(out, columns, column::matrix, std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    std::string cell;
+    if (row.set)
+        append_rig_digits(cell, r, row.pattern, '\0');
+    append_cell(out, columns, column::bits, cell, text_width(cell));
+    const auto status = static_cast<std::size_t>(row.status);
+    append_cell(out, columns, column::status, columns.status_texts[status], columns.status_lengths[status]);
+    if (row.set && shown(column::open)) {
+        cell.clear();
+        append_rig_set_names(cell, r, row.pattern, ' ');
+        append_cell(out, columns, column::open, cell, text_width(cell));
+    }
+    end_line(out);
+}
+
+}  // namespace
 
 void append_text_row(std::string& out, const text_columns& columns, const setting_row& row)
 {
@@ -283,6 +361,10 @@ void append_text_row(std::string& out, const text_columns& columns, const settin
     if (shown(column::requested)) {
         const char* end = row.requested ? put_mhz(text, *row.requested) : text;
         append_ascii_cell(out, columns, column::requested, std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+    if (rig_of_rows(columns.rows_rig) != nullptr) {
+        append_rig_cells(out, columns, row);
+        return;
     }
     if (shown(column::reached)) {
         const char* end = row.set ? put_mhz(text, hertz{row.reached_khz} * hertz_per_khz) : text;

@@ -34,6 +34,12 @@ struct text_columns {
     // Set before the headings (--wide): a name is never cut, however long.
     bool whole_names = false;
     std::size_t line_width = 0;
+    // A rig other than the FTC-2640: its inputs in the bits and open
+    // columns, headed by its first and last input ("N9..A0") and its words
+    // ("Open links"). Set before the headings.
+    const rig* rows_rig = nullptr;
+    std::string rig_bits_heading;
+    std::string rig_open_heading;
 };
 
 // A line width with room for every column: the whole table (--wide).
@@ -68,3 +74,8 @@ void append_text_row(std::string& out, const text_columns& columns, const settin
 // A line longer than `line_width` goes on under itself at its blanks,
 // indented past the number it begins with.
 void append_explanation(std::string& out, const setting_row& row, std::size_t line_width = every_column);
+
+// The same for a row of a rig other than the FTC-2640: the offset and the
+// base taken away first, then each set input's weight.
+void append_rig_explanation(std::string& out, const rig& r, const setting_row& row,
+                            std::size_t line_width = every_column);

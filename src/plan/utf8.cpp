@@ -103,24 +103,10 @@ constexpr text_rules csv_rules{csv_plain, csv_quote, is_nul, is_none};
 constexpr text_rules json_rules{printable_ascii_but("\"\\"), json_escapes, is_none, is_screen_control};
 constexpr text_rules xml_rules{printable_ascii_but("<>&\"'"), xml_entities, is_unfit_for_xml, is_none};
 
-// Whether the policy writes a character as the bytes it was read from.
-template <const text_rules& rules>
-bool keeps_as_read(const text_character& c)
-{
-    for (const named_escape& escape : rules.escapes)
-        if (c.code == static_cast<unsigned char>(escape.c))
-            return false;
-    return c.valid && !is_noncharacter(c.code) && !rules.replaced(c.code) && !rules.escaped(c.code);
-}
-
 // Appends one character as the policy writes it.
 template <const text_rules& rules>
 void append_character(std::string& out, const text_character& c)
 {
-    if (keeps_as_read<rules>(c)) {
-        out += c.bytes;
-        return;
-    }
     for (const named_escape& escape : rules.escapes) {
         if (c.code == static_cast<unsigned char>(escape.c)) {
             out += escape.text;
@@ -129,33 +115,30 @@ void append_character(std::string& out, const text_character& c)
     }
     if (!c.valid || is_noncharacter(c.code) || rules.replaced(c.code))
         out += replacement_character;
-    else
+    else if (rules.escaped(c.code))
         append_json_escape(out, c.code);
+    else
+        out += c.bytes;
 }
 
 // The walker: hands each character of `text` to the policy
-// (append_character), except those it keeps as they were read, bytes it
-// keeps as they are (`plain`) among them, which go out together: most
-// names are one such run.
+// (append_character), except the runs of bytes that the policy keeps as
+// they are (`plain`), which go out at once: most names are one such run.
 template <const text_rules& rules>
 void walk_text(std::string& out, std::string_view text)
 {
-    std::size_t kept = 0;  // the bytes from here to `at` go as they are
     std::size_t at = 0;
     while (at < text.size()) {
-        if (rules.plain[static_cast<unsigned char>(text[at])]) {
-            ++at;
-            continue;
-        }
-        const text_character c = read_character(text.substr(at));
-        if (!keeps_as_read<rules>(c)) {
-            out.append(text, kept, at - kept);
-            append_character<rules>(out, c);
-            kept = at + c.bytes.size();
-        }
-        at += c.bytes.size();
+        std::size_t end = at;
+        while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
+            ++end;
+        out.append(text, at, end - at);
+        if (end == text.size())
+            return;
+        const text_character c = read_character(text.substr(end));
+        append_character<rules>(out, c);
+        at = end + c.bytes.size();
     }
-    out.append(text, kept, at - kept);
 }
 
 template <std::size_t count>
@@ -196,33 +179,17 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
     // fits in one column less, the ellipsis's.
     std::size_t columns = 0;
     text_cut kept{0, 0, width > 0};
-    // With `write`: the characters kept as they were read go out together.
-    // Those from `pending` to the one being read are not appended yet; what
-    // is written is *out and they. `kept_size` is its length at the kept
-    // point.
-    std::size_t pending = 0;
     std::size_t kept_size = write ? out->size() : 0;
-    const auto written = [&](std::size_t at) { return out->size() + (at - pending); };
-    // What was written past the kept point goes, what lies before it is
-    // appended, and the cut is given.
-    const auto cut_back = [&]() {
-        if constexpr (write) {
-            if (kept_size > out->size())
-                out->append(text, pending, kept_size - out->size());
-            else
-                out->resize(kept_size);
-        }
-        kept.width += kept.ellipsis ? 1 : 0;
-        return kept;
-    };
     for (std::size_t at = 0; at < text.size();) {
-        // A run of bytes the policy keeps as they are, one column each, as
-        // far as it fits.
+        // A run of bytes the policy keeps as they are, one column each,
+        // goes at once, as far as it fits.
         std::size_t end = at;
         while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
             ++end;
         if (end > at) {
             const std::size_t fitting = std::min(end - at, width - columns);
+            if constexpr (write)
+                out->append(text, at, fitting);
             columns += fitting;
             at += fitting;
             if (width > 0 && fitting > 0) {
@@ -232,34 +199,35 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
                 kept.bytes = at - over;
                 kept.width = columns - over;
                 if constexpr (write)
-                    kept_size = written(at) - over;
+                    kept_size = out->size() - over;
             }
-            if (at < end)
-                return cut_back();
+            if (at < end) {
+                if constexpr (write)
+                    out->resize(kept_size);
+                kept.width += kept.ellipsis ? 1 : 0;
+                return kept;
+            }
             continue;
         }
         const text_character c = read_character(text.substr(at));
         const auto shown = static_cast<std::size_t>(character_width(c.code));
-        if (shown > width - columns)
-            return cut_back();
-        columns += shown;
-        if constexpr (write) {
-            if (!keeps_as_read<rules>(c)) {
-                out->append(text, pending, at - pending);
-                append_character<rules>(*out, c);
-                pending = at + c.bytes.size();
-            }
+        if (shown > width - columns) {
+            if constexpr (write)
+                out->resize(kept_size);
+            kept.width += kept.ellipsis ? 1 : 0;
+            return kept;
         }
+        columns += shown;
         at += c.bytes.size();
+        if constexpr (write)
+            append_character<rules>(*out, c);
         if (width > 0 && columns <= width - 1) {
             kept.bytes = at;
             kept.width = columns;
             if constexpr (write)
-                kept_size = written(at);
+                kept_size = out->size();
         }
     }
-    if constexpr (write)
-        out->append(text, pending, text.size() - pending);
     return {text.size(), columns, false};
 }
 

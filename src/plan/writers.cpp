@@ -6,6 +6,7 @@
 
 #include "plan/csv_writer.h"
 #include "plan/json_writer.h"
+#include "plan/profile/profile.h"
 #include "plan/reporter.h"
 #include "plan/translate.h"
 #include "plan/svg.h"
@@ -32,6 +33,7 @@ void append_headings(row_writer& rows)
 
 void begin_text(row_writer& rows)
 {
+    rows.columns.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
     rows.columns.whole_names = rows.choice.wide;
     if (!rows.headings_later)
         append_headings(rows);
@@ -49,7 +51,10 @@ void write_text_headings(row_writer& rows)
 bool write_text(row_writer& rows, const setting_row& row)
 {
     append_text_row(rows.run.output.pending, rows.columns, row);
-    if (rows.choice.explain)
+    if (rows.choice.explain && rig_of_rows(rows.choice.rig) != nullptr)
+        append_rig_explanation(rows.run.output.pending, rig_of_rows(rows.choice.rig)->value, row,
+                               rows.columns.line_width);
+    else if (rows.choice.explain)
         append_explanation(rows.run.output.pending, row, rows.columns.line_width);
     return pass_on(rows);
 }
@@ -62,7 +67,10 @@ void begin_csv(row_writer& rows)
 
 bool write_csv(row_writer& rows, const setting_row& row)
 {
-    append_csv_row(rows.run.output.pending, row, rows.run.output.on_terminal);
+    if (rig_of_rows(rows.choice.rig) != nullptr)
+        append_csv_rig_row(rows.run.output.pending, *rig_of_rows(rows.choice.rig), row, rows.run.output.on_terminal);
+    else
+        append_csv_row(rows.run.output.pending, row, rows.run.output.on_terminal);
     return pass_on(rows);
 }
 
@@ -74,7 +82,10 @@ void begin_json(row_writer& rows)
 
 bool write_json(row_writer& rows, const setting_row& row)
 {
-    append_json_row(rows.run.output.pending, row, rows.first_row);
+    if (rig_of_rows(rows.choice.rig) != nullptr)
+        append_json_rig_row(rows.run.output.pending, *rig_of_rows(rows.choice.rig), row, rows.first_row);
+    else
+        append_json_row(rows.run.output.pending, row, rows.first_row);
     return pass_on(rows);
 }
 
@@ -99,6 +110,7 @@ void begin_sheet(row_writer& rows, sheet_layout layout)
 {
     if (!begin_svg_sheet(rows.sheet, stdout, layout, rows.choice.sheet_source))
         std::exit(status_trouble);
+    rows.sheet.rows_rig = rows.choice.rig != nullptr ? &rows.choice.rig->value : nullptr;
 }
 
 // svg: one sheet, or with --pages the pages of pdf, one document each.

@@ -16,7 +16,7 @@
 #include "plan/text_writer.h"
 
 // The options of the command line.
-enum class plan_option { format, paper, pages, shift, explain, wide, quiet, help, version };
+enum class plan_option { format, paper, pages, shift, explain, wide, quiet, rig, help, version };
 
 // A set of options, one bit for each.
 using option_set = unsigned;
@@ -32,6 +32,8 @@ struct output_choice {
     bool pages = false;    // svg only: the pages of pdf, one document each
     pdf_request pdf;       // pdf only: the paper, the renderer
     std::string sheet_source;  // svg and pdf: what the sheet is of, for its title (name_sheet_source)
+    // The rig of --rig; nullptr for the FTC-2640, whose rows rows.h makes.
+    const struct loaded_rig* rig = nullptr;
 };
 
 // What a format may need of the command line before the command runs.

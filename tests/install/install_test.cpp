@@ -137,9 +137,10 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     const std::string depends_line = fields.out.substr(depends + 9, fields.out.find('\n', depends) - depends - 9);
     EXPECT_TRUE(depends_line.starts_with("libc6 (") || depends_line.find(", libc6 (") != std::string::npos)
         << fields.out;
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
-    // README gives the list as dpkg shows it (GCC's build; Clang's may ask
-    // for another version of the C++ library).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__) && KELMOR_PLAN_HAS_PDF
+    // README gives the list as dpkg shows it (GCC's build with the page
+    // renderer, whose libraries the list names; Clang's may ask for another
+    // version of the C++ library).
     std::ifstream readme_file(std::string(KELMOR_SOURCE_DIR) + "/README.md");
     std::string readme((std::istreambuf_iterator<char>(readme_file)), std::istreambuf_iterator<char>());
     for (char& c : readme)
@@ -167,14 +168,20 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
 #if KELMOR_PAGE_BUILT
     expected += "-rw-r--r-- ./usr/share/kelmor/kelmor.html\n";
 #endif
+    expected += "-rw-r--r-- ./usr/share/kelmor/rigs/FTC-2640.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/IC-M12.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/PLL02A.toml\n"
+                "-rw-r--r-- ./usr/share/kelmor/rigs/T535.toml\n";
     expected += "-rw-r--r-- ./usr/share/lintian/overrides/kelmor\n";
 #if KELMOR_PLAN_CATALOGUE
     expected += "-rw-r--r-- ./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo\n";
 #endif
     expected += "-rw-r--r-- ./usr/share/man/es/man1/kelmor-plan.1.gz\n"
                 "-rw-r--r-- ./usr/share/man/es/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/es/man5/kelmor-rig.5.gz\n"
                 "-rw-r--r-- ./usr/share/man/man1/kelmor-plan.1.gz\n"
-                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n";
+                "-rw-r--r-- ./usr/share/man/man1/kelmor.1.gz\n"
+                "-rw-r--r-- ./usr/share/man/man5/kelmor-rig.5.gz\n";
     EXPECT_EQ(listing.out, expected);
 
     const fs::path root = scratch / "root";

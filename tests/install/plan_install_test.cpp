@@ -52,6 +52,9 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
 
     EXPECT_EQ(read_page(root / "share/man/man1/kelmor-plan.1", scratch), read_file(source_dir / english_page));
     EXPECT_EQ(read_page(root / "share/man/es/man1/kelmor-plan.1", scratch), read_file(source_dir / spanish_page));
+    EXPECT_EQ(read_page(root / "share/man/man5/kelmor-rig.5", scratch), read_file(source_dir / "man/kelmor-rig.5"));
+    EXPECT_EQ(read_page(root / "share/man/es/man5/kelmor-rig.5", scratch),
+              read_file(source_dir / "man/es/kelmor-rig.5"));
 
     const fs::path completion = root / "share/bash-completion/completions/kelmor-plan";
     EXPECT_EQ(read_file(completion), read_file(source_dir / "completions/kelmor-plan"));
@@ -60,6 +63,15 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
                                                     " && _kelmor_plan && echo \"${COMPREPLY[*]}\""),
                                  scratch);
     EXPECT_EQ(complete.out, "text csv json svg pdf\n") << complete.err;
+
+    // The built-in rig profiles as files, each the text `rig NAME` prints.
+    for (const char* name : {"FTC-2640", "IC-M12", "PLL02A", "T535"}) {
+        const fs::path profile = root / "share/kelmor/rigs" / (std::string(name) + ".toml");
+        EXPECT_EQ(read_file(profile), read_file(source_dir / "rigs" / (std::string(name) + ".toml"))) << name;
+        const outcome printed = run(quote(program) + " rig " + name, scratch);
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(printed.out, read_file(profile)) << name;
+    }
 
 #if KELMOR_PLAN_HAS_PDF
     // The tool finds its page renderer where it was installed.
@@ -108,7 +120,8 @@ TEST(PlanDebianPackage, CarriesTheToolItsPagesCatalogueAndCompletion)
     ASSERT_EQ(listing.status, 0) << listing.err;
     std::vector<std::string> wanted = {"./usr/bin/kelmor-plan", "./usr/share/man/man1/kelmor-plan.1",
                                        "./usr/share/man/es/man1/kelmor-plan.1",
-                                       "./usr/share/bash-completion/completions/kelmor-plan"};
+                                       "./usr/share/bash-completion/completions/kelmor-plan",
+                                       "./usr/share/kelmor/rigs/FTC-2640.toml", "./usr/share/kelmor/rigs/T535.toml"};
 #if KELMOR_PLAN_CATALOGUE
     wanted.push_back("./usr/share/locale/es/LC_MESSAGES/kelmor-plan.mo");
 #endif
@@ -157,10 +170,11 @@ TEST_P(PlanManualPage, NamesEverythingTheToolTakesAndWrites)
     const std::string page = read_file(source_dir / GetParam());
     const char* const words[] = {
         // commands
-        ".B tx\n", ".B rx\n", ".B decode\n", ".B band\n", ".B channels\n", ".B change\n",
+        ".B tx\n", ".B rx\n", ".B decode\n", ".B band\n", ".B channels\n", ".B change\n", ".B rigs\n",
+        ".BI rig \"",
         // options
         ".BR \\-f \", \" \\-\\-format", ".B \\-\\-explain\n", ".BI \\-\\-shift ", ".BI \\-\\-paper ",
-        ".BR \\-h \", \" \\-\\-help", ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
+        ".BR \\-h \", \" \\-\\-help", ".BI \\-\\-rig ", ".BR \\-V \", \" \\-\\-version", ".B \\-\\-wide\n",
         // formats
         ".B text\n", ".B csv\n", ".B json\n", ".B svg\n", ".B pdf\n",
         // fields
@@ -246,6 +260,58 @@ TEST_P(PlanManualPage, QuotesAMessageAsTheToolWritesIt)
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PlanManualPage, testing::Values(english_page, spanish_page),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param == english_page ? "English" : "Spanish");
+                         });
+
+// The pages of the rig profiles' format, kelmor-rig(5).
+const char* const english_rig_page = "man/kelmor-rig.5";
+const char* const spanish_rig_page = "man/es/kelmor-rig.5";
+
+class RigManualPage : public testing::TestWithParam<const char*> {};
+
+std::string rig_page_scratch(const char* check, const char* page)
+{
+    return std::string(check) + (page == english_rig_page ? "-en" : "-es");
+}
+
+TEST_P(RigManualPage, PassesMandocLint)
+{
+    std::string why;
+    if (!sheet::have_tool("mandoc", "mandoc", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch(rig_page_scratch("rig-lint", GetParam()));
+    install_steps::expect_mandoc_lint_clean(source_dir / GetParam(), scratch);
+}
+
+TEST_P(RigManualPage, FormatsWithoutAWarningFromGroffOrMan)
+{
+    std::string why;
+    if (!sheet::have_tool("groff", "groff-base", why) || !sheet::have_tool("man", "man-db", why))
+        GTEST_SKIP() << why;
+    const fs::path scratch = sheet::make_scratch(rig_page_scratch("rig-groff", GetParam()));
+    install_steps::expect_formats_without_warning(source_dir / GetParam(), scratch);
+}
+
+// Every key a profile takes, every value of tied and only, and the form of
+// a profile's error.
+TEST_P(RigManualPage, NamesEveryKeyAndTheFormOfAnError)
+{
+    const std::string page = read_file(source_dir / GetParam());
+    const char* const words[] = {
+        ".B name\n", ".B source\n", ".B inputs\n", ".B set\n", ".B unset\n", ".B digits\n", ".B base\n",
+        ".B step\n", ".B shared\n", ".B weight\n", ".B tied\n", ".B only\n", ".B offset\n",
+        ".BR from \", \" to\n", ".SS \"[[input]]\"", "[tx]", "[rx]", ".B \\(dqset\\(dq\n",
+        ".B \\(dqunset\\(dq\n", ".B \\(dqtx\\(dq\n", "toml++",
+    };
+    for (const char* word : words)
+        EXPECT_NE(page.find(word), std::string::npos) << word;
+    EXPECT_NE(page.find(GetParam() == english_rig_page ? ".IB FILE : LINE : COLUMN :\n"
+                                                       : ".IB ARCHIVO : L\\('INEA : COLUMNA :\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RigManualPage, testing::Values(english_rig_page, spanish_rig_page),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param == english_rig_page ? "English" : "Spanish");
                          });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plan/command_table.h"
+#include "plan/profile/profile.h"
 #include "sheet_tools.h"
 #include "table_lines.h"
 
@@ -38,11 +39,11 @@ const completion_case completion_cases[] = {
     {"kelmor-plan --paper l", "letter|"},
     {"kelmor-plan --paper =", "a4|letter|"},
     {"kelmor-plan --paper = a", "a4|"},
-    {"kelmor-plan --paper letter ''", "tx|rx|decode|band|channels|change|"},
+    {"kelmor-plan --paper letter ''", "tx|rx|decode|band|channels|change|rigs|rig|"},
     {"kelmor-plan --paper = a4 -f pdf ch", "channels|change|"},
     {"kelmor-plan --pa", "--paper|--pages|"},
     {"kelmor-plan --pap", "--paper|"},
-    {"kelmor-plan ''", "tx|rx|decode|band|channels|change|"},
+    {"kelmor-plan ''", "tx|rx|decode|band|channels|change|rigs|rig|"},
     {"kelmor-plan d", "decode|"},
     {"kelmor-plan -f csv ch", "channels|change|"},
     {"kelmor-plan --format = csv ch", "channels|change|"},
@@ -50,7 +51,7 @@ const completion_case completion_cases[] = {
     {"kelmor-plan -f text --w", "--wide|"},
     {"kelmor-plan band 145600 145775 12.5k --sh", "--shift|"},
     {"kelmor-plan band 145600 145775 12.5k --shift ''", ""},
-    {"kelmor-plan --shift -600k ''", "tx|rx|decode|band|channels|change|"},
+    {"kelmor-plan --shift -600k ''", "tx|rx|decode|band|channels|change|rigs|rig|"},
     {"kelmor-plan change ''", "tx|rx|"},
     {"kelmor-plan change r", "rx|"},
     {"kelmor-plan change tx ''", ""},
@@ -60,6 +61,15 @@ const completion_case completion_cases[] = {
     {"kelmor-plan tx ''", ""},
     {"kelmor-plan -- -", ""},
     {"kelmor-plan -- ch", "channels|change|"},
+    {"kelmor-plan ri", "rigs|rig|"},
+    {"kelmor-plan rig ''", "FTC-2640|IC-M12|PLL02A|T535|"},
+    {"kelmor-plan rig T", "T535|"},
+    {"kelmor-plan rig T535 ''", ""},
+    {"kelmor-plan --rig ''", "FTC-2640|IC-M12|PLL02A|T535|"},
+    {"kelmor-plan --rig P", "PLL02A|"},
+    {"kelmor-plan --rig = I", "IC-M12|"},
+    {"kelmor-plan --rig T535 ''", "tx|rx|decode|band|channels|change|rigs|rig|"},
+    {"kelmor-plan --r", "--rig|"},
 };
 
 // What the completion offers for `words`, with bash-completion's own
@@ -154,6 +164,13 @@ TEST(BashCompletion, OffersTheWordsOfTheProgramsTables)
     EXPECT_EQ(quoted_words(file, "local commands='"), table_commands());
     EXPECT_EQ(quoted_words(file, "local formats='"), table_formats());
     EXPECT_EQ(quoted_words(file, "local papers='"), table_papers());
+    std::string rigs;
+    for (const builtin_profile& profile : builtin_profiles()) {
+        if (!rigs.empty())
+            rigs += ' ';
+        rigs += profile.short_name;
+    }
+    EXPECT_EQ(quoted_words(file, "local rigs='"), rigs);
     EXPECT_EQ(quoted_words(file, "local options='"), joined(table_options(false), " "));
     // The options whose argument is the next word, which is no operand.
     const std::string skipped = joined(table_options(true), " | ") + ") ((i++)) ;;";

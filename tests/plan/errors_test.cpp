@@ -44,11 +44,11 @@ const std::string not_a_setting =
 const std::string quote_the_groups = "to give the pattern in groups, quote it: ";
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageError, testing::Values(
-    usage_case{{}, "a command is needed: tx, rx, decode, band, channels or change"},
-    usage_case{{"-f", "csv"}, "a command is needed: tx, rx, decode, band, channels or change"},
-    usage_case{{"transmit", "145925"}, "'transmit' is not a command: tx, rx, decode, band, channels or change"},
-    usage_case{{"TX", "145925"}, "'TX' is not a command: tx, rx, decode, band, channels or change"},
-    usage_case{{"--", "-5"}, "'-5' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{}, "a command is needed: tx, rx, decode, band, channels, change, rigs or rig"},
+    usage_case{{"-f", "csv"}, "a command is needed: tx, rx, decode, band, channels, change, rigs or rig"},
+    usage_case{{"transmit", "145925"}, "'transmit' is not a command: tx, rx, decode, band, channels, change, rigs or rig"},
+    usage_case{{"TX", "145925"}, "'TX' is not a command: tx, rx, decode, band, channels, change, rigs or rig"},
+    usage_case{{"--", "-5"}, "'-5' is not a command: tx, rx, decode, band, channels, change, rigs or rig"},
     usage_case{{"tx"}, "tx needs at least one FREQUENCY"},
     usage_case{{"rx"}, "rx needs at least one FREQUENCY"},
     usage_case{{"decode"}, "decode needs at least one PATTERN"},
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenControls, UsageError, testing::Values(
     usage_case{{"tx", "145\u200B925"}, "'145\uFFFD925'" + not_a_frequency},
     usage_case{{"decode", "\u2066none\u2069"}, "'\uFFFDnone\uFFFD'" + not_a_pattern},
     usage_case{{"-f", "\u202Dcsv", "tx", "1"}, "'\uFFFDcsv' is not a format: write text, csv, json, svg or pdf"},
-    usage_case{{"\xc2\x9b" "2J", "1"}, "'\uFFFD2J' is not a command: tx, rx, decode, band, channels or change"},
+    usage_case{{"\xc2\x9b" "2J", "1"}, "'\uFFFD2J' is not a command: tx, rx, decode, band, channels, change, rigs or rig"},
     usage_case{{"tx", "1", "--x\u200F"}, "unknown option '--x\uFFFD'"}));
 
 // A full disk: the rows cannot be written, which is said, and the status

@@ -218,6 +218,12 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '0000000000000000', '145925']).stdout.toString());
   assert.deepEqual(await page.locator('label.diode.to-open input').evaluateAll((boxes) => boxes.map((b) => Number(b.dataset.diode)).sort((a, b) => a - b)),
     [0, 9, 12, 13, 14]);
+  // A decimal comma in the field is MHz, as in every field of the page: 0,9
+  // is 0.9 MHz, not the list of diodes 0 and 9 that change would take it for.
+  await target.fill('0,9');
+  await target.press('Enter');
+  await page.waitForFunction(() => document.getElementById('change').textContent.includes('0.900 MHz'));
+  assert.equal(await page.locator('#change').textContent(), runNative(['change', 'tx', '0000000000000000', '0.9']).stdout.toString());
   await page.getByRole('radio', { name: 'RX' }).check();
   await page.waitForFunction(() => document.getElementById('frequency').value === '21600');
   assert.ok((await statusText(page)).includes('The board sets 21.600 MHz, which is out of range for receive.'));
@@ -278,6 +284,20 @@ test('the band form: table, sheet and downloads as kelmor-plan band writes them'
   assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
   assert.ok(!(await page.locator('#settings').isVisible()));
   await noShellWords(page);
+  // Numbers that are each right but make no band: the page's words, never
+  // the tool's hint that names its --help.
+  for (const [from, to, step] of [['145787.5k', '145600', '12.5'], ['145600', '145787.5k', '0'], ['145600', '145787.5k', '-25']]) {
+    await page.getByLabel('From', { exact: true }).fill(from);
+    await page.getByLabel('To', { exact: true }).fill(to);
+    await page.getByLabel('Step', { exact: true }).fill(step);
+    await page.locator('#plan-summary').evaluate((summary) => { summary.textContent = ''; });
+    await page.getByRole('button', { name: 'Make the band' }).click();
+    await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'failed' &&
+      document.getElementById('plan-summary').textContent !== '');
+    assert.equal(await page.locator('#plan-summary').textContent(), 'These numbers make no band: From must not be above To, ' +
+      'and the Step must be more than 0 and no wider than the band (at most a million channels).', [from, to, step].join(' '));
+    await noShellWords(page);
+  }
   await closePage(opened);
 });
 
@@ -456,13 +476,17 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
     ['notes.txt', 'Dear club,\nno channels here.\n', /^This is not a CHIRP channel file: the header has no column Location; it holds: Dear club/],
     ['empty.csv', '', /^This file is empty: /],
     ['picture.png', png, /^This is not a CHIRP channel file: /],
-    ['other.csv', 'Name,Frequency\nA,145.5\n', /^This is not a CHIRP channel file: no column Location in the header row$/]]) {
+    ['other.csv', 'Name,Frequency\nA,145.5\n', /^This is not a CHIRP channel file: no column Location in the header row$/],
+    ['unicode.csv', Buffer.from('\ufeffLocation,Name,Frequency\n1,A,145.5\n', 'utf16le'),
+      /^This file is UTF-16 text, which the page does not read: save it as UTF-8 \(in a spreadsheet, as “CSV UTF-8”\)/]]) {
     fs.writeFileSync(path.join(folder, file), bytes, typeof bytes === 'string' ? 'latin1' : undefined);
     await openFile(page, path.join(folder, file));
     await page.waitForSelector('#plan[data-state="failed"]');
     const summary = page.locator('#plan-summary');
     assert.match(await summary.textContent(), said, file);
     assert.ok(await summary.evaluate((element) => element.classList.contains('error')), file);
+    // Neither the tool's name nor a command for a shell.
+    assert.ok(!/kelmor-plan|iconv/.test(await summary.textContent()), file);
     for (const button of ['Download CSV', 'Download JSON', 'Download SVG'])
       assert.ok(await page.getByRole('button', { name: button }).isDisabled(), file + ': ' + button);
     assert.ok(!(await page.locator('#settings').isVisible()), file + ': no table');
@@ -552,6 +576,42 @@ test('out of memory in the module is reported, and the page goes on working', as
   await page.getByRole('button', { name: 'Make the band' }).click();
   await page.waitForFunction(() => /settings: /.test(document.getElementById('plan-summary').textContent));
   assert.ok(await page.locator('#settings tbody tr').count() > 0);
+  await closePage(opened);
+});
+
+test('a plan whose output is longer than a text the browser holds is said to be too large, never shown as empty', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  // Chromium's decoder gives an empty text for bytes past its longest text
+  // (a band of a million channels writes some 540 MB of JSON): the same,
+  // past a size of the test's choosing.
+  await page.evaluate(() => {
+    const own = TextDecoder.prototype.decode;
+    window.kelmorLongestText = Infinity;
+    TextDecoder.prototype.decode = function (bytes, ...rest) {
+      return bytes && bytes.length > window.kelmorLongestText ? '' : own.call(this, bytes, ...rest);
+    };
+  });
+  const args = ['band', '--shift=-600k', '--', '145600', '145775', '25'];
+  const listed = runNative(['-f', 'json'].concat(args)).stdout.length;
+  const drawn = runNative(['-f', 'svg', '--pages'].concat(args)).stdout.length;
+  assert.ok(listed < drawn, listed + ' ' + drawn);
+  // Too long the rows, then only the sheet.
+  for (const longest of [listed - 1, drawn - 1]) {
+    await page.evaluate((size) => { window.kelmorLongestText = size; }, longest);
+    await page.locator('#plan-summary').evaluate((summary) => { summary.textContent = ''; });
+    await page.getByRole('button', { name: 'Make the band' }).click();
+    await page.waitForSelector('#plan[data-state="failed"]');
+    assert.equal(await page.locator('#plan-summary').textContent(),
+      'This plan is too large for the page to hold: split it into narrower bands, or use a wider step.', String(longest));
+    assert.ok(await page.getByRole('button', { name: 'Download CSV' }).isDisabled());
+    assert.equal(await page.locator('.sheet-page').count(), 0);
+  }
+  // The page goes on working.
+  await page.evaluate(() => { window.kelmorLongestText = Infinity; });
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForSelector('#plan[data-state="shown"]');
+  assert.equal(await page.locator('#plan-summary').textContent(), '16 settings: 16 ready');
   await closePage(opened);
 });
 

@@ -101,6 +101,7 @@ const chromium_scenario chromium_scenarios[] = {
     {"long_plan", "a long plan: "},
     {"bad_files", "malformed rows, markup in names and bad files: "},
     {"out_of_memory", "out of memory in the module "},
+    {"too_long_a_text", "a plan whose output is longer than a text "},
     {"file_too_large", "a file too large for the page: "},
     {"same_file_again", "the same file picked again "},
     {"policy", "the page's policy runs its own script "},
