@@ -380,6 +380,13 @@ TEST(NameFields, EachFieldByItsOwnRules)
         std::string csv;
         append_csv_row(csv, row, false);
         EXPECT_EQ(csv, c.csv + rest) << c.channel << " " << c.name;
+        // Known to be UTF-8 (a channel list's names), a row is written the same.
+        if (is_utf8(c.channel) && is_utf8(c.name)) {
+            row.names_utf8 = true;
+            csv.clear();
+            append_csv_row(csv, row, false);
+            EXPECT_EQ(csv, c.csv + rest) << c.channel << " " << c.name << " (known UTF-8)";
+        }
     }
 }
 
