@@ -316,7 +316,7 @@ TEST_P(NameFields, StayValidInCsvAndJson)
                         ",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,"
                         "\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],"
                         "\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\","
-                        "\"grouped_bits\":\"0111 0010 0000 0001\"}");
+                        "\"grouped_bits\":\"0111 0010 0000 0001\",\"line\":null}");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
