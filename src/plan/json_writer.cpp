@@ -10,8 +10,11 @@
 #include "plan/json_writer.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "plan/fields.h"
+#include "plan/frequency.h"
 #include "plan/profile/profile.h"
 #include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
@@ -33,18 +36,22 @@ void append_string(std::string& out, std::string_view text)
 }
 
 // The last field and the end of the row: the file's line the row's record
-// begins on, or null for a row made from an operand.
+// begins on, or null for a row made from an operand. Put together whole and
+// appended once, as it ends every row.
 void append_line_end(std::string& out, long line)
 {
-    if (line == 0) {
-        out += ",\"line\":null}";
-        return;
+    static constexpr std::string_view key = ",\"line\":";
+    char text[key.size() + 22];
+    std::memcpy(text, key.data(), key.size());
+    char* end = text + key.size();
+    if (line <= 0) {
+        std::memcpy(end, "null", 4);
+        end += 4;
+    } else {
+        end = put_unsigned(end, static_cast<std::uint64_t>(line));
     }
-    out += ",\"line\":";
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    out.append(digits, end);
-    out += '}';
+    *end++ = '}';
+    out.append(text, end);
 }
 
 }  // namespace
