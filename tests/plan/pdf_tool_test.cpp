@@ -491,6 +491,17 @@ long peak_kib(const fs::path& file, const fs::path& scratch)
                            quote(program) + " channels " + quote(file) + " -f pdf --paper a4 > pages.pdf", 1, scratch);
 }
 
+// The least peak of three runs: what a loaded machine adds to a run (the
+// renderer's libraries start more or fewer threads of their own, each with
+// its stacks and arenas) only ever adds to it, so the least is the tool's.
+long least_peak_kib(const fs::path& file, const fs::path& scratch)
+{
+    long least = peak_kib(file, scratch);
+    for (int run = 1; run < 3; ++run)
+        least = std::min(least, peak_kib(file, scratch));
+    return least;
+}
+
 // One page is in memory at a time: ten times the pages take no more
 // memory. (The peak is mostly the pages of librsvg, cairo and their
 // libraries mapped from their files, which the tool cannot make smaller.)
@@ -503,9 +514,9 @@ TEST(PagesFromTheTool, MemoryDoesNotGrowWithThePages)
     const fs::path scratch = sheet::make_scratch("pdf-memory");
     sheet::write_file(scratch / "small.csv", make_channels_file(8 * 8));
     sheet::write_file(scratch / "large.csv", make_channels_file(8 * 80));
-    const long small = peak_kib(scratch / "small.csv", scratch);
+    const long small = least_peak_kib(scratch / "small.csv", scratch);
     EXPECT_EQ(read_info(scratch / "pages.pdf", scratch).pages, 8);
-    const long large = peak_kib(scratch / "large.csv", scratch);
+    const long large = least_peak_kib(scratch / "large.csv", scratch);
     EXPECT_EQ(read_info(scratch / "pages.pdf", scratch).pages, 80);
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
