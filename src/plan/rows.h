@@ -33,6 +33,7 @@ struct setting_row {
     // The channel and the name are known to be whole UTF-8 sequences, so a
     // writer need not look again; false: not known.
     bool names_utf8 = false;
+    long line = 0;            // the channel file's line its record begins on, from 1; 0: not from a file
 };
 
 // The ranges of the two directions, in kHz, both ends included, as the
