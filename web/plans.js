@@ -115,12 +115,14 @@
     const side = (row) => row.direction.toUpperCase();
     const list = page.$('problems');
     const groups = [];
+    // A channel file's settings by its lines, as its rows not read; a
+    // band's by the table's rows.
     if (between.length)
       groups.push(problemGroup(page, w.groupBetween(between.length), between, (i) =>
-        w.rowLine(i + 1, rows[i].channel, side(rows[i]), rows[i].requested_mhz, rows[i].reached_mhz)));
+        w.rowLine(i + 1, rows[i].line, rows[i].channel, side(rows[i]), rows[i].requested_mhz, rows[i].reached_mhz)));
     if (outside.length)
       groups.push(problemGroup(page, w.groupOutside(outside.length), outside, (i) =>
-        w.rowLine(i + 1, rows[i].channel, side(rows[i]), rows[i].requested_mhz, null)));
+        w.rowLine(i + 1, rows[i].line, rows[i].channel, side(rows[i]), rows[i].requested_mhz, null)));
     if (found.unread.length)
       groups.push(problemGroup(page, w.groupUnread(found.unread.length), found.unread, (e) => w.fileLine(e.line, e.reason)));
     if (found.notes.length)

@@ -92,6 +92,8 @@
     notes: '%s notes on the file',
     rowLine: 'Row %s: channel %s %s, %s MHz',
     rowSet: 'Row %s: channel %s %s, %s MHz → set to %s MHz',
+    lineRow: 'Line %s: channel %s %s, %s MHz',
+    lineSet: 'Line %s: channel %s %s, %s MHz → set to %s MHz',
     fileLine: 'Line %s: %s',
     moreRows: 'Show %s more',
     preparingPages: 'Preparing %s pages to print…',
@@ -177,8 +179,13 @@
     w.groupOutside = (n) => say('groupOutside', n);
     w.groupUnread = (n) => (n === 1 ? w.oneUnread : say('unread', n));
     w.groupNotes = (n) => (n === 1 ? w.oneNote : say('notes', n));
-    w.rowLine = (index, channel, side, requested, reached) =>
-      (reached ? say('rowSet', index, channel, side, requested, reached) : say('rowLine', index, channel, side, requested));
+    // A setting by the file's line its channel's record begins on (`line`),
+    // or, for a row of no file (a band's), by its row in the table.
+    w.rowLine = (index, line, channel, side, requested, reached) => {
+      if (line === null)
+        return reached ? say('rowSet', index, channel, side, requested, reached) : say('rowLine', index, channel, side, requested);
+      return reached ? say('lineSet', line, channel, side, requested, reached) : say('lineRow', line, channel, side, requested);
+    };
     w.fileLine = (line, reason) => say('fileLine', line, reason);
     w.fileTooBig = (size, largest) => say('fileTooBig', size, largest);
     w.moreRows = (n) => say('moreRows', n);

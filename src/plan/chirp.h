@@ -48,8 +48,10 @@ enum class duplex { none, plus, minus, split, off };
 // One channel as the file gives it.
 struct chirp_channel {
     long line;             // the row's first physical line, from 1
-    std::string location;  // Location as written
-    std::string name;      // Name as written
+    // Location and Name as written, always UTF-8: those of a file read as
+    // Windows-1252 as their UTF-8 form.
+    std::string location;
+    std::string name;
     hertz receive;         // Frequency
     duplex mode;           // Duplex: "" none, "+", "-", "split", "off"
     hertz offset;          // Offset: the shift, or with split the transmit frequency; 0 for none and off

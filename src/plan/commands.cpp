@@ -250,6 +250,8 @@ void run_channels(const command_call& call)
         }
         row.channel = channel.location;
         row.name = channel.name;
+        row.names_utf8 = true;
+        row.line = channel.line;
         set_frequency(call, row, direction::rx, channel.receive);
         writing = give_row(rows, row);
         const std::optional<hertz> transmit = transmit_frequency(channel);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ void set_buffer_capacity(csv_file& file, std::size_t capacity)
     if (kept > 0)
         std::memcpy(buffer.get(), file.buffer.get() + file.begin, kept);
     file.buffer = std::move(buffer);
+    ++file.pieces;
     file.capacity = capacity;
     file.begin = 0;
     file.end = kept;
@@ -69,6 +71,7 @@ std::size_t read_piece(csv_file& file, char* into, std::size_t asked)
 {
     int error = 0;
     const std::size_t got = read_available(file.descriptor, into, asked, error);
+    ++file.pieces;
     if (got == 0) {
         file.at_end = true;
         file.read_error = error;
@@ -259,73 +262,6 @@ bool only_separators(const char* from, const char* to, char separator)
     return true;
 }
 
-// The shortcut for the common record, read at once: wholly in the buffer,
-// ended by a line feed, no longer than the cap, without quotes or carriage
-// returns but the one before its line feed (CHIRP's own files hold only
-// such records), so that no quoting rule applies to it. Its kept fields are
-// left where they are, in the buffer, which stays as it is until the next
-// record is read. False, having taken nothing, for any other record: the
-// one field scanner, scan_field, reads it from its first byte.
-bool scan_plain_record(csv_file& file, csv_record& record)
-{
-    if (file.begin >= file.no_line_feed_from)
-        return false;
-    char* data = file.buffer.get();
-    const char* from = data + file.begin;
-    auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-    // A pipe or a terminal may give the record in pieces: read on till its
-    // line feed, while the buffer has room.
-    while (line_feed == nullptr) {
-        if (!read_more(file)) {
-            file.no_line_feed_from = file.begin;
-            return false;
-        }
-        from = data + file.begin;
-        line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
-    }
-    const char* to = line_feed > from && line_feed[-1] == '\r' ? line_feed - 1 : line_feed;
-    const std::size_t size = static_cast<std::size_t>(to - from);
-    if (size > csv_field_cap || std::memchr(from, '"', size) != nullptr ||
-        std::memchr(from, '\r', size) != nullptr)
-        return false;
-    // A separator in place of the line end (or of the CR before it) stops
-    // every search for one at the record's end; that byte is not read again.
-    const char separator = file.separator;
-    data[to - data] = separator;
-    // `field` is where field `position` begins.
-    const char* field = from;
-    long position = 0;
-    std::uint64_t seen = 0;
-    const std::uint64_t separators = 0x0101010101010101 * static_cast<unsigned char>(separator);
-    record.fields = file.last_kept_position + 1;
-    for (int i = 0; i < file.kept_count; ++i) {
-        const int kept = file.kept_order[i];
-        const char* end = find_separator(field, separators, seen);
-        while (position < file.kept_position[kept] && end < to) {
-            field = end + 1;
-            end = find_separator(field, separators, seen);
-            ++position;
-        }
-        if (position < file.kept_position[kept]) {
-            record.fields = position + 1;  // too few: this field and those after it are none
-            for (; i < file.kept_count; ++i)
-                record.kept[file.kept_order[i]] = {};
-            break;
-        }
-        record.kept[kept] = std::string_view(field, static_cast<std::size_t>(end - field));
-        if (end < to) {
-            field = end + 1;
-            ++position;
-        }
-    }
-    record.high_bytes = (seen & 0x8080808080808080) != 0;
-    // Stops at the first byte of any record that holds something.
-    record.empty = only_separators(from, to, separator);
-    file.begin = static_cast<std::size_t>(line_feed + 1 - data);
-    ++file.next_line;
-    return true;
-}
-
 // The text kept for the field at `position` of a record, or none when that
 // field is not kept.
 std::string* text_at(csv_file& file, long position)
@@ -336,23 +272,147 @@ std::string* text_at(csv_file& file, long position)
     return nullptr;
 }
 
-// Any record but the common one, field by field; kept apart so that the
-// common record's path stays short.
-[[gnu::noinline]] csv_read read_record_by_fields(csv_file& file, csv_record& record)
+// The rest of a record, by the field scanner alone, after a field that
+// ended with `end` (a comma, also at the record's start: the fields from
+// `begin` on follow, the first of them field `record.fields`, from 0): its
+// kept fields into their texts. The kept fields before, kept_order[0,
+// taken), are taken already, and lie outside the buffer.
+[[gnu::noinline]] csv_read scan_rest_of_record(csv_file& file, csv_record& record, int taken,
+                                               csv_field_end end)
 {
-    for (int kept = 0; kept < file.kept_count; ++kept)
-        file.text[kept].clear();
-    csv_field_end end;
-    do
+    for (int i = taken; i < file.kept_count; ++i)
+        file.text[file.kept_order[i]].clear();
+    while (end == csv_field_end::comma)
         end = scan_field(file, text_at(file, record.fields), record);
-    while (end == csv_field_end::comma);
     if (end == csv_field_end::data && file.read_error != 0)
         return csv_read::failed;
     if (record.fields > file.last_kept_position + 1)
         record.fields = file.last_kept_position + 1;
-    for (int kept = 0; kept < file.kept_count; ++kept)
-        record.kept[kept] = file.text[kept];
+    for (int i = taken; i < file.kept_count; ++i)
+        record.kept[file.kept_order[i]] = file.text[file.kept_order[i]];
     return csv_read::record;
+}
+
+// The fields of a record that the shortcut reads, [from, to) in the buffer,
+// `to` its CR or LF and `line_feed` its line feed, and `quote` its first
+// quote (`to` for none: then no field is the scanner's). See
+// scan_plain_record.
+csv_read take_plain_fields(csv_file& file, csv_record& record, const char* from, char* to, const char* line_feed,
+                           const char* quote)
+{
+    char* const data = file.buffer.get();
+    // A separator in place of the line end (or of the CR before it) stops
+    // every search for one at the record's end; that byte is not read
+    // again, but by the scanner, which is given it back.
+    const char separator = file.separator;
+    const char line_end = *to;
+    *to = separator;
+    // `field` is where field `position` begins; `taken` kept fields (in
+    // kept_order) are found. The fields from `plain` on are the shortcut's.
+    const char* field = from;
+    const char* plain = from;
+    long position = 0;
+    int taken = 0;
+    bool scanned = false;  // a field was the scanner's
+    std::uint64_t seen = 0;
+    const std::uint64_t separators = 0x0101010101010101 * static_cast<unsigned char>(separator);
+    for (;;) {
+        const char* end = find_separator(field, separators, seen);
+        if (end > quote) [[unlikely]] {
+            // This field holds a quote. The kept fields found so far leave
+            // the buffer, which the scanner may refill.
+            *to = line_end;
+            for (int i = 0; i < taken; ++i) {
+                const int kept = file.kept_order[i];
+                if (record.kept[kept].data() != file.text[kept].data())
+                    record.kept[kept] = file.text[kept].assign(record.kept[kept]);
+            }
+            if (!only_separators(plain, field, separator))
+                record.empty = false;
+            scanned = true;
+            record.fields = position;
+            file.begin = static_cast<std::size_t>(field - data);
+            const std::size_t pieces = file.pieces;
+            std::string* text = nullptr;
+            if (taken < file.kept_count && position == file.kept_position[file.kept_order[taken]]) {
+                text = &file.text[file.kept_order[taken]];
+                text->clear();
+            }
+            const csv_field_end how = scan_field(file, text, record);
+            if (text != nullptr)
+                record.kept[file.kept_order[taken++]] = *text;
+            const char* const next = data + file.begin;
+            const bool in_line = file.pieces == pieces;
+            if (in_line && how == csv_field_end::comma && next <= to) {
+                field = plain = next;
+                ++position;
+                quote = static_cast<const char*>(std::memchr(field, '"', static_cast<std::size_t>(to - field)));
+                if (quote == nullptr)
+                    quote = to;
+                *to = separator;
+                continue;
+            }
+            if (!(in_line && how == csv_field_end::line && next == line_feed + 1))
+                return scan_rest_of_record(file, record, taken, how);
+            // The record ends with this field, and the scanner has taken its
+            // line end.
+            plain = to;
+            break;
+        }
+        if (taken < file.kept_count && position == file.kept_position[file.kept_order[taken]])
+            record.kept[file.kept_order[taken++]] = std::string_view(field, static_cast<std::size_t>(end - field));
+        if (end == to || (taken == file.kept_count && quote == to)) {
+            file.begin = static_cast<std::size_t>(line_feed + 1 - data);
+            ++file.next_line;
+            break;
+        }
+        field = end + 1;
+        ++position;
+    }
+    // Too few fields: those not found are none.
+    record.fields = std::min(position + 1, file.last_kept_position + 1);
+    for (int i = taken; i < file.kept_count; ++i)
+        record.kept[file.kept_order[i]] = {};
+    record.high_bytes = scanned || (seen & 0x8080808080808080) != 0;
+    // Stops at the first byte of any record that holds something.
+    if (record.empty)
+        record.empty = only_separators(plain, to, separator);
+    return csv_read::record;
+}
+
+// The shortcut for the common record, read at once: wholly in the buffer,
+// ended by a line feed, no longer than the cap, without carriage returns
+// but the one before its line feed. Its fields are found by their
+// separators and left where they are, in the buffer, which stays as it is
+// until the next record is read; so no quoting rule applies to them. A
+// field that holds a quote is the field scanner's, scan_field, from its
+// first byte: when the scanner ends it within the line, the shortcut goes
+// on with the next field, else the scanner reads the rest of the record.
+// Nothing, having taken nothing, for any other record: the scanner reads it
+// from its first byte.
+std::optional<csv_read> scan_plain_record(csv_file& file, csv_record& record)
+{
+    if (file.begin >= file.no_line_feed_from)
+        return std::nullopt;
+    char* data = file.buffer.get();
+    const char* from = data + file.begin;
+    auto line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
+    // A pipe or a terminal may give the record in pieces: read on till its
+    // line feed, while the buffer has room.
+    while (line_feed == nullptr) {
+        if (!read_more(file)) {
+            file.no_line_feed_from = file.begin;
+            return std::nullopt;
+        }
+        from = data + file.begin;
+        line_feed = static_cast<const char*>(std::memchr(from, '\n', file.end - file.begin));
+    }
+    char* const to = data + ((line_feed > from && line_feed[-1] == '\r' ? line_feed - 1 : line_feed) - data);
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    if (size > csv_field_cap || std::memchr(from, '\r', size) != nullptr)
+        return std::nullopt;
+    const auto quote = static_cast<const char*>(std::memchr(from, '"', size));
+    return take_plain_fields(file, record, from, to, line_feed, quote != nullptr ? quote : to);
 }
 
 void start_record(csv_file& file, csv_record& record)
@@ -466,9 +526,9 @@ csv_read read_csv_record(csv_file& file, csv_record& record)
     if (peek(file) == -1)
         return file.read_error != 0 ? csv_read::failed : csv_read::end;
     start_record(file, record);
-    if (scan_plain_record(file, record))
-        return csv_read::record;
-    return read_record_by_fields(file, record);
+    if (const std::optional<csv_read> outcome = scan_plain_record(file, record))
+        return *outcome;
+    return scan_rest_of_record(file, record, 0, csv_field_end::comma);
 }
 
 csv_read read_csv_record_plainly(csv_file& file, csv_record& record)
@@ -476,7 +536,7 @@ csv_read read_csv_record_plainly(csv_file& file, csv_record& record)
     if (peek(file) == -1)
         return file.read_error != 0 ? csv_read::failed : csv_read::end;
     start_record(file, record);
-    return read_record_by_fields(file, record);
+    return scan_rest_of_record(file, record, 0, csv_field_end::comma);
 }
 
 bool begin_csv_record(csv_file& file, csv_record& record)

@@ -109,6 +109,9 @@ struct csv_file {
     // record there is read byte by byte; SIZE_MAX when not known.
     std::size_t no_line_feed_from = SIZE_MAX;
     int read_error = 0;  // errno of a failed read, else 0
+    // The reads into the buffer so far, and its changes of size: bytes not
+    // yet scanned may have moved when it changed.
+    std::size_t pieces = 0;
     // The fields read_csv_record keeps: their positions from 0, the kept
     // indexes by rising position, and the largest position (-1: none).
     int kept_count = 0;

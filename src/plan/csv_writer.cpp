@@ -116,8 +116,9 @@ constexpr std::size_t most_plain_field_length = 64;
 // it on the way: no quote, comma or line break, and ASCII, or (from a
 // file) whole UTF-8 sequences that the CSV policy keeps (no NUL, no
 // noncharacter). The end of what was put, or nullptr when it does not go as
-// it is (what was put then counts for nothing).
-[[gnu::always_inline]] inline char* put_plain_field(char* out, std::string_view text, bool for_screen)
+// it is (what was put then counts for nothing). `utf8`: the text is known to
+// be whole UTF-8 sequences.
+[[gnu::always_inline]] inline char* put_plain_field(char* out, std::string_view text, bool for_screen, bool utf8)
 {
     unsigned char found = 0;
     for (const char c : text) {
@@ -128,7 +129,7 @@ constexpr std::size_t most_plain_field_length = 64;
         return out;
     if (for_screen || (found & (needs_quotes_byte | changed_byte)) != 0)
         return nullptr;
-    return is_utf8(text) ? out : nullptr;
+    return utf8 || is_utf8(text) ? out : nullptr;
 }
 
 // The fields after the name, from its comma to the line end, put at `p`
@@ -216,10 +217,10 @@ void append_csv_row(std::string& out, const setting_row& row, bool for_screen)
     // rest, whose length is bounded anyway.
     char record[2 * most_plain_field_length + 1 + most_setting_fields_length];
     if (row.channel.size() <= most_plain_field_length && row.name.size() <= most_plain_field_length) {
-        char* p = put_plain_field(record, row.channel, for_screen);
+        char* p = put_plain_field(record, row.channel, for_screen, row.names_utf8);
         if (p != nullptr) {
             *p++ = ',';
-            p = put_plain_field(p, row.name, for_screen);
+            p = put_plain_field(p, row.name, for_screen, row.names_utf8);
         }
         if (p != nullptr) {
             out.append(record, put_setting_fields(p, row));
@@ -291,10 +292,10 @@ void append_csv_rig_row(std::string& out, const loaded_rig& loaded, const settin
     if (loaded.quick_csv && row.channel.size() <= most_plain_field_length &&
         row.name.size() <= most_plain_field_length) {
         char record[2 * most_plain_field_length + 1 + most_rig_fields_length];
-        char* p = put_plain_field(record, row.channel, for_screen);
+        char* p = put_plain_field(record, row.channel, for_screen, row.names_utf8);
         if (p != nullptr) {
             *p++ = ',';
-            p = put_plain_field(p, row.name, for_screen);
+            p = put_plain_field(p, row.name, for_screen, row.names_utf8);
         }
         if (p != nullptr) {
             out.append(record, put_rig_fields(p, loaded, row));

@@ -1,16 +1,20 @@
 // JSON: one array of objects, one object a line: the nine fields of CSV,
-// then the frequencies and the pattern as the text table shows them. The
-// channel is a string; numbers are JSON numbers; what a setting out of
-// range lacks is null, and its open diodes []. Strings are always valid
-// JSON: every screen control (NUL, DEL and the C1 controls among them, see
-// is_screen_control) escaped as \uXXXX, invalid bytes and noncharacters as
-// U+FFFD; so a document is the same on a terminal and in a file.
+// then the frequencies and the pattern as the text table shows them, then
+// the channel file's line the row came from. The channel is a string;
+// numbers are JSON numbers; what a setting out of range lacks is null, and
+// its open diodes []. Strings are always valid JSON: every screen control
+// (NUL, DEL and the C1 controls among them, see is_screen_control) escaped
+// as \uXXXX, invalid bytes and noncharacters as U+FFFD; so a document is
+// the same on a terminal and in a file.
 
 #include "plan/json_writer.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "plan/fields.h"
+#include "plan/frequency.h"
 #include "plan/profile/profile.h"
 #include "plan/profile/rig_patterns.h"
 #include "plan/utf8.h"
@@ -29,6 +33,25 @@ void append_string(std::string& out, std::string_view text)
     out += '"';
     append_text(out, text, text_policy::json);
     out += '"';
+}
+
+// The last field and the end of the row: the file's line the row's record
+// begins on, or null for a row made from an operand. Put together whole and
+// appended once, as it ends every row.
+void append_line_end(std::string& out, long line)
+{
+    static constexpr std::string_view key = ",\"line\":";
+    char text[key.size() + 22];
+    std::memcpy(text, key.data(), key.size());
+    char* end = text + key.size();
+    if (line <= 0) {
+        std::memcpy(end, "null", 4);
+        end += 4;
+    } else {
+        end = put_unsigned(end, static_cast<std::uint64_t>(line));
+    }
+    *end++ = '}';
+    out.append(text, end);
 }
 
 }  // namespace
@@ -78,10 +101,10 @@ void append_row_end(std::string& out, const setting_row& row, hertz reached, std
         append_mhz(out, reached);
         out += "\",\"grouped_bits\":";
         append_string(out, grouped);
-        out += '}';
     } else {
-        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null";
     }
+    append_line_end(out, row.line);
 }
 
 }  // namespace
@@ -135,10 +158,11 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
         append_mhz(out, hertz{row.reached_khz} * hertz_per_khz);
         out += "\",\"grouped_bits\":\"";
         append_grouped_bits(out, row.bits);
-        out += "\"}";
+        out += '"';
     } else {
-        out += ",\"reached_mhz\":null,\"grouped_bits\":null}";
+        out += ",\"reached_mhz\":null,\"grouped_bits\":null";
     }
+    append_line_end(out, row.line);
 }
 
 void append_json_rig_row(std::string& out, const loaded_rig& loaded, const setting_row& row, bool first)

@@ -50,6 +50,10 @@ struct message_output {
     // message, kept from message to message with their room.
     std::string line;
     std::string label;
+    // The channel and the name that `label` shows: a channel's two
+    // settings are most often told together, and the label is made once.
+    std::string label_channel;
+    std::string label_name;
     bool texts_ready = false;
     setting_texts texts;
     // The rig of --rig, whose ranges and step the setting messages name;
@@ -270,12 +274,16 @@ void report_setting_problem(const setting_row& row)
         label = std::string_view(plain_label, static_cast<std::size_t>(end - plain_label));
     } else {
         std::string& text = reporter.label;
-        text.clear();
-        append_for_screen(text, row.channel, message_text_width);
-        if (!row.name.empty()) {
-            text += " (";
-            append_for_screen(text, row.name, message_text_width);
-            text += ')';
+        if (row.channel != reporter.label_channel || row.name != reporter.label_name) {
+            text.clear();
+            append_for_screen(text, row.channel, message_text_width);
+            if (!row.name.empty()) {
+                text += " (";
+                append_for_screen(text, row.name, message_text_width);
+                text += ')';
+            }
+            reporter.label_channel = row.channel;
+            reporter.label_name = row.name;
         }
         label = text;
     }

@@ -30,6 +30,10 @@ struct setting_row {
     hertz reached_hz = 0;     // the frequency the pattern sets
     hertz matrix_hz = 0;      // what the inputs make: the frequency less the direction's offset
     bool no_shift = false;    // a shared rig's transmit that its receive pattern cannot make
+    // The channel and the name are known to be whole UTF-8 sequences, so a
+    // writer need not look again; false: not known.
+    bool names_utf8 = false;
+    long line = 0;            // the channel file's line its record begins on, from 1; 0: not from a file
 };
 
 // The ranges of the two directions, in kHz, both ends included, as the

@@ -26,6 +26,11 @@ text_character read_character(std::string_view text)
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80)
         return {lead, text.substr(0, 1), true};
+    // The two-byte sequences (Latin, Greek, Cyrillic letters) without the
+    // general rule's steps.
+    if (lead >= 0xC2 && lead <= 0xDF && text.size() >= 2 && is_continuation(static_cast<unsigned char>(text[1])))
+        return {static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(text[1]) & 0x3F)),
+                text.substr(0, 2), true};
     const std::size_t length = valid_sequence_length(text);
     if (length == 0)
         return {0xFFFD, text.substr(0, 1), false};
@@ -176,6 +181,34 @@ text_cut fit_text(std::string* out, std::string_view text, std::size_t width)
     text_cut kept{0, 0, width > 0};
     std::size_t kept_size = write ? out->size() : 0;
     for (std::size_t at = 0; at < text.size();) {
+        // A run of bytes the policy keeps as they are, one column each,
+        // goes at once, as far as it fits.
+        std::size_t end = at;
+        while (end < text.size() && rules.plain[static_cast<unsigned char>(text[end])])
+            ++end;
+        if (end > at) {
+            const std::size_t fitting = std::min(end - at, width - columns);
+            if constexpr (write)
+                out->append(text, at, fitting);
+            columns += fitting;
+            at += fitting;
+            if (width > 0 && fitting > 0) {
+                // The last column is the ellipsis's: the run is kept up to
+                // one column less.
+                const std::size_t over = columns > width - 1 ? columns - (width - 1) : 0;
+                kept.bytes = at - over;
+                kept.width = columns - over;
+                if constexpr (write)
+                    kept_size = out->size() - over;
+            }
+            if (at < end) {
+                if constexpr (write)
+                    out->resize(kept_size);
+                kept.width += kept.ellipsis ? 1 : 0;
+                return kept;
+            }
+            continue;
+        }
         const text_character c = read_character(text.substr(at));
         const auto shown = static_cast<std::size_t>(character_width(c.code));
         if (shown > width - columns) {
@@ -270,11 +303,24 @@ void append_utf8(std::string& out, char32_t c)
 
 bool is_utf8(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const std::size_t length = valid_sequence_length(bytes);
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        // ASCII, and the two-byte sequences (Latin, Greek, Cyrillic
+        // letters), without the general rule's steps.
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 && is_continuation(static_cast<unsigned char>(at[1]))) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = valid_sequence_length(std::string_view(at, static_cast<std::size_t>(end - at)));
         if (length == 0)
             return false;
-        bytes.remove_prefix(length);
+        at += length;
     }
     return true;
 }

@@ -137,10 +137,11 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndRuns)
     const std::string depends_line = fields.out.substr(depends + 9, fields.out.find('\n', depends) - depends - 9);
     EXPECT_TRUE(depends_line.starts_with("libc6 (") || depends_line.find(", libc6 (") != std::string::npos)
         << fields.out;
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__) && KELMOR_PLAN_HAS_PDF
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__clang__) && KELMOR_PLAN_HAS_PDF && KELMOR_PLAN_READS_PROFILES
     // README gives the list as dpkg shows it (GCC's build with the page
-    // renderer, whose libraries the list names; Clang's may ask for another
-    // version of the C++ library).
+    // renderer, whose libraries the list names, and with the profile reader,
+    // whose number reading asks for a newer C++ library; Clang's may ask for
+    // another version of it).
     std::ifstream readme_file(std::string(KELMOR_SOURCE_DIR) + "/README.md");
     std::string readme((std::istreambuf_iterator<char>(readme_file)), std::istreambuf_iterator<char>());
     for (char& c : readme)

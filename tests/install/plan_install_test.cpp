@@ -69,6 +69,13 @@ void expect_tool_files(const fs::path& root, const fs::path& scratch)
         const fs::path profile = root / "share/kelmor/rigs" / (std::string(name) + ".toml");
         EXPECT_EQ(read_file(profile), read_file(source_dir / "rigs" / (std::string(name) + ".toml"))) << name;
         const outcome printed = run(quote(program) + " rig " + name, scratch);
+        if (!KELMOR_PLAN_READS_PROFILES && std::string(name) != "FTC-2640") {
+            // A build without toml++ knows the FTC-2640 alone; the other
+            // files are still installed, for a user to start from.
+            EXPECT_EQ(printed.status, 2) << name;
+            EXPECT_EQ(printed.out, "") << name;
+            continue;
+        }
         EXPECT_EQ(printed.status, 0) << printed.err;
         EXPECT_EQ(printed.out, read_file(profile)) << name;
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plan/frequency.h"
@@ -413,6 +414,7 @@ struct saved_case {
     std::string saved;  // as a spreadsheet saves it again
     long notice_line;   // the notice's line, 0 for none
     int status;
+    std::string saved_lines;  // the saved file's line of each JSON row, as "2 2 3"
 };
 
 class ChannelsFromSpreadsheets : public testing::TestWithParam<saved_case> {};
@@ -424,11 +426,18 @@ TEST_P(ChannelsFromSpreadsheets, GiveTheRowsOfTheChirpList)
     const std::string chirp = folder.file("chirp.csv", c.chirp);
     const std::string saved = folder.file("saved.csv", c.saved);
     for (const char* format : {"text", "csv", "json", "svg"}) {
-        const run_outcome want = run_plan({"channels", "-f", format, chirp});
+        run_outcome want = run_plan({"channels", "-f", format, chirp});
         run_outcome got = run_plan({"channels", "-f", format, saved});
         // The sheet's title names its file: the one difference.
         for (std::size_t at; (at = got.output.find(": saved.csv<")) != std::string::npos;)
             got.output.replace(at, 12, ": chirp.csv<");
+        // JSON's rows name their line, which a spreadsheet may move: checked
+        // apart, then set aside.
+        if (std::string_view(format) == "json") {
+            EXPECT_EQ(plan_test::json_lines(got.output), c.saved_lines) << c.what;
+            got.output = plan_test::without_json_lines(got.output);
+            want.output = plan_test::without_json_lines(want.output);
+        }
         EXPECT_EQ(got.output, want.output) << c.what << ", " << format;
         const std::string notice =
             c.notice_line == 0 ? ""
@@ -459,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ChannelsFromSpreadsheets, testing::Values(
         ";;;;;;\r\n"
         "3;Odd;145,5;split;433,5;;88,5\r\n"
         "4;WX;162,55;off;0;;88,5\r\n",
-        0, 1},
+        0, 1, "2 2 3 3 5 5 6"},
     saved_case{"a spreadsheet's Windows-1252: Se\u00f1" "al and \u20ac",
         "Location,Name,Frequency,Duplex,Offset\r\n"
         "1,Plain,145.600000,,0.000000\r\n"
@@ -469,13 +478,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ChannelsFromSpreadsheets, testing::Values(
         "1,Plain,145.600000,,0.000000\r\n"
         "2,Se\xf1" "al,145.625000,-,0.600000\r\n"
         "3,\x80 5 \x96 \x93s\xed\x94,146.520000,,0.000000\r\n",
-        3, 0},
+        3, 0, "2 2 3 3 4 4"},
     saved_case{"all three at once, the status of an off-grid channel kept",
         "Location,Name,Frequency,Duplex,Offset\n"
         "1,Se\u00f1" "al,145.612500,,0.000000\n",
         "LOCATION;NAME;FREQUENCY;DUPLEX;OFFSET\r\n"
         "1;Se\xf1" "al;145,6125;;0\r\n",
-        2, 1}));
+        2, 1, "2 2"}));
 
 // A Spanish spreadsheet's own save, byte for byte: `;`, decimal commas,
 // names in capitals, Windows-1252, CR LF.

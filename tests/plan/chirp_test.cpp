@@ -1,5 +1,6 @@
 #include "plan/chirp.h"
 #include "plan/fault_text.h"
+#include "plan/utf8.h"
 #include "duplex_words.h"
 #include "support/files.h"
 
@@ -52,6 +53,10 @@ std::string read_whole_file(const std::string& path, chirp_file* kept = nullptr)
             file.notice.problem = chirp_problem::none;
         }
         if (outcome == chirp_read::channel) {
+            // Whatever the file holds, the names come out as UTF-8, which
+            // the writers trust.
+            EXPECT_TRUE(is_utf8(channel.location)) << channel.location;
+            EXPECT_TRUE(is_utf8(channel.name)) << channel.name;
             transcript += std::to_string(channel.line) + ": " + channel.location + "|" + channel.name +
                           "|" + std::to_string(channel.receive) + "|" + duplex_word(channel.mode) + "|" +
                           std::to_string(channel.offset) + "\n";

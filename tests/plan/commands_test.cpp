@@ -181,20 +181,20 @@ INSTANTIATE_TEST_SUITE_P(Csv, Command, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Json, Command, testing::Values(
     command_case{{"-f", "json", "tx", "145925", "1000"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\",\"grouped_bits\":\"0111 0010 0000 0001\"},\n"
-        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\",\"requested_mhz\":\"1.000\",\"reached_mhz\":\"1.000\",\"grouped_bits\":\"0000 0000 1100 1000\"}\n"
+        "{\"channel\":\"1\",\"name\":\"145925\",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\",\"grouped_bits\":\"0111 0010 0000 0001\",\"line\":null},\n"
+        "{\"channel\":\"2\",\"name\":\"1000\",\"direction\":\"tx\",\"requested_khz\":1000,\"reached_khz\":1000,\"matrix_khz\":1000,\"bits\":\"0000000011001000\",\"open\":[3,6,7],\"status\":\"ok\",\"requested_mhz\":\"1.000\",\"reached_mhz\":\"1.000\",\"grouped_bits\":\"0000 0000 1100 1000\",\"line\":null}\n"
         "]\n",
         "", 0},
     command_case{{"-f", "json", "rx", "446.00625"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":\"446.00625\",\"reached_mhz\":null,\"grouped_bits\":null}\n"
+        "{\"channel\":\"1\",\"name\":\"446.00625\",\"direction\":\"rx\",\"requested_khz\":446006.25,\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":\"446.00625\",\"reached_mhz\":null,\"grouped_bits\":null,\"line\":null}\n"
         "]\n",
         "kelmor-plan: channel 1 (446.00625): rx 446006.25 kHz is out of range (receive frequencies run from 21605 to 306075 kHz): nothing is set\n",
         1},
     command_case{{"-f", "json", "decode", "none"},
         "[\n"
-        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"0.000\",\"grouped_bits\":\"0000 0000 0000 0000\"},\n"
-        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"21.600\",\"grouped_bits\":\"0000 0000 0000 0000\"}\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":0,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"0.000\",\"grouped_bits\":\"0000 0000 0000 0000\",\"line\":null},\n"
+        "{\"channel\":\"1\",\"name\":\"none\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":21600,\"matrix_khz\":0,\"bits\":\"0000000000000000\",\"open\":[],\"status\":\"out-of-range\",\"requested_mhz\":null,\"reached_mhz\":\"21.600\",\"grouped_bits\":\"0000 0000 0000 0000\",\"line\":null}\n"
         "]\n",
         "kelmor-plan: channel 1 (none): the pattern sets tx 0 kHz, which is out of range (transmit frequencies run from 5 to 327675 kHz)\n"
         "kelmor-plan: channel 1 (none): the pattern sets rx 21600 kHz, which is out of range (receive frequencies run from 21605 to 306075 kHz)\n",

@@ -276,6 +276,13 @@ std::vector<std::string> hostile_tables()
         "a;b;c\n\"a;b\";c\n\"x\";\"y\" ;z\n",
         "h\n" + std::string(70000, 'r') + ",tail\n",
         "\xef\xbb\xbf" "a,b\n\xef\xbb\xbf" "c,d\n",
+        // Quoted fields amid plain ones, ending in their line or not: the
+        // shortcut hands each to the field scanner and goes on after it.
+        "1,\"a,b\",c,\"d\"\"e\",f\r\n2,\"\",\"\",\r\n,\"\",\n,,\"\"\n3,x\"y,\"z\"\r\n",
+        "k,\"x\ny\",z,\"w\"\r\nl,m,\"n\"\r\no,\"p\"q,r\n",
+        // A quoted field that runs past the buffer while fields before it
+        // were found in it.
+        std::string(65530, 'p') + "\nkeep,\"q\n" + std::string(70000, 'q') + "\",after,\"x\"\nlast,\"y\"\n",
     };
     std::string wide;
     for (int row = 0; row < 3000; ++row)

@@ -15,7 +15,7 @@ const std::string python = "/usr/bin/python3";
 
 // Reads the CSV file and the JSON file given, checks that they hold the
 // same rows (JSON's fields after CSV's: the shown MHz and grouped bits, as
-// worked out here from the kHz and the bits), and prints each row once, its fields joined by '|', the open
+// worked out here from the kHz and the bits, and the file's line), and prints each row once, its fields joined by '|', the open
 // diodes by blanks, non-ASCII and control characters as \u escapes.
 const char* const compare_script = R"PY(
 import csv, json, sys
@@ -39,7 +39,9 @@ rows = records[1:]
 assert isinstance(objects, list)
 assert len(rows) == len(objects), (len(rows), len(objects))
 for row, obj in zip(rows, objects):
-    assert list(obj.keys()) == fields + shown, list(obj.keys())
+    assert list(obj.keys()) == fields + shown + ["line"], list(obj.keys())
+    # Below the header when the row comes from a file.
+    assert obj["line"] is None or (obj["line"].isdigit() and int(obj["line"]) >= 2), obj
     assert [obj[k] for k in shown] == [mhz(obj["requested_khz"]), mhz(obj["reached_khz"]), grouped(obj["bits"])], obj
     assert isinstance(obj["open"], list)
     for key in ("requested_khz", "reached_khz", "matrix_khz"):

@@ -1,6 +1,7 @@
 // The JSON of every command that writes it, read by Python's json module:
 // every field of every row has one JSON type, the same in each row and in
-// each command, and null stands only where a setting lacks the value.
+// each command, and null stands only where a setting lacks the value (or,
+// for the line, where a row comes from no file).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ const char* const type_script = R"PY(
 import json, sys
 fields = ["channel", "name", "direction", "requested_khz", "reached_khz",
           "matrix_khz", "bits", "open", "status", "requested_mhz", "reached_mhz",
-          "grouped_bits"]
+          "grouped_bits", "line"]
 def kind(value):
     if value is None: return "null"
     if isinstance(value, bool): return "boolean"
@@ -30,6 +31,7 @@ def kind(value):
 with open(sys.argv[1], encoding="utf-8", errors="strict") as f:
     rows = json.load(f)
 decoded = sys.argv[2] == "decode"
+from_file = sys.argv[2] == "channels"
 assert isinstance(rows, list) and rows, rows
 seen = {field: set() for field in fields}
 for row in rows:
@@ -46,6 +48,9 @@ for row in rows:
     for field in ("reached_khz", "matrix_khz", "bits", "reached_mhz", "grouped_bits"):
         assert (row[field] is None) == unset, (field, row)
     assert (row["requested_mhz"] is None) == decoded, row
+    # A line only for a row of a channel file, and below its header.
+    assert (row["line"] is None) == (not from_file), row
+    assert row["line"] is None or (isinstance(row["line"], int) and row["line"] >= 2), row
     if not unset:
         assert isinstance(row["reached_khz"], int) and isinstance(row["matrix_khz"], int), row
         assert len(row["bits"]) == 16 and set(row["bits"]) <= {"0", "1"}, row
@@ -79,7 +84,9 @@ protected:
         const std::string path = folder + "/rows.json";
         plan_test::write_text_file(path, run.output);
         const plan_test::run_outcome script = plan_test::run_program(
-            {python, "-c", type_script, path, c.arguments[0] == "decode" ? "decode" : "frequencies"});
+            {python, "-c", type_script, path, c.arguments[0] == "decode" || c.arguments[0] == "channels"
+                                                  ? c.arguments[0]
+                                                  : "frequencies"});
         EXPECT_EQ(script.errors, "") << c.label;
         EXPECT_EQ(script.exit_status, 0) << c.label;
         return script.output;
@@ -109,20 +116,53 @@ TEST_F(JsonFields, EveryFieldHasOneTypeInEveryCommand)
     const std::string shown_values = "requested_mhz string\nreached_mhz string\ngrouped_bits string\n";
     const std::string shown_nulls = "requested_mhz string\nreached_mhz null string\ngrouped_bits null string\n";
     const std::string open_status = "open array\nstatus string\n";
+    const std::string no_line = "line null\n";
     const std::vector<json_case> cases = {
-        {"tx", {"tx", "145925", "145.9125", "446.00625", "5"}, always_strings + with_nulls + open_status + shown_nulls},
-        {"rx", {"rx", "145925", "21604"}, always_strings + with_nulls + open_status + shown_nulls},
-        {"tx in range", {"tx", "145925", "1000"}, always_strings + with_values + open_status + shown_values},
+        {"tx", {"tx", "145925", "145.9125", "446.00625", "5"}, always_strings + with_nulls + open_status + shown_nulls + no_line},
+        {"rx", {"rx", "145925", "21604"}, always_strings + with_nulls + open_status + shown_nulls + no_line},
+        {"tx in range", {"tx", "145925", "1000"}, always_strings + with_values + open_status + shown_values + no_line},
         {"decode", {"decode", "0,9,12,13,14", "none", "0111 0010 0000 0001", "1111111111111111"},
          always_strings + "requested_khz null\nreached_khz number\nmatrix_khz number\nbits string\n" + open_status +
-             "requested_mhz null\nreached_mhz string\ngrouped_bits string\n"},
+             "requested_mhz null\nreached_mhz string\ngrouped_bits string\n" + no_line},
         {"band", {"band", "--shift", "-600k", "145.6", "145.65", "12.5"},
-         always_strings + with_values + open_status + shown_values},
-        {"band out of range", {"band", "21600", "21610", "5"}, always_strings + with_nulls + open_status + shown_nulls},
-        {"channels", {"channels", chirp}, always_strings + with_nulls + open_status + shown_nulls},
+         always_strings + with_values + open_status + shown_values + no_line},
+        {"band out of range", {"band", "21600", "21610", "5"}, always_strings + with_nulls + open_status + shown_nulls + no_line},
+        {"channels", {"channels", chirp}, always_strings + with_nulls + open_status + shown_nulls + "line number\n"},
     };
     for (const json_case& c : cases)
         EXPECT_EQ(types_of(c), c.types) << c.label;
+}
+
+// Each row of a channel file carries the line its record begins on: a
+// record over several lines, CR LF, a blank line and a row skipped for its
+// fault count as the file has them; a row of an operand has none. The same
+// with the FTC-2640 and with each rig of --rig, a shared one among them.
+TEST_F(JsonFields, LineIsWhereTheChannelsRecordBegins)
+{
+    const std::string chirp = folder + "/lines.csv";
+    plan_test::write_text_file(chirp,
+                               "Location,Name,Frequency,Duplex,Offset\r\n"   // 1
+                               "1,\"two\r\nlines\",145.6125,-,0.6\r\n"     // 2-3
+                               "\r\n"                                        // 4
+                               "2,bad,x,,0\r\n"                              // 5: skipped
+                               "3,after,146.52,,0\r\n"                       // 6
+                               "4,\"a \"\"q\"\"\nb\nc\",400.1,,0\n"        // 7-9
+                               "5,last,145.5,,0");                           // 10, no line end
+    for (const std::vector<std::string>& rig :
+         {std::vector<std::string>{}, {"--rig", "ftc-2640"}, {"--rig", "t535"}, {"--rig", "ic-m12"}}) {
+        const std::string label = rig.empty() ? "no --rig" : rig[1];
+        std::vector<std::string> arguments = rig;
+        arguments.insert(arguments.end(), {"-f", "json", "channels", chirp});
+        const plan_test::run_outcome file = run_plan(arguments);
+        EXPECT_EQ(plan_test::json_lines(file.output), "2 2 6 6 7 7 10 10") << label;
+        EXPECT_EQ(file.exit_status, 2) << label;  // the row skipped
+        arguments = rig;
+        arguments.insert(arguments.end(), {"-f", "json", "rx", "145.6"});
+        EXPECT_EQ(plan_test::json_lines(run_plan(arguments).output), "null") << label;
+    }
+    EXPECT_EQ(plan_test::json_lines(run_plan({"-f", "json", "band", "145.6", "145.625", "12.5"}).output),
+              "null null null null null null");
+    EXPECT_EQ(plan_test::json_lines(run_plan({"-f", "json", "decode", "none"}).output), "null null");
 }
 
 // The Locations of a CHIRP file come out as the strings they were, a plain
@@ -138,12 +178,12 @@ TEST_F(JsonFields, ChannelKeepsItsTextInEveryRow)
     const std::string row_end =
         ",\"direction\":\"rx\",\"requested_khz\":146520,\"reached_khz\":146520,\"matrix_khz\":124920,"
         "\"bits\":\"0110000110011000\",\"open\":[3,4,7,8,13,14],\"status\":\"ok\",\"requested_mhz\":\"146.520\","
-        "\"reached_mhz\":\"146.520\",\"grouped_bits\":\"0110 0001 1001 1000\"}";
+        "\"reached_mhz\":\"146.520\",\"grouped_bits\":\"0110 0001 1001 1000\",\"line\":";
     const plan_test::run_outcome outcome = run_plan({"-f", "json", "channels", chirp});
     EXPECT_EQ(outcome.output, "[\n"
-                              "{\"channel\":\"12\",\"name\":\"a\"" + row_end + ",\n"
-                              "{\"channel\":\"007\",\"name\":\"b\"" + row_end + ",\n"
-                              "{\"channel\":\"A1\",\"name\":\"c\"" + row_end + "\n"
+                              "{\"channel\":\"12\",\"name\":\"a\"" + row_end + "2},\n"
+                              "{\"channel\":\"007\",\"name\":\"b\"" + row_end + "3},\n"
+                              "{\"channel\":\"A1\",\"name\":\"c\"" + row_end + "4}\n"
                               "]\n");
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.exit_status, 0);

@@ -186,6 +186,34 @@ TEST(MessageBlocks, AReadErrorAfterMessagesWritesThemAll)
     plan_test::remove_tree(scratch);
 }
 
+// Each message names its own channel and name, however the channels before
+// it were named: the same name under another channel, the same channel
+// under another name, names a screen shows otherwise than they are written.
+TEST(SettingMessages, NameTheirOwnChannelAndName)
+{
+    plan_test::run_settings settings;
+    settings.input = csv_header +
+                     "1,Z\xc3\xbcrich,145.6125,,0\n"
+                     "2,Z\xc3\xbcrich,145.6125,,0\n"
+                     "2,\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0,145.6125,,0\n"
+                     "2,\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0\x1b[2J,145.6125,,0\n"
+                     "\xc3\xa9,,145.6125,,0\n"
+                     "3,Net,145.6125,,0\n";
+    const plan_test::run_outcome outcome = run_plan({"-f", "csv", "channels"}, settings);
+    const auto messages = [](const std::string& label) {
+        std::string text;
+        for (const char* side : {"rx", "tx"})
+            text += "kelmor-plan: channel " + label + ": " + side +
+                    " 145612.5 kHz is off-grid, not a multiple of 5 kHz: the matrix sets 145610 kHz\n";
+        return text;
+    };
+    EXPECT_EQ(outcome.errors, messages("1 (Z\xc3\xbcrich)") + messages("2 (Z\xc3\xbcrich)") +
+                                  messages("2 (\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0)") +
+                                  messages("2 (\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0\xef\xbf\xbd[2J)") +
+                                  messages("\xc3\xa9") + messages("3 (Net)"));
+    EXPECT_EQ(outcome.exit_status, 1);
+}
+
 // What -q leaves out, and what it keeps: the rows, the status, and every
 // message that is not about a setting.
 struct quiet_case {

@@ -111,10 +111,10 @@ TEST(RigRows, FollowTheChartsOfTheBuiltInRigs)
          "[\n"
          "{\"channel\":\"1\",\"name\":\"N9,N6,N2\",\"direction\":\"tx\",\"requested_khz\":null,\"reached_khz\":145000,"
          "\"matrix_khz\":145000,\"bits\":\"1001000100000000\",\"open\":[\"N9\",\"N6\",\"N2\"],\"status\":\"ok\","
-         "\"requested_mhz\":null,\"reached_mhz\":\"145.000\",\"grouped_bits\":\"1001000100000000\"},\n"
+         "\"requested_mhz\":null,\"reached_mhz\":\"145.000\",\"grouped_bits\":\"1001000100000000\",\"line\":null},\n"
          "{\"channel\":\"1\",\"name\":\"N9,N6,N2\",\"direction\":\"rx\",\"requested_khz\":null,\"reached_khz\":166400,"
          "\"matrix_khz\":145000,\"bits\":\"1001000100000000\",\"open\":[\"N9\",\"N6\",\"N2\"],\"status\":\"ok\","
-         "\"requested_mhz\":null,\"reached_mhz\":\"166.400\",\"grouped_bits\":\"1001000100000000\"}\n"
+         "\"requested_mhz\":null,\"reached_mhz\":\"166.400\",\"grouped_bits\":\"1001000100000000\",\"line\":null}\n"
          "]\n",
          ""},
         {{"--rig", "PLL02A", "tx", "26.965M", "26.975M", "27.075M", "27.405M", "27.5M", "-f", "csv"},
@@ -247,14 +247,14 @@ TEST_F(RigOption, AProfileFileIsReadAndItsFaultsEndTheRunBeforeAnyOutput)
          0,
          "[\n{\"channel\":\"1\",\"name\":\"\u25cf\u25cb\",\"direction\":\"tx\",\"requested_khz\":null,"
          "\"reached_khz\":10,\"matrix_khz\":10,\"bits\":\"\u25cf\u25cb\",\"open\":[\"Q\\\"1\"],\"status\":\"ok\","
-         "\"requested_mhz\":null,\"reached_mhz\":\"0.010\",\"grouped_bits\":\"\u25cf\u25cb\"}\n]\n",
+         "\"requested_mhz\":null,\"reached_mhz\":\"0.010\",\"grouped_bits\":\"\u25cf\u25cb\",\"line\":null}\n]\n",
          ""},
         // Inputs with numbers for names: JSON lists the set ones as numbers.
         {{"--rig", numbered, "tx", "15", "-f", "json"},
          0,
          "[\n{\"channel\":\"1\",\"name\":\"15\",\"direction\":\"tx\",\"requested_khz\":15,\"reached_khz\":15,"
          "\"matrix_khz\":15,\"bits\":\"11\",\"open\":[10,5],\"status\":\"ok\",\"requested_mhz\":\"0.015\","
-         "\"reached_mhz\":\"0.015\",\"grouped_bits\":\"11\"}\n]\n",
+         "\"reached_mhz\":\"0.015\",\"grouped_bits\":\"11\",\"line\":null}\n]\n",
          ""},
         {{"--rig", receiver, "tx", "5"},
          2,

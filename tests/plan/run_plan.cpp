@@ -128,4 +128,31 @@ std::vector<std::vector<std::string>> split_csv(const std::string& text)
     return records;
 }
 
+namespace {
+
+const std::string line_key = "\"line\":";
+
+}  // namespace
+
+std::string json_lines(const std::string& json)
+{
+    std::string lines;
+    for (std::size_t at = json.find(line_key); at != std::string::npos; at = json.find(line_key, at)) {
+        at += line_key.size();
+        if (!lines.empty())
+            lines += ' ';
+        lines.append(json, at, json.find('}', at) - at);
+    }
+    return lines;
+}
+
+std::string without_json_lines(std::string json)
+{
+    for (std::size_t at = json.find(line_key); at != std::string::npos; at = json.find(line_key, at)) {
+        at += line_key.size();
+        json.erase(at, json.find('}', at) - at);
+    }
+    return json;
+}
+
 }  // namespace plan_test

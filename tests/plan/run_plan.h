@@ -87,4 +87,11 @@ protected:
 // quotes, line breaks inside quotes); records end with LF.
 std::vector<std::vector<std::string>> split_csv(const std::string& text);
 
+// The "line" of each row of a JSON output, in order, joined by blanks:
+// "2 2 6 null".
+std::string json_lines(const std::string& json);
+
+// A JSON output with each row's line left out (its key kept).
+std::string without_json_lines(std::string json);
+
 }  // namespace plan_test

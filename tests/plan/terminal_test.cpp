@@ -193,13 +193,13 @@ const std::string hostile_csv_kept =
 
 // JSON is the same everywhere: every control escaped, so kept and inert.
 const std::string hostile_json =
-    "[\n" + json_object("1", "a\\u001b[2Jb") + ",\n" +
-    json_object("2", "\\u001b]52;c;aGk=\\u0007") + ",\n" +
-    json_object("3", "\\u009b31mred") + ",\n" +
-    json_object("4", "\\u202eevil\\u202c") + ",\n" +
-    json_object("5", "\\u2066iso\\u2069 zw\\u200b", true) + ",\n" +
-    json_object("6", "tab\\there\\u007f, ok") + ",\n" +
-    json_object("7", "fine ñ") + "\n]\n";
+    "[\n" + json_object("1", "a\\u001b[2Jb", 2) + ",\n" +
+    json_object("2", "\\u001b]52;c;aGk=\\u0007", 3) + ",\n" +
+    json_object("3", "\\u009b31mred", 4) + ",\n" +
+    json_object("4", "\\u202eevil\\u202c", 5) + ",\n" +
+    json_object("5", "\\u2066iso\\u2069 zw\\u200b", 6, true) + ",\n" +
+    json_object("6", "tab\\there\\u007f, ok", 7) + ",\n" +
+    json_object("7", "fine ñ", 8) + "\n]\n";
 
 // Whether a screen holds a byte or a character that a terminal would obey
 // or hide: a C0 control other than the line end 13 10, DEL, a C1 control, a
@@ -291,9 +291,9 @@ const std::string invisible_csv_on_screen = csv_header + "1,\uFFFDab\uFFFDcd\uFF
                                             "2,x\uFFFDy\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD" + off_grid_rest +
                                             "3,\uFFFD\uFFFD" + csv_rest;
 
-const std::string invisible_json = "[\n" + json_object("1", "\\u061cab\\u2028cd\\u2029") + ",\n" +
-                                   json_object("2", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff", true) + ",\n" +
-                                   json_object("3", "\uFFFD\uFFFD") + "\n]\n";
+const std::string invisible_json = "[\n" + json_object("1", "\\u061cab\\u2028cd\\u2029", 2) + ",\n" +
+                                   json_object("2", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff", 3, true) + ",\n" +
+                                   json_object("3", "\uFFFD\uFFFD", 4) + "\n]\n";
 
 TEST(InvisibleNames, NoFormatLetsThemReachATerminal)
 {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "arith/diodes.h"
 #include "plan/utf8.h"
@@ -316,7 +318,31 @@ TEST_P(NameFields, StayValidInCsvAndJson)
                         ",\"direction\":\"tx\",\"requested_khz\":145925,\"reached_khz\":145925,"
                         "\"matrix_khz\":145925,\"bits\":\"0111001000000001\",\"open\":[0,9,12,13,14],"
                         "\"status\":\"ok\",\"requested_mhz\":\"145.925\",\"reached_mhz\":\"145.925\","
-                        "\"grouped_bits\":\"0111 0010 0000 0001\"}");
+                        "\"grouped_bits\":\"0111 0010 0000 0001\",\"line\":null}");
+}
+
+// A row ends with the channel file's line its record begins on, whatever
+// its count of digits, or null for a row of no file.
+TEST(JsonRow, EndsWithTheLineOfItsRecord)
+{
+    const std::pair<long, std::string> cases[] = {
+        {0, "null"}, {2, "2"}, {99999, "99999"}, {123456, "123456"}, {99999999, "99999999"},
+        {100000000, "100000000"}, {9223372036854775807L, "9223372036854775807"}};
+    for (const auto& [line, text] : cases) {
+        setting_row row{};
+        row.channel = "1";
+        row.line = line;
+        set_requested_frequency(row, direction::tx, 145925000);
+        std::string json;
+        append_json_row(json, row, true);
+        EXPECT_EQ(json.substr(json.rfind(",\"grouped_bits\"")),
+                  ",\"grouped_bits\":\"0111 0010 0000 0001\",\"line\":" + text + "}") << line;
+        set_requested_frequency(row, direction::tx, 400000000);  // out of range
+        json.clear();
+        append_json_row(json, row, false);
+        EXPECT_EQ(json.substr(json.rfind(",\"grouped_bits\"")), ",\"grouped_bits\":null,\"line\":" + text + "}")
+            << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NameFields, testing::Values(
@@ -380,6 +406,13 @@ TEST(NameFields, EachFieldByItsOwnRules)
         std::string csv;
         append_csv_row(csv, row, false);
         EXPECT_EQ(csv, c.csv + rest) << c.channel << " " << c.name;
+        // Known to be UTF-8 (a channel list's names), a row is written the same.
+        if (is_utf8(c.channel) && is_utf8(c.name)) {
+            row.names_utf8 = true;
+            csv.clear();
+            append_csv_row(csv, row, false);
+            EXPECT_EQ(csv, c.csv + rest) << c.channel << " " << c.name << " (known UTF-8)";
+        }
     }
 }
 

@@ -166,11 +166,11 @@ const std::string invisible_csv =
     "5,\uFDCF\uFDF0\uFFFD\U0001FFFD" + on_grid;
 
 const std::string invisible_json =
-    "[\n" + json_object("\uFFFD1", "a\uFFFDb\uFFFDc\uFFFD") + ",\n" +
-    json_object("2", "\uFFFD\uFFFD\uFFFD\uFFFD", true) + ",\n" +
-    json_object("3", "\\u061cab\\u2028cd\\u2029", true) + ",\n" +
-    json_object("4", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff") + ",\n" +
-    json_object("5", "\uFDCF\uFDF0\uFFFD\U0001FFFD") + "\n]\n";
+    "[\n" + json_object("\uFFFD1", "a\uFFFDb\uFFFDc\uFFFD", 2) + ",\n" +
+    json_object("2", "\uFFFD\uFFFD\uFFFD\uFFFD", 3, true) + ",\n" +
+    json_object("3", "\\u061cab\\u2028cd\\u2029", 4, true) + ",\n" +
+    json_object("4", "x\\u2060y\\u2061\\u2062\\u2063\\u2064\\ufeff", 5) + ",\n" +
+    json_object("5", "\uFDCF\uFDF0\uFFFD\U0001FFFD", 6) + "\n]\n";
 
 TEST_F(WideNames, NoncharactersAndInvisibleCharactersFromAFileAndFromAPipe)
 {

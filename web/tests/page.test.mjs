@@ -453,7 +453,7 @@ test('malformed rows, markup in names and bad files: the tool\'s messages, and n
   await page.waitForFunction(() => document.querySelectorAll('#problems .problem-group[open]').length === 2 &&
     document.querySelectorAll('#problems .problem-group[open] li').length > 2);
   assert.ok((await page.locator('#problems .problem-group[open] li').allTextContents())
-    .includes('Row 5: channel 4 RX, 145.5125 MHz → set to 145.510 MHz'));
+    .includes('Line 5: channel 4 RX, 145.5125 MHz → set to 145.510 MHz'));
   await noShellWords(page);
   assert.equal(await page.locator('#settings tbody tr').first().locator('td').first().textContent(),
     '<img src=x onerror="window.kelmorHit=1">');
@@ -789,6 +789,93 @@ test('a drop anywhere on the page reads the file; a drop of no file says so', as
   await closePage(opened);
 });
 
+// The items of the open groups of problems, in order.
+async function openProblems(page) {
+  return page.locator('#problems .problem-group[open] li').allTextContents();
+}
+
+// Opens each group of problems whose title includes one of `titles`, and
+// waits for its items.
+async function openGroups(page, titles) {
+  for (const title of titles) {
+    const group = page.locator('#problems .problem-group', { has: page.locator('summary', { hasText: title }) });
+    await group.locator('summary').click();
+    await group.locator('li').first().waitFor();
+  }
+}
+
+test('a channel file\'s settings by their lines: between steps and out of range, as the file has them', async () => {
+  // Records over several lines, a blank line and a row not read, so that
+  // neither the table's rows nor the channels count the file's lines.
+  const name = 'lines.csv';
+  const file = 'Location,Name,Frequency,Duplex,Offset\r\n' +  // 1
+    '1,"Two\r\nlines",145.6125,-,0.6\r\n' +                // 2-3
+    '\r\n' +                                                // 4
+    '2,Broken,145.x,,0\r\n' +                               // 5: not read
+    '3,Fine,145.5,,0\r\n' +                                 // 6
+    '4,"Three\nlines\nhere",400.1,,0\r\n' +                 // 7-9
+    '5,Last,146.5225,,0\r\n';                               // 10
+  fs.writeFileSync(path.join(folder, name), file);
+  const fileLines = file.split('\n');
+  const rows = JSON.parse(runNative(['-f', 'json', 'channels', name]).stdout.toString());
+  const setting = /^(?:Line|Línea) (\d+): (?:channel|canal) (\S*) (RX|TX), ([\d.]+) MHz/;
+  for (const [language, locale, titles] of [['en', 'en-US', ['between steps', 'out of range', 'row not read']],
+    ['es', 'es-ES', ['entre pasos', 'fuera de rango', 'fila sin leer']]]) {
+    const opened = await openPage({ locale: locale });
+    const { page } = opened;
+    await openFile(page, path.join(folder, name));
+    await openGroups(page, titles);
+    const shown = await openProblems(page);
+    // Each setting by the line its channel's record begins on: that line
+    // of the file holds the channel's Location; the group between steps
+    // first, each in the order of the tool's rows.
+    const settings = shown.filter((item) => setting.test(item));
+    const expected = ['off-grid', 'out-of-range'].flatMap((status) => rows.filter((row) => row.status === status))
+      .map((row) => row.line + ' ' + row.channel + ' ' + row.direction.toUpperCase() + ' ' + row.requested_mhz);
+    assert.deepEqual(settings.map((item) => setting.exec(item).slice(1).join(' ')), expected);
+    for (const item of settings) {
+      const [, line, channel] = setting.exec(item);
+      assert.ok(fileLines[Number(line) - 1].startsWith(channel + ','), item + ' against line ' + line + ' of the file');
+    }
+    const [line, channel, set] = language === 'en' ? ['Line', 'channel', 'set to'] : ['Línea', 'canal', 'puesta a'];
+    assert.deepEqual(shown, [
+      line + ' 2: ' + channel + ' 1 RX, 145.6125 MHz → ' + set + ' 145.610 MHz',
+      line + ' 2: ' + channel + ' 1 TX, 145.0125 MHz → ' + set + ' 145.010 MHz',
+      line + ' 10: ' + channel + ' 5 RX, 146.5225 MHz → ' + set + ' 146.520 MHz',
+      line + ' 10: ' + channel + ' 5 TX, 146.5225 MHz → ' + set + ' 146.520 MHz',
+      line + ' 7: ' + channel + ' 4 RX, 400.100 MHz',
+      line + ' 7: ' + channel + ' 4 TX, 400.100 MHz',
+      shown[6],
+    ]);
+    // The row not read, by its line as before.
+    assert.match(shown[6], new RegExp('^' + line + ' 5: '));
+    await noShellWords(page);
+    for (const width of [1280, 360]) {
+      await page.setViewportSize({ width: width, height: 900 });
+      await page.locator('#problems').scrollIntoViewIfNeeded();
+      await page.screenshot({ path: path.join(screens, 'file-lines-' + language + '-' + width + '.png') });
+    }
+    await closePage(opened);
+  }
+
+  // A band has no file: its settings by the table's rows and their channels.
+  const opened = await openPage();
+  const { page } = opened;
+  await page.getByLabel('From', { exact: true }).fill('145600');
+  await page.getByLabel('To', { exact: true }).fill('145625');
+  await page.getByLabel('Step', { exact: true }).fill('12.5k');
+  await page.getByLabel('Shift', { exact: true }).fill('-600k');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'shown');
+  await openGroups(page, ['between steps']);
+  const band = JSON.parse(runNative(['-f', 'json', 'band', '--shift=-600k', '--', '145600', '145625', '12.5k']).stdout.toString());
+  assert.ok(band.every((row) => row.line === null));
+  assert.deepEqual(await openProblems(page), band.flatMap((row, i) => (row.status === 'off-grid'
+    ? ['Row ' + (i + 1) + ': channel ' + row.channel + ' ' + row.direction.toUpperCase() + ', ' + row.requested_mhz +
+      ' MHz → set to ' + row.reached_mhz + ' MHz'] : [])));
+  await closePage(opened);
+});
+
 test('a big file of warnings: a line for each kind until opened, a few hundred rows at a time after', async () => {
   const opened = await openPage();
   const { page } = opened;
@@ -815,7 +902,7 @@ test('a big file of warnings: a line for each kind until opened, a few hundred r
   assert.ok(opened_.height <= 900 / 3 + 1, 'the open list is ' + opened_.height + ' pixels high');
   assert.ok(listBox.height < opened_.height + 1);
   const first = rows.findIndex((row) => row.status === 'off-grid');
-  assert.equal(await page.locator('#problems li').first().textContent(), 'Row ' + (first + 1) + ': channel ' +
+  assert.equal(await page.locator('#problems li').first().textContent(), 'Line ' + rows[first].line + ': channel ' +
     rows[first].channel + ' RX, ' + rows[first].requested_mhz + ' MHz → set to ' + rows[first].reached_mhz + ' MHz');
   await closePage(opened);
 });

@@ -110,6 +110,7 @@ const chromium_scenario chromium_scenarios[] = {
     {"phone", "on a phone 360 pixels wide "},
     {"keyboard", "the keyboard alone: "},
     {"drop", "a drop anywhere on the page "},
+    {"file_lines", "a channel file's settings by their lines: "},
     {"big_file", "a big file of warnings: "},
     {"rigs", "switching rigs: ", true},
     {"rig_file", "a rig file: ", true},
