@@ -120,9 +120,11 @@
   function noteOfRow(page, row, decoded) {
     const w = page.words();
     const side = row.direction === 'tx' ? w.transmit : w.receive;
-    if (row.status === 'off-grid')
-      return (page.state.rig.inputs ? w.rigBetweenSteps : w.betweenSteps)(row.requested_mhz, String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000),
+    if (row.status === 'off-grid') {
+      const between = page.state.rig.inputs ? w.rigBetweenSteps : w.betweenSteps;
+      return between(row.requested_mhz, String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000),
         row.reached_mhz);
+    }
     if (row.status === 'out-of-range')
       return decoded ? w.boardOutOfRange(row.reached_mhz, side) : w.outOfRange(row.requested_mhz, side);
     return '';
