@@ -45,6 +45,17 @@
       change.id = 'diode-change-' + i;
       box.setAttribute('aria-describedby', weight.id + ' ' + change.id);
       cell.append(box, name, weight, change);
+      // A tied input is fixed in its tied state: shown, never clicked.
+      if (input.tied) {
+        box.disabled = true;
+        box.checked = input.tied === 'set';
+        cell.classList.add('tied');
+        const tied = document.createElement('span');
+        tied.className = 'diode-tied';
+        tied.id = 'diode-tied-' + i;
+        cell.insertBefore(tied, change);
+        box.setAttribute('aria-describedby', weight.id + ' ' + tied.id + ' ' + change.id);
+      }
       grid.append(cell);
       board.boxes[i] = box;
       board.labels[i] = name;
@@ -60,8 +71,18 @@
     const w = page.words();
     const rig = page.state.rig;
     const board = page.state.board;
-    for (const input of board.inputs || [])
+    for (const input of board.inputs || []) {
       board.labels[input.key].textContent = rig.inputs ? input.name : w.diode + ' ' + input.name;
+      if (input.tied) page.$('diode-tied-' + input.key).textContent = w.tied;
+    }
+    // The heading and the tagline name the rig and its inputs; the
+    // FTC-2640's are the page's own words (setLanguage).
+    if (rig.inputs) {
+      // The sheet heads its rows "Links"; within a sentence, "links".
+      const inputs = rig.inputsWord.replace(/^\p{Lu}(?=\p{Ll})/u, (first) => first.toLowerCase());
+      page.$('board-heading').textContent = w.rigBoard(inputs);
+      page.$('tagline').textContent = w.rigTagline(inputs, rig.title);
+    }
     page.$('diodes-legend').textContent = rig.inputs ? w.rigInputs(rig.inputsWord, rig.setWord) : w.diodes;
     page.$('target-hint').textContent = rig.inputs ? w.rigTargetHint : w.targetHint;
   }
@@ -76,10 +97,13 @@
     return board.inputs.map((input) => (board.boxes[input.key].checked ? digits[0] : digits[1])).join('');
   }
 
-  // Checks the inputs that `open` (the tool's list: numbers or names) sets.
+  // Checks the inputs that `open` (the tool's list: numbers or names) sets;
+  // a tied input stays as it is tied, even where the tool sets nothing (out
+  // of range).
   function setBoard(board, open) {
     const names = open.map(String);
-    for (const input of board.inputs) board.boxes[input.key].checked = names.includes(input.name);
+    for (const input of board.inputs)
+      board.boxes[input.key].checked = input.tied ? input.tied === 'set' : names.includes(input.name);
   }
 
   // The key of the input the tool names `name`, or undefined.

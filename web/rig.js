@@ -62,6 +62,18 @@
     const title = sheet.querySelector('text.title');
     read.title = title ? title.textContent.replace(/^Settings of the (.*): kelmor-plan .*$/, '$1') : '';
     if (read.inputs.length === 0 || !read.digits) return { fault: run.stderr };
+    // The tied inputs: set when no input is, unset when every input is, in
+    // either direction the rig has.
+    const all = read.digits[0].repeat(read.inputs.length);
+    const tied = await page.runInEnglishWith(rig, ['-f', 'json', 'decode', 'none', all]);
+    if (page.problem(tied)) return { fault: page.problem(tied) };
+    const rows = JSON.parse(page.decoder.decode(tied.stdout));
+    const setBy = (pattern) => new Set(rows.filter((row) => row.name === pattern).flatMap((row) => (row.open || []).map(String)));
+    const [setOfNone, setOfAll] = [setBy('none'), setBy(all)];
+    for (const input of read.inputs) {
+      if (setOfNone.has(input.name)) input.tied = 'set';
+      else if (!setOfAll.has(input.name)) input.tied = 'unset';
+    }
     return read;
   }
 

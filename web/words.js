@@ -24,6 +24,9 @@
     openRigFile: 'Open a rig file…',
     rigFile: 'Rig file',
     rigInputs: '%s: checked is %s',
+    rigBoard: 'The board of %s',
+    rigTagline: 'How to set the %s of the %s for a frequency, a band or a whole CHIRP channel file, and what a board you hold is set to; with a sheet to print and solder from. Nothing leaves your computer.',
+    tied: 'tied',
     toBe: 'to be %s',
     rigTargetHint: 'The inputs to change to go from the board as it is (whatever it is set to) to this frequency.',
     rigSetColumn: '%s %s',
@@ -161,6 +164,8 @@
     w.boardOutOfRange = (reached, side) => say('boardOutOfRange', reached, side);
     w.notFrequency = (text) => say('notFrequency', text);
     w.rigInputs = (inputs, set) => say('rigInputs', inputs, set);
+    w.rigBoard = (inputs) => say('rigBoard', inputs);
+    w.rigTagline = (inputs, rig) => say('rigTagline', inputs, rig);
     w.toBe = (word) => say('toBe', word);
     w.rigSetColumn = (inputs, set) => say('rigSetColumn', inputs, set);
     w.rigBetweenSteps = (requested, below, reached) => say('rigBetweenSteps', requested, below, reached);

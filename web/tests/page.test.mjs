@@ -949,6 +949,10 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     assert.equal(await page.locator('#diode-weight-15').textContent(), '6.25 kHz');
     assert.equal(await page.locator('#diodes-legend').textContent(), spanish ? 'Links: marcado es open' : 'Links: checked is open');
     assert.match(await page.locator('#target-hint').textContent(), spanish ? /^Las entradas que cambiar / : /^The inputs to change /);
+    // The heading and the tagline name the rig and its inputs.
+    assert.equal(await page.locator('#board-heading').textContent(), spanish ? 'La placa de links' : 'The board of links');
+    assert.match(await page.locator('#tagline').textContent(),
+      spanish ? /^Cómo ajustar las entradas \(links\) del equipo Tait T535 VHF para / : /^How to set the links of the Tait T535 VHF for /);
     // Typed: TX 145 MHz opens N9, N6, N2; the working is the tool's.
     await enterFrequency(page, '145 MHz');
     assert.deepEqual(checkedNames(await boardInputs(page)), ['N9', 'N6', 'N2']);
@@ -1040,6 +1044,35 @@ test('switching rigs: the board drawn from each profile, a Tait frequency typed 
     assert.deepEqual((await boardInputs(page)).map((input) => input.name),
       Array.from({ length: 16 }, (_, i) => (spanish ? 'Diodo ' : 'Diode ') + (15 - i)));
     assert.equal(await page.locator('#diodes-legend').textContent(), spanish ? 'Diodos: marcado es abierto' : 'Diodes: checked is open');
+    assert.equal(await page.locator('#board-heading').textContent(), spanish ? 'La placa de diodos' : 'The diode board');
+    assert.match(await page.locator('#tagline').textContent(), spanish ? /^Qué diodos abrir en la matriz de frecuencias del YAESU FTC-2640 / : /^Which diodes to open on the YAESU FTC-2640 /);
+    assert.equal(await page.locator('.diode-tied').count(), 0);
+
+    // The PLL02A: P8 tied to +DC and P7 to ground, shown fixed, named by
+    // their names alone; a click cannot change them.
+    await chooseRig(page, 'CB rig on the PLL02A');
+    assert.equal(await page.locator('#board-heading').textContent(), spanish ? 'La placa de pins' : 'The board of pins');
+    assert.match(await page.locator('#tagline').textContent(), spanish ? /^Cómo ajustar las entradas \(pins\) del equipo CB rig on the PLL02A para / : /^How to set the pins of the CB rig on the PLL02A for /);
+    const p8 = page.getByRole('checkbox', { name: 'P8', exact: true });
+    const p7 = page.getByRole('checkbox', { name: 'P7', exact: true });
+    assert.ok(await p8.isDisabled() && await p8.isChecked());
+    assert.ok(await p7.isDisabled() && !(await p7.isChecked()));
+    assert.ok(await page.getByRole('checkbox', { name: 'P6', exact: true }).isEnabled());
+    assert.deepEqual(await page.locator('.diode-tied').allTextContents(), spanish ? ['unida', 'unida'] : ['tied', 'tied']);
+    assert.equal(await page.locator('#diode-tied-8').textContent(), spanish ? 'unida' : 'tied');
+    await p7.click({ force: true });
+    await p8.click({ force: true });
+    assert.ok(await p8.isChecked() && !(await p7.isChecked()));
+    // CB channel 1 is N = 330: P1, P3, P6 and the tied P8.
+    await enterFrequency(page, '26.965M');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['P1', 'P3', 'P6', 'P8']);
+    assert.deepEqual(await axeFaults(page), []);
+    await shot('PLL02A');
+    if (width === 360) {
+      const scrolled = await page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth));
+      assert.ok(scrolled <= 360, 'the page is ' + scrolled + ' pixels wide');
+    }
+    await chooseRig(page, 'YAESU FTC-2640');
     await closePage(opened);
   }
 });
