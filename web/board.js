@@ -63,6 +63,16 @@
       box.addEventListener('change', () => boardClicked(page));
     }
     nameInputs(page);
+    offerDirections(rig);
+  }
+
+  // Only the directions the rig has can be chosen: a receiver's board is
+  // set for receive.
+  function offerDirections(rig) {
+    const radios = Array.from(document.querySelectorAll('input[name="direction"]'));
+    for (const radio of radios) radio.disabled = Boolean(rig.directions) && !rig.directions.includes(radio.value);
+    const chosen = radios.find((radio) => radio.checked);
+    if (chosen.disabled) radios.find((radio) => !radio.disabled).checked = true;
   }
 
   // The inputs' names and the board's legend in the page's language: the

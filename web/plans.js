@@ -150,7 +150,16 @@
       if (bad === values[2]) return w.notStep(bad);
       return w.notFrequency(bad);
     }
-    return w.badBand;
+    return lacksDirection(page, run) || w.badBand;
+  }
+
+  // A rig without a direction (a receiver) makes no plan of channels that
+  // ask for it: the tool's reason, which names the rig and the direction;
+  // null for a rig with both.
+  function lacksDirection(page, run) {
+    const directions = page.state.rig.directions;
+    if (!directions || directions.length > 1 || run.status !== 2) return null;
+    return run.stderr.split('\n')[0].replace(/^kelmor-plan: /, '');
   }
 
   // Shows the plan `source` that the tool makes from `args` with `files`
@@ -203,6 +212,11 @@
       rows = [];
     }
     const found = fileMessages(json.stderr, source.file);
+    const lacking = rows.length === 0 ? lacksDirection(page, json) : null;
+    if (source.file !== null && lacking) {
+      planFailed(page, lacking);
+      return;
+    }
     if (source.file !== null && rows.length === 0 && json.status === 2) {
       // No channel list: an empty file, another kind of file, or one that
       // cannot be read; its header's fault comes with the header's line,

@@ -70,6 +70,8 @@
     const rows = JSON.parse(page.decoder.decode(tied.stdout));
     const setBy = (pattern) => new Set(rows.filter((row) => row.name === pattern).flatMap((row) => (row.open || []).map(String)));
     const [setOfNone, setOfAll] = [setBy('none'), setBy(all)];
+    // The directions the rig has: a receiver's profile has no transmit.
+    read.directions = Array.from(new Set(rows.map((row) => row.direction)));
     for (const input of read.inputs) {
       if (setOfNone.has(input.name)) input.tied = 'set';
       else if (!setOfAll.has(input.name)) input.tied = 'unset';

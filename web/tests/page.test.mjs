@@ -1123,5 +1123,46 @@ test('a rig file: a bad one\'s message in the page\'s words where the rig is cho
   await page.waitForSelector('body[data-ready="true"]');
   assert.equal(await page.getByLabel('Rig', { exact: true }).locator('option:checked').textContent(), 'My Tait');
   assert.equal(await page.locator('#diode-name-0').textContent(), 'N9');
+
+  // A receiver: a profile with no [tx] offers receive alone.
+  const receiver = path.join(folder, 'receiver.toml');
+  fs.writeFileSync(receiver, 'name = "My receiver"\ninputs = "pins"\nset = "+DC"\nunset = "ground"\ndigits = "10"\n' +
+    'base = "26.9M"\nstep = "5k"\n[[input]]\nname = "P0"\nweight = 1\n[[input]]\nname = "P1"\nweight = 2\n' +
+    '[[input]]\nname = "P2"\nweight = 4\n[rx]\noffset = "0"\nfrom = "26.9M"\nto = "26.935M"\n');
+  await page.getByRole('radio', { name: 'TX' }).check();
+  await page.locator('#rig-file').setInputFiles(receiver);
+  await page.waitForFunction(() => document.querySelectorAll('#diodes input').length === 3);
+  await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('RX'));
+  assert.ok(await page.getByRole('radio', { name: 'TX' }).isDisabled());
+  assert.ok(await page.getByRole('radio', { name: 'RX' }).isChecked());
+  await enterFrequency(page, '26.915M');
+  assert.deepEqual(checkedNames(await boardInputs(page)), ['P0', 'P1']);
+  assert.deepEqual(await axeFaults(page), []);
+  // A band for it: what the tool says of a rig without transmit.
+  const band = runNative(['--rig', receiver, 'band', '26.9M', '26.93M', '10k']);
+  assert.equal(band.status, 2);
+  await page.locator('#band-from').fill('26.9M');
+  await page.locator('#band-to').fill('26.93M');
+  await page.locator('#band-step').fill('10');
+  await page.locator('#band-shift').fill('');
+  await page.getByRole('button', { name: 'Make the band' }).click();
+  const said = band.stderr.toString().split('\n')[0].replace(/^kelmor-plan: /, '');
+  assert.equal(said, 'the rig My receiver has no tx direction');
+  await page.waitForFunction(() => document.getElementById('plan').dataset.state === 'failed');
+  assert.equal(await page.locator('#plan-summary').textContent(), said);
+  // A channel file for it: the same.
+  const channels = path.join(folder, 'receiver.csv');
+  fs.writeFileSync(channels, 'Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n' +
+    '1,CB1,26.915000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,\n');
+  const listed = runNative(['--rig', receiver, 'channels', channels]);
+  assert.equal(listed.status, 2);
+  assert.equal(listed.stderr.toString().split('\n')[0], band.stderr.toString().split('\n')[0]);
+  await page.locator('#file').setInputFiles(channels);
+  await page.waitForFunction(() => document.getElementById('plan-title').textContent.includes('receiver.csv') &&
+    document.getElementById('plan').dataset.state === 'failed');
+  assert.equal(await page.locator('#plan-summary').textContent(), said);
+  // Back to the FTC-2640: both directions again.
+  await chooseRig(page, 'YAESU FTC-2640');
+  assert.ok(await page.getByRole('radio', { name: 'TX' }).isEnabled());
   await closePage(opened);
 });
