@@ -44,6 +44,9 @@ if(NOT KELMOR_PAGE_TOOLCHAIN_WORKS)
   endif()
 endif()
 find_program(KELMOR_BASE64 base64)
+# The module goes into the page gzip-compressed; the page unpacks it with the
+# browser's own DecompressionStream.
+find_program(KELMOR_GZIP gzip)
 
 set(KELMOR_PAGE_BUILT OFF)
 if(NOT KELMOR_PAGE_TOOLCHAIN_WORKS)
@@ -54,6 +57,8 @@ elseif(NOT KELMOR_PLAN_CATALOGUE)
                  "(package gettext) is missing")
 elseif(NOT KELMOR_BASE64)
   message(STATUS "The page kelmor.html is skipped: base64 (package coreutils) is missing")
+elseif(NOT KELMOR_GZIP)
+  message(STATUS "The page kelmor.html is skipped: gzip (package gzip) is missing")
 else()
   set(KELMOR_PAGE_BUILT ON)
 endif()
@@ -79,6 +84,15 @@ if(KELMOR_PAGE_BUILT)
 
   set(module_dir ${PROJECT_BINARY_DIR}/web-module)
   set(module ${module_dir}/kelmor-plan.wasm)
+  # The module reads profiles when the tool does. toml++'s folder is named
+  # to it alone, through a folder of its own: the folder that holds it is
+  # the host's include folder, whose C library headers must stay out.
+  set(module_toml "")
+  if(KELMOR_PLAN_READS_PROFILES)
+    set(module_toml ${PROJECT_BINARY_DIR}/web-module-toml)
+    file(MAKE_DIRECTORY ${module_toml})
+    file(CREATE_LINK ${KELMOR_TOMLPP_INCLUDE}/toml++ ${module_toml}/toml++ SYMBOLIC)
+  endif()
   ExternalProject_Add(kelmor-page-module
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/src/web
     BINARY_DIR ${module_dir}
@@ -89,6 +103,7 @@ if(KELMOR_PAGE_BUILT)
                -DKELMOR_PLAN_GENERATED=${PROJECT_BINARY_DIR}/generated/plan
                -DKELMOR_WEB_MEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
                -DKELMOR_WEB_MEMORY_CEILING_PAGES=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
+               -DKELMOR_WEB_TOML_INCLUDE=${module_toml}
     # The sub-build decides what is out of date.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${module}
@@ -101,7 +116,7 @@ if(KELMOR_PAGE_BUILT)
        ${PROJECT_SOURCE_DIR}/web/*.html)
   add_custom_command(OUTPUT ${KELMOR_PAGE}
     COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${PROJECT_SOURCE_DIR}/web -DMODULE=${module}
-            -DCATALOGUE=${catalogue} -DBASE64=${KELMOR_BASE64} -DMEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
+            -DCATALOGUE=${catalogue} -DBASE64=${KELMOR_BASE64} -DGZIP=${KELMOR_GZIP} -DMEMORY_PAGES=${KELMOR_PAGE_MEMORY_PAGES}
             -DMEMORY_CEILING=${KELMOR_PAGE_MEMORY_CEILING_PAGES}
             -DVERSION=${PROJECT_VERSION} -DPLAN=$<TARGET_FILE:kelmor-plan> -DOUTPUT=${KELMOR_PAGE}
             -P ${PROJECT_SOURCE_DIR}/web/assemble.cmake

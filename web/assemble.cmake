@@ -3,13 +3,14 @@ cmake_minimum_required(VERSION 3.25)
 # module and the Spanish catalogue put in its places, as one file.
 #
 #   cmake -DWEB_DIR=web -DMODULE=kelmor-plan.wasm -DCATALOGUE=kelmor-plan.mo
-#         -DBASE64=base64 -DMEMORY_PAGES=9 -DMEMORY_CEILING=4096 -DVERSION=2.0
+#         -DBASE64=base64 -DGZIP=gzip -DMEMORY_PAGES=9 -DMEMORY_CEILING=4096 -DVERSION=2.0
 #         -DPLAN=kelmor-plan -DOUTPUT=kelmor.html
 #         -P web/assemble.cmake
 #
 # The module and the catalogue go in as base64 text inside script elements
 # that the browser never runs (their type is no script's), so the page needs
-# nothing from outside itself.
+# nothing from outside itself. The module goes in gzip-compressed (it is
+# most of the page), for the browser's DecompressionStream to unpack.
 #
 # The page's Content-Security-Policy runs no script and applies no style
 # but its own: it names each by its SHA-256, worked out here from the text
@@ -19,7 +20,7 @@ cmake_minimum_required(VERSION 3.25)
 # smaller font by a style attribute, "font-size: Npx", N below the largest
 # size of that style: those attributes are named by their hashes too.
 
-foreach(value WEB_DIR MODULE CATALOGUE BASE64 MEMORY_PAGES MEMORY_CEILING VERSION PLAN OUTPUT)
+foreach(value WEB_DIR MODULE CATALOGUE BASE64 GZIP MEMORY_PAGES MEMORY_CEILING VERSION PLAN OUTPUT)
   if(NOT DEFINED ${value})
     message(FATAL_ERROR "assemble.cmake needs -D${value}=...")
   endif()
@@ -33,13 +34,19 @@ function(read_base64 path variable)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-read_base64(${MODULE} module)
+# -n: no name or time in the header, so that one module makes one page.
+execute_process(COMMAND ${GZIP} -9 -n -c ${MODULE} OUTPUT_FILE ${OUTPUT}.wasm.gz RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress ${MODULE}")
+endif()
+read_base64(${OUTPUT}.wasm.gz module)
+file(REMOVE ${OUTPUT}.wasm.gz)
 read_base64(${CATALOGUE} catalogue)
 file(READ ${WEB_DIR}/page.html page)
 file(READ ${WEB_DIR}/page.css style)
 # The page's script: its parts in this order, each of which uses only those
 # before it.
-set(script_parts wasi words tool language board sheet plans page)
+set(script_parts wasi words tool language board rig sheet plans page)
 set(script "")
 foreach(part IN LISTS script_parts)
   file(READ ${WEB_DIR}/${part}.js text)

@@ -1,14 +1,29 @@
-// The diode board: the frequency field, the sixteen diodes, the working of
+// The diode board: the frequency field, the rig's inputs, the working of
 // --explain and the change to a target, each answer the tool's own.
 (function (root) {
   'use strict';
 
-  // Puts the sixteen diodes on the page, 15 first; a click on one asks the
-  // tool for the frequency the board then encodes.
+  // The FTC-2640's sixteen diodes, 15 first, each named by its number.
+  function ftcInputs() {
+    const inputs = [];
+    for (let i = 15; i >= 0; --i) inputs.push({ key: i, name: String(i), weight: null });
+    return inputs;
+  }
+
+  // Puts the rig's inputs on the page (the FTC-2640's sixteen diodes when no
+  // rig is chosen), in the order its patterns list them; a click on one
+  // asks the tool for the frequency the board then encodes.
   function makeBoard(page) {
     const board = page.state.board;
+    const rig = page.state.rig;
     const grid = page.$('diodes');
-    for (let i = 15; i >= 0; --i) {
+    board.inputs = rig.inputs || ftcInputs();
+    board.boxes = [];
+    board.labels = [];
+    board.cells = [];
+    grid.replaceChildren();
+    for (const input of board.inputs) {
+      const i = input.key;
       const cell = document.createElement('label');
       cell.className = 'diode';
       const box = document.createElement('input');
@@ -18,11 +33,12 @@
       const name = document.createElement('span');
       name.className = 'diode-name';
       name.id = 'diode-name-' + i;
-      // Named by its number alone; the weight is its description.
+      // Named by its number or its name alone; the weight is its description.
       box.setAttribute('aria-labelledby', name.id);
       const weight = document.createElement('span');
       weight.className = 'diode-weight';
       weight.id = 'diode-weight-' + i;
+      if (input.weight !== null) weight.textContent = input.weight;
       // What the target asks of the diode, in words as well as in colour.
       const change = document.createElement('span');
       change.className = 'diode-change';
@@ -35,18 +51,41 @@
       board.cells[i] = cell;
       box.addEventListener('change', () => boardClicked(page));
     }
+    nameInputs(page);
+  }
+
+  // The inputs' names and the board's legend in the page's language: the
+  // FTC-2640's "Diode 5", another rig's own names and words.
+  function nameInputs(page) {
+    const w = page.words();
+    const rig = page.state.rig;
+    const board = page.state.board;
+    for (const input of board.inputs || [])
+      board.labels[input.key].textContent = rig.inputs ? input.name : w.diode + ' ' + input.name;
+    page.$('diodes-legend').textContent = rig.inputs ? w.rigInputs(rig.inputsWord, rig.setWord) : w.diodes;
+    page.$('target-hint').textContent = rig.inputs ? w.rigTargetHint : w.targetHint;
   }
 
   function side() { return document.querySelector('input[name="direction"]:checked').value; }
 
-  function bitsOfBoard(board) {
-    let bits = '';
-    for (let i = 15; i >= 0; --i) bits += board.boxes[i].checked ? '1' : '0';
-    return bits;
+  // The board's pattern as the tool reads it: each input in the board's
+  // order, in the rig's digits.
+  function bitsOfBoard(page) {
+    const board = page.state.board;
+    const digits = page.state.rig.digits || '10';
+    return board.inputs.map((input) => (board.boxes[input.key].checked ? digits[0] : digits[1])).join('');
   }
 
+  // Checks the inputs that `open` (the tool's list: numbers or names) sets.
   function setBoard(board, open) {
-    for (let i = 0; i < 16; ++i) board.boxes[i].checked = open.includes(i);
+    const names = open.map(String);
+    for (const input of board.inputs) board.boxes[input.key].checked = names.includes(input.name);
+  }
+
+  // The key of the input the tool names `name`, or undefined.
+  function keyOf(board, name) {
+    const input = board.inputs.find((each) => each.name === name);
+    return input && input.key;
   }
 
   function khzText(value) { return value === null || value === undefined ? '—' : value + ' kHz'; }
@@ -81,9 +120,11 @@
   function noteOfRow(page, row, decoded) {
     const w = page.words();
     const side = row.direction === 'tx' ? w.transmit : w.receive;
-    if (row.status === 'off-grid')
-      return w.betweenSteps(row.requested_mhz, String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000),
+    if (row.status === 'off-grid') {
+      const between = page.state.rig.inputs ? w.rigBetweenSteps : w.betweenSteps;
+      return between(row.requested_mhz, String(Math.round((row.requested_khz - row.reached_khz) * 1000) / 1000),
         row.reached_mhz);
+    }
     if (row.status === 'out-of-range')
       return decoded ? w.boardOutOfRange(row.reached_mhz, side) : w.outOfRange(row.requested_mhz, side);
     return '';
@@ -139,7 +180,7 @@
   async function boardClicked(page) {
     const board = page.state.board;
     const generation = ++board.generation;
-    const bits = bitsOfBoard(board);
+    const bits = bitsOfBoard(page);
     const direction = side();
     const run = await page.run(['-f', 'json', 'decode', bits]);
     if (generation !== board.generation) return;
@@ -151,10 +192,16 @@
     const rows = JSON.parse(page.decoder.decode(run.stdout));
     const row = rows.find((r) => r.direction === direction);
     page.$('frequency').value = String(row.reached_khz);
-    if (row.status !== 'out-of-range') {
+    // The FTC-2640's board is set again from its frequency, which makes the
+    // same pattern. Another rig's is kept as clicked: its patterns need not
+    // be the ones the tool chooses for their frequency (Duplex fitted on a
+    // rig whose receive pattern sets transmit too).
+    if (row.status !== 'out-of-range' && !page.state.rig.inputs) {
       await frequencyEntered(page);
       return;
     }
+    // A tied input is as the rig ties it, whatever was clicked.
+    setBoard(board, row.open || []);
     board.khz = row.reached_khz;
     showSetting(page, row, noteOfRow(page, row, true));
     const explained = await page.run(['--explain', 'decode', bits], undefined, undefined, workingColumns(page));
@@ -170,9 +217,14 @@
     // The field asks for a frequency, so a decimal comma is MHz there; to
     // change, one comma between whole numbers would be a list of diodes.
     const text = /^\d+,\d+$/.test(typed) ? typed.replace(',', '.') : typed;
-    const mark = (n, change) => {
+    const rig = page.state.rig;
+    const mark = (name, change) => {
+      const n = keyOf(board, name);
+      if (n === undefined) return;
       board.cells[n].classList.add('to-' + change);
-      page.$('diode-change-' + n).textContent = change === 'open' ? page.words().toOpen : page.words().toClose;
+      const w = page.words();
+      page.$('diode-change-' + n).textContent = !rig.inputs ? (change === 'open' ? w.toOpen : w.toClose)
+        : w.toBe(change === 'open' ? rig.setWord : rig.unsetWord);
     };
     for (const [n, cell] of board.cells.entries()) {
       cell.classList.remove('to-open', 'to-close');
@@ -184,7 +236,7 @@
     }
     // From the board's own pattern, whatever it sets: all closed, out of
     // range or off the grid.
-    const args = ['change', side(), bitsOfBoard(board), text];
+    const args = ['change', side(), bitsOfBoard(page), text];
     const [shown, listed] = await Promise.all([page.run(['--'].concat(args)), page.run(['-f', 'csv', '--'].concat(args))]);
     const problem = page.problem(shown) || page.problem(listed);
     if (problem) {
@@ -199,13 +251,15 @@
     const lines = page.decoder.decode(listed.stdout).split('\n');
     if (lines.length > 1 && lines[1] !== '') {
       const fields = lines[1].split(',');
-      for (const n of fields[3].split(' ').filter(Boolean)) mark(Number(n), 'open');
-      for (const n of fields[4].split(' ').filter(Boolean)) mark(Number(n), 'close');
+      for (const name of fields[3].split(' ').filter(Boolean)) mark(name, 'open');
+      for (const name of fields[4].split(' ').filter(Boolean)) mark(name, 'close');
     }
   }
 
   // Each diode's weight from the tool: what it alone sets in transmit.
+  // Another rig's weights come with its inputs (rig.js).
   async function showWeights(page) {
+    if (page.state.rig.inputs) return;
     const patterns = [];
     for (let i = 0; i < 16; ++i) patterns.push(String(i));
     const run = await page.run(['-f', 'json', 'decode'].concat(patterns));
@@ -227,7 +281,7 @@
   }
 
   root.KelmorBoard = {
-    makeBoard: makeBoard, listen: listen, showWeights: showWeights,
+    makeBoard: makeBoard, nameInputs: nameInputs, listen: listen, showWeights: showWeights,
     frequencyEntered: frequencyEntered, operandOf: operandOf,
   };
 })(typeof globalThis !== 'undefined' ? globalThis : this);

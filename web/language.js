@@ -3,7 +3,8 @@
   'use strict';
 
   // Shows the page in `code` ('es', else English): the document's words,
-  // the switch to the other language, the diodes' names and the table's head.
+  // the switch to the other language, the inputs' names, the rig selector
+  // and the table's head.
   function setLanguage(page, code) {
     const state = page.state;
     state.language = code === 'es' ? 'es' : 'en';
@@ -16,17 +17,21 @@
     switcher.textContent = w.otherLanguage;
     switcher.lang = w.otherLanguageCode;
     switcher.title = w.switchLanguage;
-    for (const [i, label] of state.board.labels.entries()) label.textContent = w.diode + ' ' + i;
+    KelmorBoard.nameInputs(page);
+    KelmorRig.nameRigs(page);
     const table = page.$('settings');
-    table.tHead.rows[0].replaceChildren(...w.columns.map((text) => {
+    const columns = columnsOf(w, state.rig);
+    const explain = state.rig.inputs ? w.rigExplain : w.explain;
+    table.tHead.rows[0].replaceChildren(...columns.map((text) => {
       const cell = document.createElement('th');
       cell.scope = 'col';
       cell.textContent = text;
       // A word a ham may not know says what it means where it first stands.
-      if (w.explain[text]) cell.title = w.explain[text];
+      if (explain[text]) cell.title = explain[text];
       return cell;
     }));
-    const terms = w.columns.filter((text) => w.explain[text]).map((text) => [text, w.explain[text]]).concat(w.terms);
+    const terms = columns.filter((text) => explain[text]).map((text) => [text, explain[text]])
+      .concat(state.rig.inputs ? w.rigTerms : w.terms);
     page.$('column-list').replaceChildren(...terms.flatMap(([term, meaning]) => {
       const name = document.createElement('dt');
       name.textContent = term;
@@ -34,7 +39,18 @@
       said.textContent = meaning;
       return [name, said];
     }));
-    w.columns.forEach((text, i) => table.style.setProperty('--column-' + (i + 1), JSON.stringify(text)));
+    columns.forEach((text, i) => table.style.setProperty('--column-' + (i + 1), JSON.stringify(text)));
+  }
+
+  // The table's headings for `rig`: another rig's pattern is headed by its
+  // first and last inputs, as the tool's own table heads it, and its set
+  // inputs by the profile's words.
+  function columnsOf(w, rig) {
+    if (!rig.inputs) return w.columns;
+    const columns = w.columns.slice();
+    columns[6] = rig.inputs[0].name + '..' + rig.inputs[rig.inputs.length - 1].name;
+    columns[8] = w.rigSetColumn(rig.inputsWord, rig.setWord);
+    return columns;
   }
 
   // The language chosen on this page before, kept in the browser, or else

@@ -20,6 +20,16 @@
     frequencyHint: 'kHz as a whole number (145925), MHz with a point or a comma (145.925, 145,925), or with a unit: 145925k, 145.925 MHz. Enter sets the board.',
     diodes: 'Diodes: checked is open',
     diode: 'Diode',
+    rig: 'Rig',
+    openRigFile: 'Open a rig file…',
+    rigFile: 'Rig file',
+    rigInputs: '%s: checked is %s',
+    toBe: 'to be %s',
+    rigTargetHint: 'The inputs to change to go from the board as it is (whatever it is set to) to this frequency.',
+    rigSetColumn: '%s %s',
+    rigBetweenSteps: '%s MHz is between two steps: the board is set %s kHz lower, to %s MHz.',
+    rigFileFault: 'The rig file “%s” cannot be used: %s',
+    rigFileWhere: 'line %s, column %s: %s',
     working: 'The working, weight by weight',
     target: 'Go to frequency',
     targetHint: 'The diodes to open and to close to go from the board as it is (whatever it is set to) to this frequency.',
@@ -108,6 +118,14 @@
     'Status': 'ok; off-grid: between two 5 kHz steps, set to the step below; out of range: the matrix cannot reach it',
     'Open diodes': 'The diodes to open, by number',
   };
+  // The same for another rig, where the FTC-2640's offsets and steps are not
+  // its own.
+  const rigExplained = {
+    'Dir': 'Direction: TX is the transmit setting, RX the receive setting',
+    'Status': 'ok; off-grid: between two steps of the rig, set to the step below; out of range: the rig cannot reach it',
+  };
+  const rigTerms = [['off-grid', 'between two steps of the rig: the board is set to the step below'],
+    ['out of range', 'beyond what the rig reaches in that direction: nothing is set']];
   const switchToEnglish = 'Show the page in English';
   const terms = [['off-grid', 'between two 5 kHz steps of the matrix: the board is set to the step below'],
     ['out of range', 'beyond what the matrix reaches in that direction: nothing is set']];
@@ -135,10 +153,19 @@
     w.explain = {};
     for (const [column, text] of Object.entries(explained)) w.explain[translate(column)] = translate(text);
     w.terms = terms.map(([term, meaning]) => [translate(term), translate(meaning)]);
+    w.rigExplain = Object.assign({}, w.explain);
+    for (const [column, text] of Object.entries(rigExplained)) w.rigExplain[translate(column)] = translate(text);
+    w.rigTerms = rigTerms.map(([term, meaning]) => [translate(term), translate(meaning)]);
     w.betweenSteps = (requested, below, reached) => say('betweenSteps', requested, below, reached);
     w.outOfRange = (requested, side) => say('outOfRange', requested, side);
     w.boardOutOfRange = (reached, side) => say('boardOutOfRange', reached, side);
     w.notFrequency = (text) => say('notFrequency', text);
+    w.rigInputs = (inputs, set) => say('rigInputs', inputs, set);
+    w.toBe = (word) => say('toBe', word);
+    w.rigSetColumn = (inputs, set) => say('rigSetColumn', inputs, set);
+    w.rigBetweenSteps = (requested, below, reached) => say('rigBetweenSteps', requested, below, reached);
+    w.rigFileFault = (name, reason) => say('rigFileFault', name, reason);
+    w.rigFileWhere = (line, column, reason) => say('rigFileWhere', line, column, reason);
     w.notStep = (text) => say('notStep', text);
     w.notOffset = (text) => say('notOffset', text);
     w.summary = (total, ready, between, outside, unread) => {
@@ -204,6 +231,7 @@
   words.messageIds = () => Object.entries(texts).map(([key, text]) => [text, contexts[key] || null])
     .concat(columns.map((text) => [text, null]), Object.values(statusWords).map((text) => [text, null]),
       Object.values(explained).map((text) => [text, null]), terms.flat().map((text) => [text, null]),
+      Object.values(rigExplained).map((text) => [text, null]), rigTerms.flat().map((text) => [text, null]),
       [[switchToEnglish, null]]);
   words.readCatalogue = readCatalogue;
   root.KelmorWords = words;

@@ -43,6 +43,13 @@ const files = {
     '2,Jose\u0301 Mari\u0301a N\u0303andu\u0301 e\u0301,146.52,off,0\n' +
     '\u{1F4E1},\u{1F4E1} Repeater \u{1F600},146.5225,off,0\n' +
     '4,a\uFDD0b\u{10FFFF}\u2028\uFEFF\u061C,146.52,off,0\n', 'utf8').toString('latin1'),
+  // Rig profiles: one of the built-in ones under another name, one that is
+  // no TOML, and one with a float (read another way in the module).
+  'mine.toml': fs.readFileSync(new URL('../../rigs/T535.toml', import.meta.url), 'latin1')
+    .replace(/^name = .*$/m, 'name = "My Tait"'),
+  'bad.toml': 'name = "Bad"\ninputs = links\n',
+  'float.toml': 'name = "Float"\ninputs = "links"\nset = "open"\nunset = "closed"\nstep = "5k"\n' +
+    '[[input]]\nname = "A"\nweight = 1.5\n[tx]\nfrom = "0"\nto = "5k"\n',
 };
 for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), text, 'latin1');
 const moduleFiles = Object.fromEntries(Object.entries(files).map(([n, t]) => [n, Buffer.from(t, 'latin1')]));
@@ -111,6 +118,23 @@ const commands = [
   ['change', 'tx', '145925'],
   ['--help'],
   ['--version'],
+  // Other rigs: the built-in profiles and profile files, read by the same
+  // TOML reader (or refused alike by a build without one).
+  ['rigs'],
+  ['rig', 'T535'],
+  ['--rig', 'T535', 'tx', '145M'],
+  ['--rig', 't535', '-f', 'json', 'rx', '145M', '145.003M'],
+  ['--rig', 'T535', '--explain', 'tx', '145M'],
+  ['--rig', 'IC-M12', '-f', 'csv', 'channels', 'plan.csv'],
+  ['--rig', 'IC-M12', 'decode', 'N40,N10,N8,Duplex', 'none'],
+  ['--rig', 'PLL02A', '-f', 'json', 'tx', '26.965M', '27.405M'],
+  ['--rig', 'T535', '-f', 'svg', 'decode', 'none'],
+  ['--rig', 'mine.toml', 'change', 'tx', 'N9,N6,N2', '146M'],
+  ['--rig', 'mine.toml', '-f', 'svg', 'band', '145M', '145.1M', '25k'],
+  ['--rig', 'bad.toml', 'tx', '1M'],
+  ['--rig', 'float.toml', 'tx', '1M'],
+  ['--rig', 'missing.toml', 'tx', '1M'],
+  ['--rig', 'Nothing', 'tx', '1M'],
 ];
 
 function show(bytes) {
@@ -120,7 +144,7 @@ function show(bytes) {
 // Run in Spanish too, but for the runs whose message quotes the system's
 // text of an error: the C library of the module has its texts in English
 // only.
-const systemErrors = new Set(['channels missing.csv']);
+const systemErrors = new Set(['channels missing.csv', '--rig missing.toml tx 1M']);
 
 for (const spanish of [false, true]) {
   for (const args of commands) {

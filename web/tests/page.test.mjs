@@ -5,7 +5,7 @@
 // error. Screenshots go to $KELMOR_PAGE_OUTPUT.
 //
 //   KELMOR_PAGE KELMOR_PLAN KELMOR_PLAN_LOCALEDIR LOCPATH KELMOR_PAGE_TOOLS
-//   KELMOR_PAGE_OUTPUT CHROMIUM: see page_tests.cpp
+//   KELMOR_PAGE_OUTPUT CHROMIUM KELMOR_PAGE_READS_PROFILES: see page_tests.cpp
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -154,6 +154,9 @@ test('the board: typing a frequency, clicking diodes, the working and the change
   assert.equal(await page.locator('#explanation').textContent(), runNative(['--explain', 'tx', '145.925MHz']).stdout.toString());
   // Each diode shows its weight in kHz.
   assert.equal(await page.locator('#diode-weight-14').textContent(), '81920 kHz');
+  // The rig selector is there where the page reads rig profiles; a page
+  // that knows the FTC-2640 alone has none.
+  assert.equal(await page.locator('#rig-field').isVisible(), process.env.KELMOR_PAGE_READS_PROFILES === '1');
 
   // Off the grid: the tool's row, and what it means in the page's words.
   await frequency.fill('145912.5k');
@@ -901,5 +904,191 @@ test('a big file of warnings: a line for each kind until opened, a few hundred r
   const first = rows.findIndex((row) => row.status === 'off-grid');
   assert.equal(await page.locator('#problems li').first().textContent(), 'Line ' + rows[first].line + ': channel ' +
     rows[first].channel + ' RX, ' + rows[first].requested_mhz + ' MHz → set to ' + rows[first].reached_mhz + ' MHz');
+  await closePage(opened);
+});
+
+// The names of the inputs the board shows, in its order, and those checked.
+async function boardInputs(page) {
+  return page.locator('#diodes input').evaluateAll((boxes) => boxes.map((box) =>
+    ({ name: document.getElementById(box.getAttribute('aria-labelledby')).textContent, checked: box.checked })));
+}
+const checkedNames = (inputs) => inputs.filter((input) => input.checked).map((input) => input.name);
+
+async function enterFrequency(page, text) {
+  const before = await page.locator('#setting').textContent();
+  await page.locator('#frequency').fill(text);
+  await page.locator('#frequency').press('Enter');
+  await page.waitForFunction((old) => document.getElementById('setting').textContent !== old, before);
+}
+
+async function chooseRig(page, label) {
+  const before = await page.locator('#diodes').innerHTML();
+  await page.getByLabel(/^(Rig|Equipo)$/).selectOption({ label: label });
+  await page.waitForFunction((old) => document.getElementById('diodes').innerHTML !== old, before);
+  await page.waitForFunction(() => document.getElementById('setting').textContent !== '');
+}
+
+test('switching rigs: the board drawn from each profile, a Tait frequency typed and clicked, an IC-M12 channel with Duplex, a band for the rig, the choice kept', async () => {
+  for (const [locale, width] of [['en-US', 1280], ['es-ES', 1280], ['en-US', 360], ['es-ES', 360]]) {
+    const opened = await openPage({ locale: locale, viewport: { width: width, height: 900 } });
+    const { page } = opened;
+    const spanish = locale === 'es-ES';
+    const shot = (name) => page.screenshot({ path: path.join(screens, 'rig-' + name + '-' + locale.slice(0, 2) + '-' + width + '.png'), fullPage: true });
+    const select = page.getByLabel(spanish ? 'Equipo' : 'Rig', { exact: true });
+    // The built-in profiles as `rigs` lists them, and a profile file.
+    const titles = runNative(['rigs']).stdout.toString().split('\n').map((line) => /^\S+: (.*)$/.exec(line)).filter(Boolean).map((m) => m[1]);
+    assert.deepEqual(await select.locator('option').allTextContents(), titles.concat(spanish ? 'Abrir un archivo de equipo…' : 'Open a rig file…'));
+    assert.equal((await boardInputs(page)).length, 16);
+
+    // The Tait T535: 16 links, in the chart's order, with their weights and
+    // the profile's words.
+    await chooseRig(page, 'Tait T535 VHF');
+    const tait = await boardInputs(page);
+    assert.deepEqual(tait.map((input) => input.name), ['N9', 'N8', 'N7', 'N6', 'N5', 'N4', 'N3', 'N2', 'N1', 'N0', 'A5', 'A4', 'A3', 'A2', 'A1', 'A0']);
+    assert.equal(await page.locator('#diode-weight-0').textContent(), '128000 kHz');
+    assert.equal(await page.locator('#diode-weight-15').textContent(), '6.25 kHz');
+    assert.equal(await page.locator('#diodes-legend').textContent(), spanish ? 'Links: marcado es open' : 'Links: checked is open');
+    assert.match(await page.locator('#target-hint').textContent(), spanish ? /^Las entradas que cambiar / : /^The inputs to change /);
+    // Typed: TX 145 MHz opens N9, N6, N2; the working is the tool's.
+    await enterFrequency(page, '145 MHz');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['N9', 'N6', 'N2']);
+    // (On a phone, at the width of its box.)
+    const working = runNative(['--rig', 'T535', '--explain', 'tx', '145 MHz'], { spanish }).stdout.toString();
+    if (width === 1280) assert.equal(await page.locator('#explanation').textContent(), working);
+    else assert.ok((await page.locator('#explanation').textContent()).endsWith(working.slice(working.indexOf('  145000'))));
+    // Between two of its 6.25 kHz steps, in the page's words.
+    await enterFrequency(page, '145.003M');
+    assert.ok((await statusText(page)).endsWith(spanish
+      ? '145.003 MHz está entre dos pasos: la placa se ajusta 3 kHz más abajo, a 145.000 MHz.'
+      : '145.003 MHz is between two steps: the board is set 3 kHz lower, to 145.000 MHz.'), await statusText(page));
+    // RX 145 MHz, as the chart has it.
+    await page.getByRole('radio', { name: 'RX' }).check();
+    await enterFrequency(page, '145M');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['N8', 'N7', 'N6', 'N5', 'N3', 'N2', 'N1', 'A4']);
+    await page.getByRole('radio', { name: 'TX' }).check();
+    await enterFrequency(page, '145M');
+    // Clicked: N2 closed and A5 opened is 144.200 MHz.
+    await page.getByRole('checkbox', { name: 'N2', exact: true }).uncheck();
+    await page.waitForFunction(() => document.getElementById('frequency').value === '144000');
+    await page.getByRole('checkbox', { name: 'A5', exact: true }).check();
+    await page.waitForFunction(() => document.getElementById('frequency').value === '144200');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['N9', 'N6', 'A5']);
+    // The target in the profile's words, as change says it.
+    await page.locator('#target').fill('146M');
+    await page.locator('#target').press('Enter');
+    await page.waitForFunction(() => document.getElementById('change').textContent !== '');
+    assert.equal(await page.locator('#change').textContent(),
+      runNative(['--rig', 'T535', 'change', 'tx', 'N9,N6,A5', '146M'], { spanish }).stdout.toString());
+    assert.equal(await page.locator('#diode-change-6').textContent(), spanish ? 'pasar a open' : 'to be open');
+    assert.equal(await page.locator('#diode-change-10').textContent(), spanish ? 'pasar a closed' : 'to be closed');
+    assert.deepEqual(await axeFaults(page), []);
+    await shot('T535');
+
+    // The IC-M12: 10 diodes; channel 62 receives on 160.725 MHz with N40,
+    // N10 and N8, and transmits on 156.125 MHz with Duplex too.
+    await page.locator('#target').fill('');
+    await page.locator('#target').press('Enter');
+    await chooseRig(page, 'Icom IC-M12 marine handheld');
+    assert.deepEqual((await boardInputs(page)).map((input) => input.name),
+      ['N400', 'N100', 'N80', 'N40', 'N20', 'N10', 'N8', 'N4', 'N2', 'Duplex']);
+    assert.equal(await page.locator('#diode-weight-0').textContent(), '-5000 kHz');
+    await page.getByRole('radio', { name: 'RX' }).check();
+    await enterFrequency(page, '160.725M');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['N40', 'N10', 'N8']);
+    await page.getByRole('radio', { name: 'TX' }).check();
+    await page.waitForFunction(() => document.getElementById('setting').textContent.startsWith('TX'));
+    await page.getByRole('checkbox', { name: 'Duplex', exact: true }).check();
+    await page.waitForFunction(() => document.getElementById('frequency').value === '156125');
+    assert.deepEqual(checkedNames(await boardInputs(page)), ['N40', 'N10', 'N8', 'Duplex']);
+    // A pattern clicked asks for no frequency: what it reaches, and ok.
+    assert.match(await statusText(page), /^TX: \S+ —, \S+ 156125 kHz, \S+ 156125 kHz — (ok|correcto)$/);
+    await page.getByRole('radio', { name: 'RX' }).check();
+    await page.waitForFunction(() => document.getElementById('frequency').value === '160725');
+    // A band follows the rig: the table's rows are the tool's with --rig.
+    const band = ['band', '156.8M', '157M', '25k'];
+    await page.locator('#band-from').fill(band[1]);
+    await page.locator('#band-to').fill(band[2]);
+    await page.locator('#band-step').fill('25');
+    await page.locator('#band-shift').fill('');
+    await page.getByRole('button', { name: spanish ? 'Hacer la banda' : 'Make the band' }).click();
+    const rows = JSON.parse(runNative(['--rig', 'IC-M12', '-f', 'json'].concat(band)).stdout.toString());
+    await page.waitForFunction((n) => document.querySelectorAll('#settings tbody tr:not(.rows-later)').length === n, rows.length);
+    assert.deepEqual(await tableCells(page), await Promise.all(rows.map((row) => cellsOfRow(page, row))));
+    // The pattern's heading is the rig's, as the tool's own table has it.
+    const headings = await page.locator('#settings thead th').allTextContents();
+    assert.equal(headings[6], 'N400..Duplex');
+    assert.equal(headings[8], 'Diodes fitted');
+    // What the columns say is the rig's, not the FTC-2640's offset and steps.
+    const said = await page.locator('#column-list').textContent();
+    assert.ok(!said.includes('21600') && !said.includes('5 kHz'), said);
+    assert.ok(said.includes(spanish ? 'entre dos pasos del equipo' : 'between two steps of the rig'), said);
+    assert.deepEqual(await axeFaults(page), []);
+    await shot('IC-M12');
+    if (width === 360) {
+      const scrolled = await page.evaluate(() => Math.max(document.documentElement.scrollWidth, document.body.scrollWidth));
+      assert.ok(scrolled <= 360, 'the page is ' + scrolled + ' pixels wide');
+    }
+    await noShellWords(page);
+
+    // The choice is kept: the page opens again with the IC-M12's board.
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await select.locator('option:checked').textContent(), 'Icom IC-M12 marine handheld');
+    assert.equal((await boardInputs(page)).length, 10);
+    // And back to the FTC-2640: its sixteen diodes by number.
+    await chooseRig(page, 'YAESU FTC-2640');
+    assert.deepEqual((await boardInputs(page)).map((input) => input.name),
+      Array.from({ length: 16 }, (_, i) => (spanish ? 'Diodo ' : 'Diode ') + (15 - i)));
+    assert.equal(await page.locator('#diodes-legend').textContent(), spanish ? 'Diodos: marcado es abierto' : 'Diodes: checked is open');
+    await closePage(opened);
+  }
+});
+
+test('a rig file: a bad one\'s message in the page\'s words where the rig is chosen, a good one used and kept', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  const bad = path.join(folder, 'bad rig.toml');
+  fs.writeFileSync(bad, 'name = "Mine"\ninputs = "links"\nset = "open"\nunset = "closed"\nstep = "0"\n[[input]]\nname = "A"\nweight = 1\n');
+  const message = page.locator('#rig-message');
+  await page.locator('#rig-file').setInputFiles(bad);
+  await page.waitForFunction(() => !document.getElementById('rig-message').hidden);
+  const native = runNative(['--rig', bad, 'tx', '1M']);
+  assert.equal(native.status, 2);
+  const [, where, reason] = /^kelmor-plan: .*?:(\d+:\d+): (.*)$/m.exec(native.stderr);
+  const [line, column] = where.split(':');
+  assert.equal(await message.textContent(), 'The rig file “bad rig.toml” cannot be used: line ' + line + ', column ' + column + ': ' + reason);
+  // Not TOML at all.
+  fs.writeFileSync(bad, 'this is no profile\n');
+  await page.locator('#rig-file').setInputFiles(bad);
+  await page.waitForFunction(() => document.getElementById('rig-message').textContent.includes('line 1, column'));
+  assert.match(await message.textContent(), /^The rig file “bad rig\.toml” cannot be used: line 1, column \d+: not a TOML file: /);
+  await noShellWords(page);
+  // In Spanish, the tool's reason in Spanish.
+  await page.getByRole('button', { name: 'Español' }).click();
+  await page.locator('#rig-file').setInputFiles(bad);
+  await page.waitForFunction(() => document.getElementById('rig-message').textContent.startsWith('No se puede usar'));
+  const spanishReason = /^kelmor-plan: .*?:\d+:\d+: (.*)$/m.exec(runNative(['--rig', bad, 'tx', '1M'], { spanish: true }).stderr)[1];
+  assert.ok((await message.textContent()).endsWith(spanishReason), await message.textContent());
+  assert.match(await message.textContent(), /^No se puede usar el archivo de equipo «bad rig\.toml»: línea 1, columna \d+: /);
+  await page.getByRole('button', { name: 'English' }).click();
+  // The board stays the FTC-2640's.
+  assert.equal((await boardInputs(page)).length, 16);
+  assert.equal(await page.getByLabel('Rig', { exact: true }).inputValue(), 'FTC-2640');
+  assert.deepEqual(await axeFaults(page), []);
+
+  // A good file: the profile's own inputs, and its name in the selector.
+  const good = path.join(folder, 'mine.toml');
+  fs.writeFileSync(good, runNative(['rig', 'T535']).stdout.toString().replace(/^name = .*$/m, 'name = "My Tait"'));
+  await page.locator('#rig-file').setInputFiles(good);
+  await page.waitForFunction(() => document.querySelectorAll('#diodes input').length === 16 &&
+    document.getElementById('diode-name-0').textContent === 'N9');
+  assert.ok(await message.isHidden());
+  assert.equal(await page.getByLabel('Rig', { exact: true }).locator('option:checked').textContent(), 'My Tait');
+  await enterFrequency(page, '145M');
+  assert.deepEqual(checkedNames(await boardInputs(page)), ['N9', 'N6', 'N2']);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.equal(await page.getByLabel('Rig', { exact: true }).locator('option:checked').textContent(), 'My Tait');
+  assert.equal(await page.locator('#diode-name-0').textContent(), 'N9');
   await closePage(opened);
 });

@@ -3,6 +3,7 @@
 // page's own web/tool.js (and so web/wasi.js).
 
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
@@ -20,7 +21,8 @@ export function loadPage(file) {
   const module = part('kelmor-module');
   const memoryPages = Number(/data-memory-pages="(\d+)"/.exec(module.attributes)[1]);
   const memoryCeiling = Number(/data-memory-ceiling="(\d+)"/.exec(module.attributes)[1]);
-  const compiled = new WebAssembly.Module(module.bytes);
+  // The module goes into the page gzip-compressed.
+  const compiled = new WebAssembly.Module(zlib.gunzipSync(module.bytes));
   const catalogue = part('kelmor-catalogue').bytes;
   return {
     module: compiled,

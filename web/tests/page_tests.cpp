@@ -90,8 +90,9 @@ TEST(page, module_writes_what_the_native_tool_writes)
 // run side by side: each names the scenarios whose titles begin with its
 // words, and must find exactly one.
 struct chromium_scenario {
-    const char* name;    // the test's name
-    const char* begins;  // how the scenario's title begins
+    const char* name;              // the test's name
+    const char* begins;            // how the scenario's title begins
+    bool needs_profiles = false;   // whether it needs a page that reads rig profiles (toml++)
 };
 
 const chromium_scenario chromium_scenarios[] = {
@@ -111,6 +112,8 @@ const chromium_scenario chromium_scenarios[] = {
     {"drop", "a drop anywhere on the page "},
     {"file_lines", "a channel file's settings by their lines: "},
     {"big_file", "a big file of warnings: "},
+    {"rigs", "switching rigs: ", true},
+    {"rig_file", "a rig file: ", true},
 };
 
 // How ctest names a scenario: by its test's name.
@@ -125,6 +128,8 @@ TEST_P(works_in_chromium_as_a_person_uses_it, in_the_scenario)
         return;
     tools::require_tool("node", "nodejs", check);
     tools::require_tool("chromium", "chromium", check);
+    if (GetParam().needs_profiles && !KELMOR_PLAN_READS_PROFILES)
+        tools::missing("this build reads no rig profiles: toml++ (Debian package libtomlplusplus-dev) is missing");
     if (tools::skipped_or_failed())
         return;
     const std::string modules = std::string(KELMOR_PAGE_TOOLS) + "/node_modules";
@@ -142,7 +147,9 @@ TEST_P(works_in_chromium_as_a_person_uses_it, in_the_scenario)
     const std::string output = run_node_tests("page.test.mjs",
                                               {"NODE_PATH=" + modules, "KELMOR_PAGE_TOOLS=" + modules,
                                                std::string("KELMOR_PAGE_OUTPUT=") + KELMOR_PAGE_SCRATCH + "/screens",
-                                               "CHROMIUM=/usr/bin/chromium"},
+                                               "CHROMIUM=/usr/bin/chromium",
+                                               std::string("KELMOR_PAGE_READS_PROFILES=") +
+                                                   (KELMOR_PLAN_READS_PROFILES ? "1" : "0")},
                                               pattern);
     if (tools::skipped_or_failed())
         return;

@@ -8,8 +8,13 @@
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0
 // Numbers read by <charconv>, not by string streams, which would bring the
-// whole of iostreams into the tool.
+// whole of iostreams into the tool. The page's C++ library (libc++ 14) has
+// no from_chars for floating point: there floats go through string streams.
+#ifdef __wasi__
+#define TOML_FLOAT_CHARCONV 0
+#else
 #define TOML_FLOAT_CHARCONV 1
+#endif
 #define TOML_INT_CHARCONV 1
 // toml++ 3.3's test for Unicode blanks reaches its "unreachable" end for
 // most characters from U+00A1 to U+0499 and a few other ranges (a "×" after
