@@ -18,9 +18,12 @@
 //   of the fields kept. The CHIRP reader on top must give the same channels,
 //   malformed rows and lines, and the same fault: its code, its column and
 //   the field at fault;
-// - numbers: decimal strings padded and compared as digit strings;
+// - numbers: decimal strings padded and compared as digit strings, a
+//   decimal comma made a point first, the operand trimmed and its sign and
+//   unit cut off as texts;
 // - patterns: bitset of the 0/1 form (its grouped form joined first), the
-//   list form checked against the sixteen diode numbers as texts.
+//   list form checked against the sixteen diode numbers as texts, each
+//   trimmed first.
 //
 // Input layout:
 //   byte 0   bits 0-1: 0 channel file, 1 FREQUENCY operand (bit 2: with a
@@ -119,29 +122,48 @@ std::string lower_ascii(std::string_view text)
     return lower;
 }
 
-// A FREQUENCY or OFFSET: a bare number with a point is MHz. A STEP
-// (`point_is_mhz` false): a bare number is kHz, point or none.
+// Digits with one decimal separator at most, a point or a comma, as a
+// decimal number in a unit of 10^decimals Hz.
+std::optional<hertz> model_decimal_with_comma(std::string_view text, std::size_t decimals)
+{
+    if (std::count(text.begin(), text.end(), '.') + std::count(text.begin(), text.end(), ',') > 1)
+        return std::nullopt;  // a comma never separates thousands
+    std::string pointed(text);
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return model_decimal(pointed, decimals);
+}
+
+// A FREQUENCY or OFFSET: a bare number with a point or a comma is MHz. A
+// STEP (`point_is_mhz` false): a bare number is kHz, point or none. Blanks
+// at either end are not part of it; a sign (`allow_sign`) is `+`, `-` or
+// U+2212, right before the number; the unit follows the number with
+// blanks between or none.
 std::optional<hertz> model_operand(std::string_view text, bool allow_sign, bool point_is_mhz = true)
 {
+    text = model_trim(text);
     bool negative = false;
+    constexpr std::string_view unicode_minus = "\u2212";
     if (allow_sign && !text.empty() && (text[0] == '+' || text[0] == '-')) {
         negative = text[0] == '-';
         text.remove_prefix(1);
+    } else if (allow_sign && text.substr(0, unicode_minus.size()) == unicode_minus) {
+        negative = true;
+        text.remove_prefix(unicode_minus.size());
     }
-    // The unit is what follows the last digit or point.
-    const std::size_t last = text.find_last_of("0123456789.");
+    // The unit is what follows the last digit, point or comma.
+    const std::size_t last = text.find_last_of("0123456789.,");
     const std::string_view number = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-    const std::string suffix = lower_ascii(text.substr(number.size()));
+    const std::string suffix = lower_ascii(model_trim(text.substr(number.size())));
     std::size_t decimals;
     if (suffix == "k" || suffix == "khz")
         decimals = 3;
     else if (suffix == "m" || suffix == "mhz")
         decimals = 6;
     else if (suffix.empty())
-        decimals = point_is_mhz && number.find('.') != std::string_view::npos ? 6 : 3;
+        decimals = point_is_mhz && number.find_first_of(".,") != std::string_view::npos ? 6 : 3;
     else
         return std::nullopt;
-    const std::optional<hertz> value = model_decimal(number, decimals);
+    const std::optional<hertz> value = model_decimal_with_comma(number, decimals);
     if (!value)
         return std::nullopt;
     return negative ? -*value : *value;
@@ -173,9 +195,11 @@ void check_mhz_field(std::string_view text)
 
 // --- patterns -------------------------------------------------------------
 
-// The 16 characters 0/1, or the same as "dddd dddd dddd dddd".
+// The 16 characters 0/1, or the same as "dddd dddd dddd dddd", with
+// blanks before or after.
 std::optional<std::uint16_t> model_bits(std::string_view text)
 {
+    text = model_trim(text);
     std::string joined(text);
     if (text.size() == 19) {
         for (const std::size_t blank : {14, 9, 4}) {
@@ -191,6 +215,7 @@ std::optional<std::uint16_t> model_bits(std::string_view text)
 
 std::optional<std::uint16_t> model_pattern(std::string_view text)
 {
+    text = model_trim(text);
     if (text == "none")
         return 0;
     if (const std::optional<std::uint16_t> bits = model_bits(text))

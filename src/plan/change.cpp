@@ -61,23 +61,6 @@ void append_text_list(std::string& out, const char* label, std::size_t width, st
     out += '\n';
 }
 
-// The row of an operand before it is read: channel `channel`, named as
-// typed. Its strings are made in place, not assigned into an empty row, in
-// which GCC 12's optimizer under the sanitizers sees a copy that overlaps
-// itself (-Werror=restrict), which it cannot be.
-setting_row operand_row(const char* channel, const char* operand, direction side)
-{
-    return {.channel = channel,
-            .name = operand,
-            .side = side,
-            .requested = std::nullopt,
-            .set = false,
-            .reached_khz = 0,
-            .matrix_khz = 0,
-            .bits = 0,
-            .status = setting_status::ok};
-}
-
 }  // namespace
 
 void run_change(const command_call& call)
@@ -92,9 +75,9 @@ void run_change(const command_call& call)
         run_rig_change(call, side);
         return;
     }
-    setting_row from = operand_row("1", operands[1], side);
+    setting_row from = make_operand_row("1", operands[1], side);
     read_setting(from, side, operands[1]);
-    setting_row to = operand_row("2", operands[2], side);
+    setting_row to = make_operand_row("2", operands[2], side);
     read_setting(to, side, operands[2]);
     note_setting(call.run, from);
     note_setting(call.run, to);

@@ -248,7 +248,7 @@ std::string help_text()
     }
     out += '\n';
     out += tr("FREQUENCY: a whole number is kHz (145925), a number with a point or a comma\n"
-              "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without a blank\n"
+              "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without blanks\n"
               "before it, makes either plain (145.925M, \"145.925 MHz\").\n"
               "OFFSET: a frequency with a sign (-600k, +0.6M, \u2212600k).\n"
               "STEP: kHz, with or without a point or a comma (25, 12.5, 12,5); a unit\n"

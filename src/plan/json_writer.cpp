@@ -58,10 +58,10 @@ void append_line_end(std::string& out, long line)
 
 namespace {
 
-// A rig's row, up to the requested frequency. (The FTC-2640's row below
-// writes the same fields in one piece: parts called apart cost its rows a
-// few per cent.)
-void append_row_start(std::string& out, const setting_row& row, bool first)
+// A row up to the requested frequency, for the FTC-2640's rows and a rig's
+// alike. Always put in place: a call apart costs the FTC-2640's rows a few
+// per cent.
+[[gnu::always_inline]] inline void append_row_start(std::string& out, const setting_row& row, bool first)
 {
     out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
     // Always a string, even "12": a Location may be "A1", and a field
@@ -115,19 +115,7 @@ void append_json_end(std::string& out, bool empty) { out += empty ? "]\n" : "\n]
 
 void append_json_row(std::string& out, const setting_row& row, bool first)
 {
-    out += first ? "\n{\"channel\":" : ",\n{\"channel\":";
-    // Always a string, even "12": a Location may be "A1", and a field
-    // should not change its type from one row to the next.
-    append_string(out, row.channel);
-    out += ",\"name\":";
-    append_string(out, row.name);
-    out += ",\"direction\":\"";
-    out += direction_word(row.side);
-    out += "\",\"requested_khz\":";
-    if (row.requested)
-        append_khz(out, *row.requested);
-    else
-        out += "null";
+    append_row_start(out, row, first);
     if (row.set) {
         out += ",\"reached_khz\":";
         append_number(out, row.reached_khz);

@@ -49,13 +49,9 @@ void run_rig_change(const command_call& call, direction side)
     const std::vector<const char*>& operands = call.operands;
     if (!direction_of(r, side_of(side)).present)
         fail_usage(tr("the rig %s has no %s direction"), screen_text(r.name, 64).c_str(), direction_word(side));
-    setting_row from{};
-    from.channel = "1";
-    from.name = operands[1];
+    setting_row from = make_operand_row("1", operands[1], side);
     read_rig_setting(from, loaded, side, operands[1]);
-    setting_row to{};
-    to.channel = "2";
-    to.name = operands[2];
+    setting_row to = make_operand_row("2", operands[2], side);
     read_rig_setting(to, loaded, side, operands[2]);
     note_setting(call.run, from);
     note_setting(call.run, to);

@@ -1,5 +1,21 @@
 #include "plan/rows.h"
 
+setting_row make_operand_row(const char* channel, const char* operand, direction side)
+{
+    // The strings are made in place, not assigned into an empty row, in
+    // which GCC 12's optimizer under the sanitizers sees a copy that
+    // overlaps itself (-Werror=restrict), which it cannot be.
+    return {.channel = channel,
+            .name = operand,
+            .side = side,
+            .requested = std::nullopt,
+            .set = false,
+            .reached_khz = 0,
+            .matrix_khz = 0,
+            .bits = 0,
+            .status = setting_status::ok};
+}
+
 std::int32_t lowest_khz(direction side)
 {
     return side == direction::tx ? transmit_lowest_khz : receive_lowest_khz;

@@ -49,6 +49,10 @@ inline constexpr std::int32_t receive_highest_khz = receive_maximum();
 inline constexpr std::int32_t grid_step_khz = diode_weights.weights[0];
 inline constexpr hertz grid_step = hertz{grid_step_khz} * hertz_per_khz;
 
+// The row of an operand before it is read: channel `channel`, named as
+// typed, nothing set yet.
+setting_row make_operand_row(const char* channel, const char* operand, direction side);
+
 // Fills in the setting of `requested` for the direction: out of range when
 // it lies outside the direction's range (nothing set), else the matrix
 // value (transmit: the frequency; receive: the frequency less the receive

@@ -341,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(ChangeFromPatterns, Command, testing::Values(
     // list a decimal comma.
     command_case{{"change", "-f", "csv", "tx", "15", "145,95 MHz"},
         change_csv_header + "tx,15,145950,2 9 12 13 14,0\n", "", 0},
+    // Blanks before the unit, a tab among them, and at either end.
+    command_case{{"change", "-f", "csv", "tx", "145,925\tMHz", " 145.925  MHz "},
+        change_csv_header + "tx,145925,145925,,\n", "", 0},
     // A frequency out of range leaves the change unknown, as before.
     command_case{{"change", "-f", "csv", "tx", "0111 0010 0000 0001", "400000"},
         change_csv_header + "tx,145925,400000,,\n",
@@ -409,7 +412,7 @@ TEST(Command, HelpIsTheWholeUsageText)
     "  -V, --version         show the version and end\n"
     "\n"
     "FREQUENCY: a whole number is kHz (145925), a number with a point or a comma\n"
-    "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without a blank\n"
+    "is MHz (145.925, 145,925); a unit k, kHz, M or MHz, with or without blanks\n"
     "before it, makes either plain (145.925M, \"145.925 MHz\").\n"
     "OFFSET: a frequency with a sign (-600k, +0.6M, \u2212600k).\n"
     "STEP: kHz, with or without a point or a comma (25, 12.5, 12,5); a unit\n"

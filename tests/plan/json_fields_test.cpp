@@ -148,8 +148,14 @@ TEST_F(JsonFields, LineIsWhereTheChannelsRecordBegins)
                                "3,after,146.52,,0\r\n"                       // 6
                                "4,\"a \"\"q\"\"\nb\nc\",400.1,,0\n"        // 7-9
                                "5,last,145.5,,0");                           // 10, no line end
-    for (const std::vector<std::string>& rig :
-         {std::vector<std::string>{}, {"--rig", "ftc-2640"}, {"--rig", "t535"}, {"--rig", "ic-m12"}}) {
+    std::vector<std::vector<std::string>> rigs = {{}, {"--rig", "ftc-2640"}};
+    if (KELMOR_PLAN_READS_PROFILES) {
+        // Another rig's rows, and a shared rig's transmit from its receive
+        // pattern, carry the line the same way.
+        rigs.push_back({"--rig", "t535"});
+        rigs.push_back({"--rig", "ic-m12"});
+    }
+    for (const std::vector<std::string>& rig : rigs) {
         const std::string label = rig.empty() ? "no --rig" : rig[1];
         std::vector<std::string> arguments = rig;
         arguments.insert(arguments.end(), {"-f", "json", "channels", chirp});

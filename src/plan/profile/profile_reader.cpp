@@ -155,10 +155,14 @@ std::optional<hertz> frequency_key(reading& r, const toml::table& table, std::st
     if (!node)
         return fallback;
     const auto* text = node->as_string();
-    const std::optional<hertz> value = text ? parse_frequency_operand(text->get(), true) : std::nullopt;
+    if (!text) {
+        // A bare number has no unit to say what it counts.
+        r.fail(profile_fault_code::wrong_type, node->source(), std::string(key), "frequency");
+        return std::nullopt;
+    }
+    const std::optional<hertz> value = parse_frequency_operand(text->get(), true);
     if (!value)
-        r.fail(profile_fault_code::not_a_frequency, node->source(), std::string(key),
-               text ? text->get() : std::string());
+        r.fail(profile_fault_code::not_a_frequency, node->source(), std::string(key), text->get());
     return value;
 }
 
@@ -266,10 +270,13 @@ void read_inputs(reading& r, const toml::table& top, hertz step)
             }
         } else {
             const auto* text = weight->as_string();
+            if (!text) {
+                r.fail(profile_fault_code::wrong_type, weight->source(), "weight", "frequency or steps");
+                return;
+            }
             hertz hz = 0;
-            if (!text || !read_frequency_text(text->get(), hz)) {
-                r.fail(profile_fault_code::not_a_frequency, weight->source(), "weight",
-                       text ? text->get() : std::string());
+            if (!read_frequency_text(text->get(), hz)) {
+                r.fail(profile_fault_code::not_a_frequency, weight->source(), "weight", text->get());
                 return;
             }
             if (hz == 0) {
@@ -330,10 +337,13 @@ void read_rig(reading& r, const toml::table& top)
         return;
     }
     const auto* step_text = step_node->as_string();
-    const std::optional<hertz> step = step_text ? parse_step_operand(step_text->get()) : std::nullopt;
+    if (!step_text) {
+        r.fail(profile_fault_code::wrong_type, step_node->source(), "step", "frequency");
+        return;
+    }
+    const std::optional<hertz> step = parse_step_operand(step_text->get());
     if (!step) {
-        r.fail(profile_fault_code::not_a_frequency, step_node->source(), "step",
-               step_text ? step_text->get() : std::string());
+        r.fail(profile_fault_code::not_a_frequency, step_node->source(), "step", step_text->get());
         return;
     }
     if (*step == 0) {

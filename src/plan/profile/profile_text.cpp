@@ -24,6 +24,13 @@ std::string wrong_type_text(const profile_fault& fault)
         return fill_places(tr("'%s' must be a table"), {screen_text(fault.subject, message_width)});
     if (fault.hint == "[[input]]")
         return tr("'input' must be [[input]] tables");
+    if (fault.hint == "frequency")
+        return fill_places(tr("'%s' must be a frequency in quotes, such as \"6.25k\" or \"145M\""),
+                           {screen_text(fault.subject, message_width)});
+    if (fault.hint == "frequency or steps")
+        return fill_places(
+            tr("'%s' must be a frequency in quotes, such as \"6.25k\", or a whole number of steps"),
+            {screen_text(fault.subject, message_width)});
     if (fault.hint == "true or false")
         return fill_places(tr("'%s' must be true or false"), {screen_text(fault.subject, message_width)});
     return fill_places(tr("'%s' must be a string"), {screen_text(fault.subject, message_width)});
