@@ -63,3 +63,27 @@ frequency_check check_receive_frequency(std::int32_t frequency);
 // under the code. Never rounds up: the reached code is the greatest multiple
 // of 5 not above the code, 0 for codes below 5, 327675 above full scale.
 diode_pattern find_diode_pattern(std::int32_t code);
+
+// The pattern find_diode_pattern opens, as bits (diode i is bit i), and its
+// reached code, for a code from 0 to full scale. Each weight being the
+// lightest times a power of two, the diodes the search opens are the bits of
+// the count of lightest weights that fit: no diode need be tried.
+struct diode_bits {
+    std::uint16_t bits;
+    std::int32_t reached_code;
+};
+
+constexpr bool weights_double_from_the_lightest()
+{
+    for (int i = 1; i <= highest_diode; ++i)
+        if (diode_weights.weights[i] != 2 * diode_weights.weights[i - 1])
+            return false;
+    return true;
+}
+static_assert(weights_double_from_the_lightest(), "the bits of the count are the pattern only for doubling weights");
+
+constexpr diode_bits find_diode_bits(std::int32_t code)
+{
+    const std::int32_t count = code / diode_weights.weights[0];
+    return {static_cast<std::uint16_t>(count), count * diode_weights.weights[0]};
+}

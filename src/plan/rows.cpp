@@ -36,20 +36,6 @@ hertz matrix_of_frequency(direction side, hertz frequency)
     return side == direction::tx ? frequency : frequency - hertz{receive_offset} * hertz_per_khz;
 }
 
-namespace {
-
-std::uint16_t bits_of(const diode_pattern& pattern)
-{
-    unsigned bits = 0;
-    // Without a branch a diode: the patterns of a real plan follow no order
-    // a processor could guess. Each is 1 or 0, its bit as it is.
-    for (int i = 0; i <= highest_diode; ++i)
-        bits |= static_cast<unsigned>(pattern.open[i]) << i;
-    return static_cast<std::uint16_t>(bits);
-}
-
-}  // namespace
-
 void set_requested_frequency(setting_row& row, direction side, hertz requested)
 {
     row.side = side;
@@ -67,11 +53,11 @@ void set_requested_frequency(setting_row& row, direction side, hertz requested)
     // scale, so it fits the arithmetic's integers.
     const hertz matrix = matrix_of_frequency(side, requested);
     const auto matrix_khz = static_cast<std::int32_t>(matrix / grid_step * grid_step_khz);
-    const diode_pattern pattern = find_diode_pattern(matrix_khz);
+    const diode_bits pattern = find_diode_bits(matrix_khz);
     row.set = true;
     row.matrix_khz = pattern.reached_code;
     row.reached_khz = frequency_of_matrix(side, pattern.reached_code);
-    row.bits = bits_of(pattern);
+    row.bits = pattern.bits;
     row.status = matrix % grid_step == 0 ? setting_status::ok : setting_status::off_grid;
 }
 

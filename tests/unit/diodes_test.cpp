@@ -103,4 +103,19 @@ TEST_F(Diodes, CodesOfTypedFrequencies)
     EXPECT_EQ(receive_code(-2147483647), 2147462049);
 }
 
+// The bits of the count are the pattern the search opens, for every code
+// from 0 to full scale, off-grid codes included.
+TEST_F(Diodes, BitsOfTheCountAreThePatternTheSearchOpens)
+{
+    for (std::int32_t code = 0; code <= transmit_maximum(); ++code) {
+        const diode_pattern searched = find_diode_pattern(code);
+        const diode_bits counted = find_diode_bits(code);
+        unsigned bits = 0;
+        for (int i = 0; i <= highest_diode; ++i)
+            bits |= static_cast<unsigned>(searched.open[i]) << i;
+        ASSERT_EQ(counted.bits, bits) << code;
+        ASSERT_EQ(counted.reached_code, searched.reached_code) << code;
+    }
+}
+
 }  // namespace
