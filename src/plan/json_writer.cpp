@@ -78,16 +78,13 @@ namespace {
         out += "null";
 }
 
-// A rig's row from the status on: the frequency reached and the pattern
-// as the table shows it (`grouped`).
-void append_row_end(std::string& out, const setting_row& row, hertz reached, std::string_view grouped)
+// The status and the requested frequency as shown, for both kinds of row.
+// The shown forms are strings: "145.600" keeps the decimals a number would
+// lose.
+[[gnu::always_inline]] inline void append_status_and_requested_mhz(std::string& out, const setting_row& row)
 {
-    if (!row.set)
-        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     out += ",\"status\":\"";
     out += status_word(row.status);
-    // The shown forms are strings: "145.600" keeps the decimals a number
-    // would lose.
     out += "\",\"requested_mhz\":";
     if (row.requested) {
         out += '"';
@@ -96,6 +93,15 @@ void append_row_end(std::string& out, const setting_row& row, hertz reached, std
     } else {
         out += "null";
     }
+}
+
+// A rig's row from the status on: the frequency reached and the pattern
+// as the table shows it (`grouped`).
+void append_row_end(std::string& out, const setting_row& row, hertz reached, std::string_view grouped)
+{
+    if (!row.set)
+        out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
+    append_status_and_requested_mhz(out, row);
     if (row.set) {
         out += ",\"reached_mhz\":\"";
         append_mhz(out, reached);
@@ -129,18 +135,7 @@ void append_json_row(std::string& out, const setting_row& row, bool first)
     } else {
         out += ",\"reached_khz\":null,\"matrix_khz\":null,\"bits\":null,\"open\":[]";
     }
-    out += ",\"status\":\"";
-    out += status_word(row.status);
-    // The shown forms are strings: "145.600" keeps the decimals a number
-    // would lose.
-    out += "\",\"requested_mhz\":";
-    if (row.requested) {
-        out += '"';
-        append_mhz(out, *row.requested);
-        out += '"';
-    } else {
-        out += "null";
-    }
+    append_status_and_requested_mhz(out, row);
     if (row.set) {
         out += ",\"reached_mhz\":\"";
         append_mhz(out, hertz{row.reached_khz} * hertz_per_khz);
